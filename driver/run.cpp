@@ -1,0 +1,159 @@
+#include "driver/run.h"
+
+#include <cctype>
+#include <iostream>
+#include <string>
+
+#include "driver/console.h"
+#include "model/feedphase.h"
+#include "model/stop.h"
+
+constexpr int namesize = 50;  // console file names: 49 characters
+
+static std::string ask_name(const char* prompt)
+{
+    char buf[namesize];
+    clear_input(std::cin);
+    std::cout << prompt;
+    read_word(std::cin, buf, namesize);
+    return buf;
+}
+
+static void read_pattern(feedphase& g, const std::string& fname)
+{
+    g.getfname(fname.c_str());
+    g.fpdata_in(fname.c_str());
+    g.amp_interpolate();
+    g.phi_interpolate();
+}
+
+// Asks until the answer is a number in range. A wrong answer gets one line
+// saying what is allowed, and the rest of its input line is dropped; the
+// end of input ends the run.
+template <typename T, typename Ok>
+static T ask_until(const char* prompt, const char* allowed, const char* what, Ok ok)
+{
+    for (;;) {
+        T value{};
+        clear_input(std::cin);
+        std::cout << prompt;
+        if (std::cin >> value) {
+            if (ok(value))
+                return value;
+        } else if (std::cin.eof()) {
+            std::cerr << "talveros: input ended before the " << what << " was given" << nl;
+            stop_program(1);
+        }
+        std::cout << allowed << nl;
+        clear_input(std::cin);
+        discard_line(std::cin);
+    }
+}
+
+static void run_efficiency_report(feedphase& g, const std::string& ofname, char plottype)
+{
+    double shift = 0.0;
+    std::cout << "\n" << "Plot dish efficiency for specified phase center" << "\n\n";
+    clear_input(std::cin);
+    std::cout << "Enter desired phase center shift in wavelengths: ";
+    read_number(std::cin, shift);
+
+    g.move_focus(shift);
+    g.phiplot(ofname.c_str());
+    g.print_phase_center(ofname.c_str(), shift, plottype);
+    g.average_power_to_voltage();
+    g.integrate_pattern();
+    g.eplot(ofname.c_str());
+    g.PSfile_end(ofname.c_str());
+    std::cout << "\n\n" << " Use Ghostscript to view or print output file." << "\n";
+}
+
+static void run_displacement_report(feedphase& g, const std::string& ofname, char plottype)
+{
+    g.move_focus(g.phase_center);
+    g.phiplot(ofname.c_str());
+    g.print_phase_center(ofname.c_str(), g.phase_center, plottype);
+    g.average_power_to_voltage();
+    g.integrate_pattern();
+
+    std::cout << "\n" << "Plot axial feed displacement error to find phase center" << "\n";
+    double ang = ask_until<double>(
+        "Enter illumination full angle in degrees: ",
+        " The illumination full angle must be greater than 0 and less than 360 degrees.",
+        "illumination angle", [](double a) { return a > 0.0 && a < 360.0; });
+    int maxshift = ask_until<int>(
+        "Enter maximum feed shift in whole wavelengths: ",
+        " The maximum feed shift must be a whole number of wavelengths, at least 1.",
+        "maximum feed shift", [](int m) { return m >= 1; });
+    ang = 0.5 * ang;
+
+    for (int i = 0; i <= shiftsteps; ++i) {
+        double shift = maxshift * (2.0 * i / shiftsteps - 1.0);
+        g.move_focus(shift);
+        g.average_power_to_voltage();
+        g.integrate_one(ang, i, shift);
+    }
+    g.aplot(ofname.c_str(), maxshift);
+    g.PSfile_end(ofname.c_str());
+    std::cout << "\n\n" << " Use Ghostscript to view or print output file." << "\n";
+}
+
+int talveros_run(int argc, char** argv)
+{
+    std::cerr << argc - 1 << " files specified " << "\n";
+
+    feedphase g;
+    g.banner(std::cout);
+    g.indata();
+
+    int args = argc - 1;
+    std::string fname;
+    if (args > 0) {
+        fname = argv[1];
+        --args;
+    } else {
+        fname = ask_name("Input file for E-plane pattern: ");
+    }
+    read_pattern(g, fname);
+
+    if (args > 0) {
+        fname = argv[2];
+        --args;
+    } else {
+        std::cout << "\n\n";
+        fname = ask_name("Input file for H-plane pattern: ");
+    }
+    read_pattern(g, fname);
+
+    g.find_phase_center();
+
+    char plottype = 'S';
+    while (plottype != 'Q') {
+        discard_line(std::cin);
+        std::cout << "\n" << "Enter desired plot type:" << "\n\n"
+                  << "    E for dish Efficiency with specified phase center " << "\n"
+                  << "    P to find Phase center by plotting axial displacement error" << "\n"
+                  << " or Q to quit >> " << std::flush;
+        read_char(std::cin, plottype);
+        plottype = static_cast<char>(std::toupper(static_cast<unsigned char>(plottype)));
+        if (plottype == 'Q')
+            break;
+
+        std::string ofname;
+        if (args > 0) {
+            ofname = argv[3];
+            --args;
+        } else {
+            std::cout << "\n";
+            ofname = ask_name("Output file (should be .EPS ): ");
+        }
+        g.PSfileheader(ofname.c_str());
+        g.dplot(ofname.c_str());
+
+        if (plottype == 'E')
+            run_efficiency_report(g, ofname, plottype);
+        else if (plottype == 'P')
+            run_displacement_report(g, ofname, plottype);
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "model/feedphase.h"
+
+void feedphase::dplot(const char*) {}

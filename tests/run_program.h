@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a finished program left behind.
+struct run_result {
+    std::string out;
+    std::string err;
+    int status;  // exit status, or 128 + signal number
+};
+
+// Runs program with args in folder dir, with input on its standard input.
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& input, const std::string& dir);
+
+// Runs the talveros binary.
+run_result run_talveros(const std::vector<std::string>& args, const std::string& input,
+                        const std::string& dir);
+
+// A fresh empty folder below the system's temporary folder.
+std::string make_scratch_dir();
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
+bool file_exists(const std::string& path);
+
+// The named file of tests/data.
+std::string data_path(const std::string& name);
