@@ -1,4 +1,135 @@
-#include "model/feedphase.h"
+#include <cctype>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
 
-void feedphase::PSfileheader(const char*) {}
-void feedphase::PSfile_end(const char*) {}
+#include "driver/console.h"
+#include "model/feedphase.h"
+#include "model/stop.h"
+
+// The title as the text of a PostScript string.
+static std::string ps_string(const char* text)
+{
+    std::string s;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\\' || *p == '(' || *p == ')')
+            s += '\\';
+        s += *p;
+    }
+    return s;
+}
+
+// "March 5, 1998 2:07:09 pm"
+static std::string creation_date(const std::tm& t)
+{
+    static const char* const months[12] = {"January", "February", "March",     "April",
+                                           "May",     "June",     "July",      "August",
+                                           "September", "October", "November", "December"};
+    int hour = t.tm_hour > 12 ? t.tm_hour - 12 : t.tm_hour;
+    std::ostringstream s;
+    s << months[t.tm_mon] << ' ' << t.tm_mday << ", " << 1900 + t.tm_year << ' ' << hour << ':'
+      << std::setfill('0') << std::setw(2) << t.tm_min << ':' << std::setw(2) << t.tm_sec
+      << (t.tm_hour < 12 ? " am" : " pm");
+    return s.str();
+}
+
+// The rest of the current line up to its newline, at most size - 1
+// characters; the newline stays unread. An empty line gives "".
+static void read_line_text(std::istream& in, char* buf, int size)
+{
+    buf[0] = '\0';
+    if (!in.good()) {
+        in.setstate(std::ios::failbit);
+        return;
+    }
+    int n = 0;
+    while (n < size - 1) {
+        int ch = in.peek();
+        if (ch == std::char_traits<char>::eof()) {
+            if (n == 0)
+                in.setstate(std::ios::failbit);
+            break;
+        }
+        if (ch == '\n')
+            break;
+        buf[n++] = static_cast<char>(in.get());
+    }
+    buf[n] = '\0';
+}
+
+void feedphase::PSfileheader(const char* ofname)
+{
+    std::ofstream out(ofname, std::ios::out | std::ios::trunc);
+    if (!out) {
+        std::cout << "Cannot open output file. \n";
+        stop_program(1);
+    }
+
+    char ps_title[LINESIZE];
+    char color = '\0';
+    clear_input(std::cin);
+    discard_line(std::cin);
+    std::cout << nl << " Title line for output graph: " << std::flush;
+    read_line_text(std::cin, ps_title, LINESIZE);
+    discard_line(std::cin);
+    std::cout << nl << " Plot in color (Y or N)? " << std::flush;
+    read_char(std::cin, color);
+    switch (std::toupper(static_cast<unsigned char>(color))) {
+    case 'N': colorplot = 0; slide = 0; break;
+    case 'Y': colorplot = 1; slide = 0; break;
+    case 'S': colorplot = 1; slide = 1; break;
+    default: break;
+    }
+
+    std::time_t now = std::time(nullptr);
+    std::tm local = *std::localtime(&now);
+    std::string title = ps_string(ps_title);
+
+    out << "%!PS-Adobe-3.0 EPSF-3.0" << nl
+        << "%! PostScript " << nl
+        << "%%BoundingBox: 60 60 550 715" << nl
+        << "%%Title: (" << title << ") " << nl
+        << "%%Creator: SORKANEV by VIRNO (ex TASKE)" << nl
+        << "%%CreationDate: " << creation_date(local) << nl
+        << "%%DocumentNeededResources: font Times-Bold Helvetica-Bold Symbol" << nl
+        << "%%+ font Times-BoldItalic" << nl
+        << "%%EndComments" << nl
+        << "save" << nl
+        << "/mm { 2.834646 mul } def" << nl
+        << "/in { 72 mul } def" << nl
+        << "/Times-Bold findfont" << nl
+        << "18 scalefont" << nl
+        << "setfont" << nl
+        << " (" << title << ") stringwidth pop" << nl
+        << " 2 div neg 306 add 9.7 in moveto" << nl
+        << " (" << title << ") show " << nl
+        << "% spare lines for editing a lambda into title" << nl
+        << "%/Symbol findfont 18 scalefont setfont (l) show " << nl
+        << "%/Times-Bold findfont 18 scalefont setfont " << nl
+        << " (Figure 18) stringwidth pop" << nl
+        << " 2 div neg 306 add 9.3 in moveto" << nl
+        << " () show " << nl
+        << " %(Figure X) show " << nl
+        << "/Times-Bold findfont" << nl
+        << "12 scalefont" << nl
+        << "setfont" << nl
+        << "  0.95 in 6.5 in  moveto " << nl
+        << std::setprecision(3)
+        << " (Dish diameter = " << refl_dia << ") show" << nl
+        << "/Symbol findfont 12 scalefont setfont ( l) show " << nl
+        << "/Times-Bold findfont" << nl
+        << "12 scalefont" << nl
+        << "setfont" << nl
+        << "  2.6 in 6.5 in  moveto " << nl
+        << " (Feed diameter = " << feed_dia << ") show" << nl
+        << "/Symbol findfont 12 scalefont setfont ( l) show " << nl;
+}
+
+void feedphase::PSfile_end(const char* ofname)
+{
+    std::ofstream out(ofname, std::ios::app);
+    out << "restore" << nl << "showpage" << nl << "%%EOF" << nl;
+}
