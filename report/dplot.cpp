@@ -1,3 +1,86 @@
-#include "model/feedphase.h"
+#include <cmath>
+#include <fstream>
 
-void feedphase::dplot(const char*) {}
+#include "model/feedphase.h"
+#include "report/PS.h"
+#include "report/plot_common.h"
+#include "report/report_file.h"
+
+// One plane of the polar plot: radius 7.5 mm per decade above -40 dB,
+// angle_sign +1 for the upper half, -1 for the mirrored lower half.
+static void polar_curve(std::ostream& out, const angle_table& power, int angle_sign,
+                        float height, double xcircles, double mscale)
+{
+    bool started = false;
+    for (int d = 0; d < max_ang; ++d) {
+        float m = to_single(power[d] * mscale);
+        if (!(m > 1) || std::isinf(m))
+            continue;
+        m = to_single(std::log10(m));
+        if (!(m > 0))
+            continue;
+        m = to_single(m * height / xcircles);
+        const float ang = to_single(angle_sign * d / crad);
+        const float x = to_single(m * std::cos(ang));
+        const float y = to_single(m * std::sin(ang));
+        if (!started)
+            out << PS_moveto(x, y) << nl;
+        else
+            out << PS_lineto(x, y) << nl;
+        started = true;
+    }
+}
+
+void feedphase::dplot(const char* ofname)
+{
+    const int circles = 4;
+    const float height = 30.0f;
+    const double xcircles = circles;
+    const double mscale = std::pow(10.0, xcircles);
+
+    std::ofstream out = append_report_file(ofname);
+    out << "gsave" << nl << "68.5 mm 202 mm translate" << nl << "%start dB circles" << nl
+        << "gsave" << nl;
+    for (int j = 1; j <= circles; ++j) {
+        const double R = height * j / xcircles;
+        out << "newpath" << nl << PS_moveto(R, 0) << nl;
+        for (int d = 0; d <= 360; ++d) {
+            const float ang = to_single(d / crad);
+            const float m = to_single(R);
+            const float x = to_single(m * std::cos(ang));
+            const float y = to_single(m * std::sin(ang));
+            out << PS_lineto(x, y) << nl;
+        }
+        out << "stroke" << nl;
+    }
+    out << "grestore" << nl;
+
+    out << PS_moveto(height, 0) << nl << PS_lineto(-height, 0) << nl << "stroke" << nl;
+    select_font(out, "Helvetica-Bold", 10);
+    out << "-4 mm 25 mm moveto " << nl << " (E-plane ) show " << nl
+        << "-4 mm -27 mm moveto " << nl << " (H-plane ) show " << nl;
+    select_font(out, "Helvetica-Bold", 8);
+    out << "-36.5 mm 1 mm moveto " << nl << " (0 dB) show " << nl
+        << "-27 mm 1 mm moveto " << nl << " (-10 ) show " << nl
+        << "-19.5 mm 1 mm moveto " << nl << " (-20 ) show " << nl
+        << "-12 mm 1 mm moveto " << nl << " (-30 ) show " << nl;
+
+    out << "%start polar plots" << nl << "gsave" << nl << slide + 2 << " setlinewidth" << nl;
+    out << (colorplot ? "1 0 0  setrgbcolor" : "%1 0 0  setrgbcolor") << nl;
+    polar_curve(out, Ep, +1, height, xcircles, mscale);
+    out << "stroke" << nl;
+    if (colorplot)
+        out << "0 0 1 setrgbcolor" << nl << "%[3 3] 0 setdash" << nl;
+    else
+        out << "% 0 0 1 setrgbcolor" << nl << "[3 3] 0 setdash" << nl;
+    polar_curve(out, Hp, -1, height, xcircles, mscale);
+    out << "stroke" << nl << "grestore" << nl;
+
+    select_font(out, "Helvetica-Bold", 14);
+    out << "gsave" << nl << " -39 mm -27 mm moveto " << nl << "90 rotate" << nl
+        << " (Feed Radiation Pattern) show " << nl << "grestore" << nl;
+    out << "grestore" << nl;
+
+    select_font(out, "Helvetica-Bold", 12);
+    out << "6.2 in 0.85 in moveto " << nl << " (TALVEROS 1.0) show " << nl;
+}

@@ -1,34 +1,39 @@
+#include "report/frame.h"
+
 #include <cctype>
-#include <ctime>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
-#include <string>
 
 #include "driver/console.h"
 #include "model/feedphase.h"
 #include "model/stop.h"
+#include "report/report_file.h"
 
-// The title as the text of a PostScript string.
-static std::string ps_string(const char* text)
+std::string ps_string(const char* text)
 {
     std::string s;
     for (const char* p = text; *p; ++p) {
-        if (*p == '\\' || *p == '(' || *p == ')')
+        const unsigned char ch = static_cast<unsigned char>(*p);
+        if (ch < 0x20 && ch != '\t') {
+            const char octal[] = {'\\', char('0' + (ch >> 6)), char('0' + ((ch >> 3) & 7)),
+                                  char('0' + (ch & 7))};
+            s.append(octal, sizeof octal);
+            continue;
+        }
+        if (ch == '\\' || ch == '(' || ch == ')')
             s += '\\';
         s += *p;
     }
     return s;
 }
 
-// "March 5, 1998 2:07:09 pm"
-static std::string creation_date(const std::tm& t)
+std::string creation_date(const std::tm& t)
 {
     static const char* const months[12] = {"January", "February", "March",     "April",
                                            "May",     "June",     "July",      "August",
                                            "September", "October", "November", "December"};
-    int hour = t.tm_hour > 12 ? t.tm_hour - 12 : t.tm_hour;
+    const int hour = t.tm_hour > 12 ? t.tm_hour - 12 : t.tm_hour;
     std::ostringstream s;
     s << months[t.tm_mon] << ' ' << t.tm_mday << ", " << 1900 + t.tm_year << ' ' << hour << ':'
       << std::setfill('0') << std::setw(2) << t.tm_min << ':' << std::setw(2) << t.tm_sec
@@ -37,7 +42,9 @@ static std::string creation_date(const std::tm& t)
 }
 
 // The rest of the current line up to its newline, at most size - 1
-// characters; the newline stays unread. An empty line gives "".
+// characters; the newline stays unread. An empty line gives "", and so
+// does the end of input (which sets the error state). The carriage return
+// of a CR LF line end is not part of the text.
 static void read_line_text(std::istream& in, char* buf, int size)
 {
     buf[0] = '\0';
@@ -47,7 +54,7 @@ static void read_line_text(std::istream& in, char* buf, int size)
     }
     int n = 0;
     while (n < size - 1) {
-        int ch = in.peek();
+        const int ch = in.peek();
         if (ch == std::char_traits<char>::eof()) {
             if (n == 0)
                 in.setstate(std::ios::failbit);
@@ -57,12 +64,25 @@ static void read_line_text(std::istream& in, char* buf, int size)
             break;
         buf[n++] = static_cast<char>(in.get());
     }
+    if (n > 0 && buf[n - 1] == '\r' && in.peek() == '\n')
+        --n;
     buf[n] = '\0';
+}
+
+static std::tm local_time_now()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (const std::tm* t = std::localtime(&now))
+        local = *t;
+    else
+        local.tm_mday = 1;
+    return local;
 }
 
 void feedphase::PSfileheader(const char* ofname)
 {
-    std::ofstream out(ofname, std::ios::out | std::ios::trunc);
+    std::ofstream out = create_report_file(ofname);
     if (!out) {
         std::cout << "Cannot open output file. \n";
         stop_program(1);
@@ -84,16 +104,15 @@ void feedphase::PSfileheader(const char* ofname)
     default: break;
     }
 
-    std::time_t now = std::time(nullptr);
-    std::tm local = *std::localtime(&now);
-    std::string title = ps_string(ps_title);
+    const std::string date = creation_date(local_time_now());
+    const std::string title = ps_string(ps_title);
 
     out << "%!PS-Adobe-3.0 EPSF-3.0" << nl
         << "%! PostScript " << nl
         << "%%BoundingBox: 60 60 550 715" << nl
         << "%%Title: (" << title << ") " << nl
         << "%%Creator: SORKANEV by VIRNO (ex TASKE)" << nl
-        << "%%CreationDate: " << creation_date(local) << nl
+        << "%%CreationDate: " << date << nl
         << "%%DocumentNeededResources: font Times-Bold Helvetica-Bold Symbol" << nl
         << "%%+ font Times-BoldItalic" << nl
         << "%%EndComments" << nl
@@ -130,6 +149,6 @@ void feedphase::PSfileheader(const char* ofname)
 
 void feedphase::PSfile_end(const char* ofname)
 {
-    std::ofstream out(ofname, std::ios::app);
+    std::ofstream out = append_report_file(ofname);
     out << "restore" << nl << "showpage" << nl << "%%EOF" << nl;
 }

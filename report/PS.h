@@ -1,0 +1,46 @@
+#pragma once
+
+#include <ostream>
+
+// A point of the page, in millimetres.
+struct Point {
+    double xc = 0.0;
+    double yc = 0.0;
+};
+
+// A moveto to (x, y) mm; written as "x mm y mm moveto" in the stream's
+// own number format, with no line end.
+class PS_moveto : public Point {
+public:
+    double xl = 0.0;
+    double yl = 0.0;
+
+    PS_moveto() = default;
+    PS_moveto(double x, double y) : xl(x), yl(y) {}
+
+    void printOn(std::ostream& strm) const { strm << xl << " mm " << yl << " mm moveto"; }
+};
+
+// A lineto to (x, y) mm, written like PS_moveto.
+class PS_lineto : public Point {
+public:
+    double xl = 0.0;
+    double yl = 0.0;
+
+    PS_lineto() = default;
+    PS_lineto(double x, double y) : xl(x), yl(y) {}
+
+    void printOn(std::ostream& strm) const { strm << xl << " mm " << yl << " mm lineto"; }
+};
+
+inline std::ostream& operator<<(std::ostream& strm, const PS_moveto& p)
+{
+    p.printOn(strm);
+    return strm;
+}
+
+inline std::ostream& operator<<(std::ostream& strm, const PS_lineto& p)
+{
+    p.printOn(strm);
+    return strm;
+}

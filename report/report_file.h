@@ -1,0 +1,13 @@
+#pragma once
+
+#include <fstream>
+
+// Every opening of a report file goes through these two. Each gives a
+// fresh stream in the default number format.
+
+// Creates the file, or empties it; the caller checks whether it opened.
+std::ofstream create_report_file(const char* ofname);
+
+// Opens the file for appending, creating it if it is missing. A failed
+// opening is not reported: the writes to the stream are then dropped.
+std::ofstream append_report_file(const char* ofname);
