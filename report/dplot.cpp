@@ -16,13 +16,13 @@ static void polar_curve(std::ostream& out, const angle_table& power, int angle_s
         float m = to_single(power[d] * mscale);
         if (!(m > 1) || std::isinf(m))
             continue;
-        m = to_single(std::log10(m));
+        m = to_single(std::log10(static_cast<double>(m)));
         if (!(m > 0))
             continue;
         m = to_single(m * height / xcircles);
         const float ang = to_single(angle_sign * d / crad);
-        const float x = to_single(m * std::cos(ang));
-        const float y = to_single(m * std::sin(ang));
+        const float x = to_single(m * std::cos(static_cast<double>(ang)));
+        const float y = to_single(m * std::sin(static_cast<double>(ang)));
         if (!started)
             out << PS_moveto(x, y) << nl;
         else
@@ -47,8 +47,8 @@ void feedphase::dplot(const char* ofname)
         for (int d = 0; d <= 360; ++d) {
             const float ang = to_single(d / crad);
             const float m = to_single(R);
-            const float x = to_single(m * std::cos(ang));
-            const float y = to_single(m * std::sin(ang));
+            const float x = to_single(m * std::cos(static_cast<double>(ang)));
+            const float y = to_single(m * std::sin(static_cast<double>(ang)));
             out << PS_lineto(x, y) << nl;
         }
         out << "stroke" << nl;
