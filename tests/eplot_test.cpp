@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -90,9 +89,11 @@ TEST(EfficiencyPlot, GridScalesAndLegendPositions)
             << db[j][0];
 
     // Legend sample lines and texts; 121.25 and 113.75 are exact halves.
-    const std::regex half121("3\\.733 mm 121\\.[23] mm moveto");
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return std::regex_match(l, half121); }));
+    auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("3.733 mm 121.2 mm moveto") || has("3.733 mm 121.3 mm moveto"));
+    EXPECT_TRUE(has("14.93 mm 121.2 mm lineto") || has("14.93 mm 121.3 mm lineto"));
     for (const char* legend :
          {"16.8 mm 120 mm moveto", "3.733 mm 115 mm moveto", "14.93 mm 115 mm lineto",
           "11.2 mm 107.5 mm moveto", "87.73 mm 108.8 mm moveto", "98.93 mm 108.8 mm lineto",
@@ -100,9 +101,7 @@ TEST(EfficiencyPlot, GridScalesAndLegendPositions)
           "87.73 mm 115 mm moveto", "87.73 mm 96.25 mm moveto", "98.93 mm 96.25 mm lineto",
           "104.5 mm 95 mm moveto"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), legend), lines.end()) << legend;
-    const std::regex half113("16\\.8 mm 113\\.[78] mm moveto");
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return std::regex_match(l, half113); }));
+    EXPECT_TRUE(has("16.8 mm 113.7 mm moveto") || has("16.8 mm 113.8 mm moveto"));
 }
 
 TEST(EfficiencyPlot, CurvesRunFromIndexNinetyWithATinyNegativeFirstX)
@@ -128,7 +127,6 @@ TEST(EfficiencyPlot, CurvesRunFromIndexNinetyWithATinyNegativeFirstX)
                             {"[8 7] 0 setdash", 14, "12.5", "127.5"},
                             {"[2 2] 0 setdash", 14, "25", "127.5"},
                             {"[6 3 2 3] 0 setdash", 14, "5", "127.5"}};
-    const std::regex tiny("-3\\.94[0-9]*e-09");
     auto from = std::find(lines.begin(), lines.end(), "%start drawing efficiency graph");
     from = std::find(from, lines.end(), "grestore");  // the end of the frame block
     std::vector<std::string> rest(from, lines.end());
@@ -136,7 +134,8 @@ TEST(EfficiencyPlot, CurvesRunFromIndexNinetyWithATinyNegativeFirstX)
         const std::vector<std::string> curve = block_curve(rest, b.style);
         ASSERT_EQ(curve.size(), b.points) << b.style;
         const std::string first = curve[0].substr(0, curve[0].find(' '));
-        EXPECT_TRUE(std::regex_match(first, tiny)) << curve[0];
+        EXPECT_EQ(first.substr(0, 5), "-3.94") << curve[0];
+        EXPECT_EQ(first.substr(first.size() - 4), "e-09") << curve[0];
         EXPECT_EQ(curve[0], first + " mm " + b.y + " mm moveto");
         EXPECT_EQ(curve[1], first + " mm " + b.y + " mm lineto");
         EXPECT_EQ(curve.back(), std::string(b.last_x) + " mm " + b.y + " mm lineto");

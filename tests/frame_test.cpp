@@ -79,8 +79,15 @@ TEST(CreationDate, TwelveHourClockWithoutLeadingZeros)
         {date(2009, 9, 10, 23, 10, 50), "September 10, 2009 11:10:50 pm"},
         {date(1999, 7, 4, 13, 0, 1), "July 4, 1999 1:00:01 pm"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(creation_date(c.t), c.text);
+        EXPECT_TRUE(is_creation_date(c.text)) << c.text;
+    }
+    for (const char* wrong : {"March 05, 1998 2:07:09 pm", "Mar 5, 1998 2:07:09 pm",
+                              "March 5, 1998 14:07:09 pm", "March 5, 1998 02:07:09 pm",
+                              "March 5, 1998 2:7:09 pm", "March 5 1998 2:07:09 pm",
+                              "March 5, 1998 2:07:09 PM"})
+        EXPECT_FALSE(is_creation_date(wrong)) << wrong;
 }
 
 TEST(TitleString, EscapesWhatWouldEndOrBreakTheString)

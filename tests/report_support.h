@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,18 +106,48 @@ inline std::string header_with_input(feedphase& g, const std::string& path,
     return out.str();
 }
 
+// Whether the text has the form "March 5, 1998 2:07:09 pm".
+inline bool is_creation_date(const std::string& text)
+{
+    static const char* const months[] = {"January", "February", "March", "April", "May", "June",
+                                         "July", "August", "September", "October", "November",
+                                         "December"};
+    const size_t blank = text.find(' ');
+    if (blank == std::string::npos ||
+        std::find(std::begin(months), std::end(months), text.substr(0, blank)) == std::end(months))
+        return false;
+    std::string shape = text.substr(blank);
+    for (char& c : shape)
+        if (c >= '0' && c <= '9')
+            c = '9';
+    const std::string shapes[] = {" 9, 9999 9:99:99 ", " 99, 9999 9:99:99 ", " 9, 9999 99:99:99 ",
+                                  " 99, 9999 99:99:99 "};
+    const std::string ampm = shape.size() > 2 ? text.substr(text.size() - 2) : "";
+    if (std::find(std::begin(shapes), std::end(shapes), shape.substr(0, shape.size() - 2)) ==
+            std::end(shapes) ||
+        (ampm != "am" && ampm != "pm"))
+        return false;
+    int day = 0, year = 0, hour = 0, min = 0, sec = 0;
+    if (std::sscanf(text.c_str() + blank, " %d, %d %d:%d:%d", &day, &year, &hour, &min, &sec) != 5)
+        return false;
+    const char first_day = text[blank + 1], first_hour = text[text.find(", ") + 7];
+    return day >= 1 && day <= 31 && first_day != '0' && hour <= 12 &&
+           (hour == 0 || first_hour != '0') && min < 60 && sec < 61;
+}
+
 // The creation date line replaced by "%%CreationDate: DATE", once its form is checked.
 inline std::string mask_date(const std::string& report)
 {
-    static const std::regex date(
-        "%%CreationDate: (January|February|March|April|May|June|July|August|September|"
-        "October|November|December) ([1-9]|[12][0-9]|3[01]), [0-9]{4} ([0-9]|1[0-2]):"
-        "[0-5][0-9]:[0-5][0-9] (am|pm)\n");
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(report, m, date)) << "no creation date line";
-    if (m.empty())
+    const std::string key = "\n%%CreationDate: ";
+    const size_t at = report.find(key);
+    EXPECT_NE(at, std::string::npos) << "no creation date line";
+    if (at == std::string::npos)
         return report;
-    return m.prefix().str() + "%%CreationDate: DATE\n" + m.suffix().str();
+    const size_t from = at + key.size();
+    const size_t end = report.find('\n', from);
+    const std::string date = report.substr(from, end - from);
+    EXPECT_TRUE(is_creation_date(date)) << date;
+    return report.substr(0, from) + "DATE" + report.substr(end);
 }
 
 struct gs_result {
@@ -138,9 +169,9 @@ inline gs_result ghostscript(const std::string& report, const std::string& png)
     const int rc = std::system(cmd.c_str());
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.output = read_file(log);
-    std::smatch m;
-    if (std::regex_search(r.output, m, std::regex("BALANCE ([^\n]*)")))
-        r.balance = m[1];
+    const size_t at = r.output.find("BALANCE ");
+    if (at != std::string::npos)
+        r.balance = r.output.substr(at + 8, r.output.find('\n', at) - at - 8);
     std::remove(log.c_str());
     return r;
 }
@@ -168,13 +199,13 @@ inline void expect_inside_bounding_box(const std::string& report)
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string out = read_file(log);
     std::remove(log.c_str());
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m,
-                                  std::regex("%%HiResBoundingBox: ([-0-9.]+) ([-0-9.]+) "
-                                             "([-0-9.]+) ([-0-9.]+)")))
-        << out;
-    EXPECT_GE(std::stod(m[1]), 60) << out;
-    EXPECT_GE(std::stod(m[2]), 60) << out;
-    EXPECT_LE(std::stod(m[3]), 550) << out;
-    EXPECT_LE(std::stod(m[4]), 715) << out;
+    const size_t at = out.find("%%HiResBoundingBox: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    std::istringstream box(out.substr(at + 20));
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+    ASSERT_TRUE(box >> llx >> lly >> urx >> ury) << out;
+    EXPECT_GE(llx, 60) << out;
+    EXPECT_GE(lly, 60) << out;
+    EXPECT_LE(urx, 550) << out;
+    EXPECT_LE(ury, 715) << out;
 }
