@@ -93,6 +93,25 @@ TEST(WholeReport, MatchesTheDerivedFilesAndRenders)
     }
 }
 
+TEST(WholeReport, EveryDerivedPieceRendersInAReport)
+{
+    const char* pieces[] = {"dplot_uniform_color.ps", "dplot_feed_bw.ps", "dplot_feed_slide.ps",
+                            "phiplot_uniform_color.ps", "phiplot_feed_bw.ps",
+                            "phiplot_feed_slide.ps", "eplot_feed_color.ps", "eplot_feed_bw.ps",
+                            "eplot_feed_slide.ps", "aplot_1_slide.ps", "aplot_3_color.ps",
+                            "aplot_16_bw.ps"};
+    const std::string dir = make_scratch_dir();
+    for (const char* piece : pieces) {
+        feedphase g;
+        const std::string path = dir + "/" + piece + ".eps";
+        header_with_input(g, path, "\nT\nY\n");
+        write_file(path, read_file(path) + read_file(report_data(piece)));
+        g.PSfile_end(path.c_str());
+        expect_renders(path);
+        expect_inside_bounding_box(path);
+    }
+}
+
 TEST(WholeReport, EveryKindAndModeRenders)
 {
     const std::string dir = make_scratch_dir();
@@ -161,11 +180,13 @@ TEST(Session, ReportsFromTheProgramRenderWhateverTheTitle)
         {"Tab\there 100%", "Tab\there 100%"},
     };
     const std::string dir = copy_examples(make_scratch_dir());
-    int n = 0;
+    const char* colours[] = {"Y", "N", "S"};
+    int t = 0;  // every kind of report meets every colour answer across the titles
     for (const Case& c : cases) {
+        ++t;
+        int k = 0;
         for (char plottype : {'E', 'P', 'X'}) {
-            const char* colour = n % 3 == 0 ? "Y" : n % 3 == 1 ? "N" : "S";
-            ++n;
+            const char* colour = colours[(t + k++) % 3];
             SCOPED_TRACE(c.title + " " + plottype + " " + colour);
             run_result r = run_talveros({"feed-E.txt", "feed-H.txt"},
                                         session_input(plottype, c.title, colour), dir);
