@@ -8,6 +8,7 @@
 
 #include "driver/console.h"
 #include "model/feedphase.h"
+#include "model/output_guard.h"
 #include "model/stop.h"
 
 // The title as the text of a PostScript string.
@@ -62,8 +63,10 @@ static void read_line_text(std::istream& in, char* buf, int size)
 
 void feedphase::PSfileheader(const char* ofname)
 {
-    std::ofstream out(ofname, std::ios::out | std::ios::trunc);
-    if (!out) {
+    std::ofstream out;
+    if (output_name_allowed(ofname))
+        out.open(ofname, std::ios::out | std::ios::trunc);
+    if (!out.is_open()) {
         std::cout << "Cannot open output file. \n";
         stop_program(1);
     }
@@ -130,6 +133,8 @@ void feedphase::PSfileheader(const char* ofname)
 
 void feedphase::PSfile_end(const char* ofname)
 {
-    std::ofstream out(ofname, std::ios::app);
+    std::ofstream out;
+    if (output_name_allowed(ofname))
+        out.open(ofname, std::ios::app);
     out << "restore" << nl << "showpage" << nl << "%%EOF" << nl;
 }
