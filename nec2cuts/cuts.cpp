@@ -5,16 +5,17 @@
 
 #include "model/constants.h"
 
-// NEC-2 prints angles with two decimals.
+// NEC-2 prints angles with two decimals, frequencies with five
+// significant digits.
 constexpr double angle_tolerance = 0.005;
-// and frequencies with five significant digits.
 constexpr double freq_tolerance = 5e-5;
 
 double wrapped_phase(double degrees)
 {
-    while (degrees > 180.0)
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees > 180.0)
         degrees -= 360.0;
-    while (degrees < -180.0)
+    else if (degrees < -180.0)
         degrees += 360.0;
     return degrees;
 }
@@ -47,7 +48,8 @@ static bool same_phi(double phi, double wanted)
     double p = std::fmod(phi, 360.0);
     if (p < 0.0)
         p += 360.0;
-    return std::fabs(p - wanted) < angle_tolerance || std::fabs(p - 360.0 - wanted) < angle_tolerance;
+    return std::fabs(p - wanted) < angle_tolerance ||
+           std::fabs(p - 360.0 - wanted) < angle_tolerance;
 }
 
 static bool choose_frequency(const nec_output& nec, const cut_request& request, double& freq,
@@ -71,7 +73,8 @@ static bool choose_frequency(const nec_output& nec, const cut_request& request, 
         if (seen.empty() || !same_frequency(row.freq_mhz, seen.back()))
             seen.push_back(row.freq_mhz);
     }
-    error = "no RADIATION PATTERNS table at " + frequency_text(request.freq_mhz) + "; its tables are at";
+    error = "no RADIATION PATTERNS table at " + frequency_text(request.freq_mhz) +
+            "; its tables are at";
     for (std::size_t i = 0; i < seen.size(); ++i)
         error += (i ? ", " : " ") + frequency_text(seen[i]);
     return false;
@@ -90,8 +93,8 @@ static bool collect_cut(const nec_output& nec, double freq, double phi, const ch
             rows.push_back(&row);
 
     if (rows.empty()) {
-        error = "no " + name + at + " for the " + plane + "; the model needs an RP card for phi = " +
-                number_text(phi);
+        error = "no " + name + at + " for the " + plane +
+                "; the model needs an RP card for phi = " + number_text(phi);
         return false;
     }
     if (rows.size() > static_cast<std::size_t>(max_ang)) {

@@ -4,10 +4,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 
 static std::string trimmed(const std::string& s)
@@ -129,6 +129,15 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
             out.rows.push_back(row);
             continue;
         }
+        if (state == reading::comments) {
+            if (!heading(text)) {
+                if (!text.empty())
+                    out.comments.push_back(text);
+                continue;
+            }
+            // The next section's heading ends the comments.
+            state = reading::text;
+        }
         if (text.find("RADIATION PATTERNS") != std::string::npos) {
             state = reading::table_head;
             head_has_fields = false;
@@ -153,14 +162,6 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
                 }
                 state = reading::table_rows;
             }
-            continue;
-        }
-        if (state == reading::comments) {
-            // The comment lines end where the next section begins.
-            if (heading(text))
-                state = reading::text;
-            else if (!text.empty())
-                out.comments.push_back(text);
             continue;
         }
         if (text.find("- COMMENTS -") != std::string::npos) {

@@ -19,7 +19,7 @@ struct pattern_row {
 struct nec_output {
     std::vector<std::string> comments;  // the model's CM/CE lines, trimmed
     int tables = 0;
-    std::vector<pattern_row> rows;      // every table's rows, in file order
+    std::vector<pattern_row> rows;  // every table's rows, in file order
 };
 
 // Reads what cutting needs from the standard print format of NEC-2 (as

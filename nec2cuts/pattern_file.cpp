@@ -56,12 +56,13 @@ std::string pattern_file_text(const feed_cuts& cuts, bool e_plane, const cut_sou
     std::ostringstream out;
     std::ostringstream phi;
     phi << cut.phi;
-    describe(out, std::string(e_plane ? "E-plane" : "H-plane") + " of the feed: phi = " + phi.str() +
-                      " cut, co-polar field " + cut.field + " (Ludwig 3)");
+    describe(out, std::string(e_plane ? "E-plane" : "H-plane") + " of the feed: phi = " +
+                      phi.str() + " cut, co-polar field " + cut.field + " (Ludwig 3)");
     describe(out, std::string("Feed polarised along ") +
                       (source.pol == polarisation::x ? "x" : "y") + "; cut by nec2cuts from " +
                       base_name(source.nec_name));
-    describe(out, "Frequency " + frequency_text(cuts.freq_mhz) +
+    describe(out, (std::isnan(cuts.freq_mhz) ? std::string("Frequency unknown")
+                                             : "Frequency " + frequency_text(cuts.freq_mhz)) +
                       "; dB below the largest field of both planes");
     for (const std::string& comment : source.comments)
         describe(out, "NEC2 comment: " + comment);

@@ -127,19 +127,23 @@ TEST(Nec2cutsRun, ErrorsLeaveNoFileBehind)
         {{}, "nec2cuts: three file names needed: NEC_OUTPUT EFILE HFILE\nUsage: nec2cuts"},
         {{"--pol", "z", tiny, "E.txt", "H.txt"}, "nec2cuts: --pol takes x or y, not 'z'\n"},
         {{fixture("tiny-norp.out"), "E.txt", "H.txt"},
-         "nec2cuts: " + fixture("tiny-norp.out") + ": no RADIATION PATTERNS table; the model needs RP cards\n"},
+         "nec2cuts: " + fixture("tiny-norp.out") +
+             ": no RADIATION PATTERNS table; the model needs RP cards\n"},
         {{fixture("tiny-onecut.out"), "E.txt", "H.txt"},
          "nec2cuts: " + fixture("tiny-onecut.out") + ": no phi = 90 cut at 1296 MHz"},
         {{fixture("tiny-down.out"), "E.txt", "H.txt"},
-         "nec2cuts: " + fixture("tiny-down.out") + ": line 103: the angles of the phi = 0 cut do not increase"},
+         "nec2cuts: " + fixture("tiny-down.out") +
+             ": line 103: the angles of the phi = 0 cut do not increase"},
         {{fixture("tiny-many.out"), "E.txt", "H.txt"},
-         "nec2cuts: " + fixture("tiny-many.out") + ": the phi = 0 cut at 1296 MHz has 182 angles; a cut may hold at most 181\n"},
+         "nec2cuts: " + fixture("tiny-many.out") +
+             ": the phi = 0 cut at 1296 MHz has 182 angles; a cut may hold at most 181\n"},
         {{"--freq", "1300", fixture("tiny-freqs.out"), "E.txt", "H.txt"},
          "no RADIATION PATTERNS table at 1300 MHz; its tables are at 1296 MHz, 1320 MHz\n"},
         {{"missing.out", "E.txt", "H.txt"},
          "nec2cuts: missing.out: cannot read: No such file or directory\n"},
         {{"folder", "E.txt", "H.txt"}, "nec2cuts: folder: is a folder, not a NEC-2 output file\n"},
-        {{tiny, "E.txt", "none/H.txt"}, "nec2cuts: none/H.txt: cannot write: No such file or directory\n"},
+        {{tiny, "E.txt", "none/H.txt"},
+         "nec2cuts: none/H.txt: cannot write: No such file or directory\n"},
         {{tiny, "E.txt", "folder"}, "nec2cuts: folder: is a folder\n"},
         {{tiny, "E.txt", "./E.txt"}, "nec2cuts: EFILE and HFILE name the same file, E.txt\n"},
         {{tiny, tiny, "H.txt"}, "nec2cuts: a pattern file would overwrite the NEC-2 output"},
@@ -167,11 +171,12 @@ TEST(Nec2cutsRun, TalverosReadsEveryAngleAndNoDescriptionAsData)
     run_result r = run_talveros({"E.txt", "H.txt"}, "N\n10\n0.5\nQ\n", dir);
     EXPECT_EQ(r.status, 0) << r.err;
     // Both files are echoed; the seventh point of each is the last one.
-    for (const char* line :
-         {"Frequency 1296 MHz; dB below the largest field of both planes\n",
-          "Phases in NEC2's sign convention: answer N at the NEC2 question\n",
-          "0: 0.000000\t0.00\t1.0000\t-98.600\t1.7209\n", "6: 180.0000\t10.71\t0.0849\t14.700\t-0.2566\n",
-          "0: 0.0000\t0.00\t1.0000\t-98.600\t1.7209\n", "6: 180.0000\t10.71\t0.0849\t-165.300\t2.8850\n"})
+    for (const char* line : {"Frequency 1296 MHz; dB below the largest field of both planes\n",
+                             "Phases in NEC2's sign convention: answer N at the NEC2 question\n",
+                             "0: 0.000000\t0.00\t1.0000\t-98.600\t1.7209\n",
+                             "6: 180.0000\t10.71\t0.0849\t14.700\t-0.2566\n",
+                             "0: 0.0000\t0.00\t1.0000\t-98.600\t1.7209\n",
+                             "6: 180.0000\t10.71\t0.0849\t-165.300\t2.8850\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     EXPECT_EQ(r.out.find("7: "), std::string::npos);
 }
@@ -252,8 +257,9 @@ TEST(Nec2cutsRun, BundledModelsMakeReports)
         EXPECT_EQ(printed_edge(r.out, "E-plane"), e_edge);
         EXPECT_EQ(printed_edge(r.out, "H-plane"), h_edge);
 
-        std::regex row_re("\\n  (\\d+)    (-?[0-9.]+)   (-?[0-9.]+) dB    (-?[0-9.]+)%   (-?[0-9.]+)%  "
-                          "   (-?[0-9.]+)%    (-?[0-9.]+)%    (-?[0-9.]+)%(?=\\n)");
+        std::regex row_re(
+            "\\n  (\\d+)    (-?[0-9.]+)   (-?[0-9.]+) dB    (-?[0-9.]+)%   (-?[0-9.]+)%  "
+            "   (-?[0-9.]+)%    (-?[0-9.]+)%    (-?[0-9.]+)%(?=\\n)");
         int rows = 0;
         for (std::sregex_iterator it(r.out.begin(), r.out.end(), row_re), end; it != end; ++it) {
             const std::smatch& row = *it;
@@ -269,7 +275,8 @@ TEST(Nec2cutsRun, BundledModelsMakeReports)
 
         ASSERT_TRUE(file_exists(dir + "/report.eps"));
         run_result g = run_program(
-            gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", "report.eps"}, "", dir);
+            gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", "report.eps"}, "",
+            dir);
         EXPECT_EQ(g.status, 0) << g.out << g.err;
         EXPECT_EQ(g.out.find("Error"), std::string::npos) << g.out;
         EXPECT_EQ(g.err.find("Error"), std::string::npos) << g.err;

@@ -80,7 +80,10 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-bool is_data_line(const std::string& line) { return !line.empty() && line[0] >= '0' && line[0] <= '9'; }
+bool is_data_line(const std::string& line)
+{
+    return !line.empty() && line[0] >= '0' && line[0] <= '9';
+}
 
 std::vector<std::string> data_lines(const std::string& text)
 {
@@ -114,9 +117,9 @@ std::vector<std::string> folder_entries(const std::string& dir)
 TEST(Nec2cutsReader, ReadsCommentsFrequencyAndEveryRow)
 {
     nec_output nec = read_fixture("tiny.out");
-    EXPECT_EQ(nec.comments, (std::vector<std::string>{
-                                "Tiny test model: dipole with a reflector rod, 1296 MHz",
-                                "106 mm dipole along x, 116 mm rod 30 mm behind it"}));
+    EXPECT_EQ(nec.comments,
+              (std::vector<std::string>{"Tiny test model: dipole with a reflector rod, 1296 MHz",
+                                        "106 mm dipole along x, 116 mm rod 30 mm behind it"}));
     EXPECT_EQ(nec.tables, 2);
     ASSERT_EQ(nec.rows.size(), 14u);
 
@@ -144,6 +147,21 @@ TEST(Nec2cutsReader, ReadsCommentsFrequencyAndEveryRow)
     EXPECT_EQ(nec.rows[13].eph_phase, 14.70);
 }
 
+TEST(Nec2cutsReader, CommentsAreOnlyComments)
+{
+    std::string text =
+        replaced(fixture_text("tiny.out"), "106 mm dipole along x, 116 mm rod 30 mm behind it",
+                 "RADIATION PATTERNS at FREQUENCY : 1.0000E+00 MHz");
+    nec_output nec;
+    std::string error;
+    ASSERT_TRUE(read_text(text, nec, error)) << error;
+    EXPECT_EQ(nec.comments.size(), 2u);
+    EXPECT_EQ(nec.comments[1], "RADIATION PATTERNS at FREQUENCY : 1.0000E+00 MHz");
+    EXPECT_EQ(nec.tables, 2);
+    EXPECT_EQ(nec.rows.size(), 14u);
+    EXPECT_EQ(nec.rows[0].freq_mhz, 1296.0);
+}
+
 TEST(Nec2cutsReader, FollowsTheFrequencyLoop)
 {
     // One RP card with both cuts, run at two frequencies; after the last
@@ -167,8 +185,7 @@ TEST(Nec2cutsReader, RefusesTablesItCannotRead)
         std::string text;
         const char* message;
     } cases[] = {
-        {"garbled number",
-         replaced(tiny, "9.9294E-01    -96.89", "9.9294E-0X    -96.89"),
+        {"garbled number", replaced(tiny, "9.9294E-01    -96.89", "9.9294E-0X    -96.89"),
          "line 103: not a row of the RADIATION PATTERNS table"},
         {"missing column",
          replaced(tiny, "9.9294E-01    -96.89  0.0000E+00", "9.9294E-01    -96.89"),
@@ -176,7 +193,8 @@ TEST(Nec2cutsReader, RefusesTablesItCannotRead)
         {"negative magnitude", replaced(tiny, "9.9294E-01", "-9.9294E-01"), "line 103: not a row"},
         {"no field columns", replaced(tiny, "E(THETA)", "E(THETX)"),
          "line 97: RADIATION PATTERNS table without E(THETA) and E(PHI) columns"},
-        {"no column heads", tiny.substr(0, tiny.find("RADIATION PATTERNS") + 30) + "\n\n\n\n\n\n\n\n\n\n",
+        {"no column heads",
+         tiny.substr(0, tiny.find("RADIATION PATTERNS") + 30) + "\n\n\n\n\n\n\n\n\n\n",
          "line 97: RADIATION PATTERNS heading without the column heads"},
     };
     for (const auto& c : cases) {
@@ -200,7 +218,8 @@ TEST(Nec2cutsReader, TakesTheOlderFrequencyLineAndNoFrequency)
     EXPECT_TRUE(std::isnan(nec.rows[0].freq_mhz));
     feed_cuts cuts;
     ASSERT_TRUE(make_cuts(nec, cut_request(), cuts, error)) << error;
-    EXPECT_NE(file_text(cuts, true, polarisation::x).find("Frequency an unnamed frequency"),
+    EXPECT_NE(file_text(cuts, true, polarisation::x)
+                  .find("\nFrequency unknown; dB below the largest field of both planes\n"),
               std::string::npos);
 }
 
@@ -280,11 +299,18 @@ TEST(Nec2cutsCuts, TurnedModelWithTheOtherPolarisationGivesTheSameFiles)
 TEST(Nec2cutsCuts, PhasesStayWithinHalfATurn)
 {
     const double cases[][2] = {
-        {-113.65 + 180.0, 66.35}, {66.35 + 180.0, -113.65}, {180.0, 180.0}, {-180.0, -180.0},
-        {181.0, -179.0},          {360.0, 0.0},              {-190.0, 170.0}, {0.0, 0.0},
+        {-113.65 + 180.0, 66.35}, {66.35 + 180.0, -113.65},
+        {180.0, 180.0},           {-180.0, -180.0},
+        {181.0, -179.0},          {360.0, 0.0},
+        {-190.0, 170.0},          {0.0, 0.0},
+        {900.0, 180.0},           {-12345.5, -105.5},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(wrapped_phase(c[0]), c[1], 1e-9) << c[0];
+    for (double huge : {1e300, -1e300, 3e17}) {
+        EXPECT_GE(wrapped_phase(huge), -180.0) << huge;
+        EXPECT_LE(wrapped_phase(huge), 180.0) << huge;
+    }
 }
 
 TEST(Nec2cutsCuts, PicksTheFrequencyAndJoinsTables)
@@ -324,7 +350,8 @@ TEST(Nec2cutsCuts, RefusesWhatTalverosCannotUse)
     const std::string tiny = fixture_text("tiny.out");
     nec_output negative, single;
     std::string error;
-    ASSERT_TRUE(read_text(replaced(tiny, "   30.00     90.00", "  -30.00     90.00"), negative, error));
+    ASSERT_TRUE(
+        read_text(replaced(tiny, "   30.00     90.00", "  -30.00     90.00"), negative, error));
     nec_output zero;
     zero.rows = {row(0, 0, 0, 0), row(90, 0, 0, 0), row(0, 90, 0, 0), row(90, 90, 0, 0)};
     single.rows = {row(0, 0, 1, 0), row(0, 90, 0, 1), row(90, 90, 0, 1)};
@@ -353,7 +380,8 @@ TEST(Nec2cutsCuts, RefusesWhatTalverosCannotUse)
          "line 121: theta -30 of the phi = 90 cut lies outside 0 to 180 degrees"},
         {"one angle", single, x,
          "the phi = 0 cut at 1296 MHz has only one angle; a cut needs at least 2"},
-        {"no field", zero, x, "the co-polar field is zero in both cuts at 1296 MHz; is --pol right?"},
+        {"no field", zero, x,
+         "the co-polar field is zero in both cuts at 1296 MHz; is --pol right?"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cut_error(c.nec, c.request), c.message) << c.what;
@@ -426,7 +454,8 @@ TEST(Nec2cutsFile, DescriptionLinesNeverReadAsData)
 {
     feed_cuts x = cut_fixture("tiny.out", polarisation::x);
     cut_source source{"/some/folder/" + std::string(90, 'n') + ".out",
-                      {"1296 MHz feed", std::string(100, 'c'), "9"}, polarisation::x};
+                      {"1296 MHz feed", std::string(100, 'c'), "9"},
+                      polarisation::x};
     std::string text = pattern_file_text(x, false, source);
     int data = 0;
     for (const std::string& line : lines_of(text)) {
@@ -451,12 +480,14 @@ TEST(Nec2cutsFile, WritesBothFilesOrNeither)
         std::string h_path;
         std::string message;
     } cases[] = {
-        {"missing folder", dir + "/none/H.txt", dir + "/none/H.txt: cannot write: No such file or directory"},
+        {"missing folder", dir + "/none/H.txt",
+         dir + "/none/H.txt: cannot write: No such file or directory"},
         {"folder", dir + "/folder", dir + "/folder: is a folder"},
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(write_files({{dir + "/E.txt", "new E\n"}, {c.h_path, "new H\n"}}, error)) << c.what;
+        EXPECT_FALSE(write_files({{dir + "/E.txt", "new E\n"}, {c.h_path, "new H\n"}}, error))
+            << c.what;
         EXPECT_EQ(error, c.message);
         EXPECT_EQ(read_file(dir + "/E.txt"), "old E\n") << c.what;
         std::vector<std::string> left = folder_entries(dir);
@@ -486,19 +517,39 @@ TEST(Nec2cutsOptions, CommandLine)
     } cases[] = {
         {{"m.out", "E.txt", "H.txt"}, parse_result::run, polarisation::x, 0, ""},
         {{"--pol", "y", "m.out", "E.txt", "H.txt"}, parse_result::run, polarisation::y, 0, ""},
-        {{"m.out", "--pol=x", "E.txt", "--freq=1296.5", "H.txt"}, parse_result::run,
-         polarisation::x, 1296.5, ""},
-        {{"--freq", "1320", "--", "m.out", "E.txt", "H.txt"}, parse_result::run, polarisation::x,
-         1320, ""},
+        {{"m.out", "--pol=x", "E.txt", "--freq=1296.5", "H.txt"},
+         parse_result::run,
+         polarisation::x,
+         1296.5,
+         ""},
+        {{"--freq", "1320", "--", "m.out", "E.txt", "H.txt"},
+         parse_result::run,
+         polarisation::x,
+         1320,
+         ""},
         {{"-h"}, parse_result::help, polarisation::x, 0, ""},
         {{"m.out", "--help", "--pol", "q"}, parse_result::help, polarisation::x, 0, ""},
-        {{}, parse_result::fail, polarisation::x, 0, "three file names needed: NEC_OUTPUT EFILE HFILE"},
+        {{},
+         parse_result::fail,
+         polarisation::x,
+         0,
+         "three file names needed: NEC_OUTPUT EFILE HFILE"},
         {{"m.out", "E.txt"}, parse_result::fail, polarisation::x, 0, "three file names needed"},
         {{"a", "b", "c", "d"}, parse_result::fail, polarisation::x, 0, "too many file names"},
-        {{"--pol", "z", "a", "b", "c"}, parse_result::fail, polarisation::x, 0,
+        {{"--pol", "z", "a", "b", "c"},
+         parse_result::fail,
+         polarisation::x,
+         0,
          "--pol takes x or y, not 'z'"},
-        {{"a", "b", "c", "--pol"}, parse_result::fail, polarisation::x, 0, "--pol needs a value, x or y"},
-        {{"--freq", "1e3x", "a", "b", "c"}, parse_result::fail, polarisation::x, 0,
+        {{"a", "b", "c", "--pol"},
+         parse_result::fail,
+         polarisation::x,
+         0,
+         "--pol needs a value, x or y"},
+        {{"--freq", "1e3x", "a", "b", "c"},
+         parse_result::fail,
+         polarisation::x,
+         0,
          "--freq takes a frequency in MHz above 0, not '1e3x'"},
         {{"--freq=-5", "a", "b", "c"}, parse_result::fail, polarisation::x, 0, "--freq takes"},
         {{"a", "b", "c", "--freq"}, parse_result::fail, polarisation::x, 0, "--freq needs"},
