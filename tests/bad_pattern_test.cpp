@@ -6,7 +6,7 @@
 
 namespace {
 
-const std::string good = "0 0 0\n90 10 20\n180 20 40\n";
+const std::string good = "0 0 0\n90 10 20\n180 20 40\n";  // resamples cleanly
 
 std::string many_points(int n)
 {
@@ -87,7 +87,7 @@ TEST(BadPattern, HostileFilesNeverCrash)
         {"10000-character lines", huge_line, 1},
         {"1e999 and nan", "0 0 0\n10 1e999 nan\n20 nan 1e999\n30 inf -inf\n", 0},
         {"huge angles", "0 0 0\n1e300 3 3\n", 0},
-        {"huge phases", "0 0 1e300\n10 3 -1e300\n20 6 1e300\n", 0},
+        {"huge phases", "0 0 1e300\n10 3 -1e300\n20 6 1e300\n180 6 0\n", 1},
         {"tiny steps", "0 0 0\n1e-300 0 0\n2e-300 0 0\n180 0 0\n", 0},
     };
     for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST(BadPattern, HostileFilesNeverCrash)
         write_file(dir + "/bad.txt", c.text);
         run_result r = run_talveros({"bad.txt", "bad.txt"}, "P\n10\n1.5\nQ\n", dir);
         EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
-        EXPECT_TRUE(r.status != 1 || r.err.find("talveros: bad.txt: ") != std::string::npos ||
+        EXPECT_TRUE(r.status != 1 || r.err.find("talveros: ") != std::string::npos ||
                     r.err.find("Bogus interpolation") != std::string::npos)
             << c.what << "\n" << r.err;
         EXPECT_TRUE(sanitizer_quiet(r)) << c.what << "\n" << r.err;

@@ -48,11 +48,18 @@ const std::string menu_text =
     " or Q to quit >> ";
 const std::string output_prompt = "\nOutput file (should be .EPS ): ";
 
-// The spec's echo example, and a second file with a description line.
-const std::string e_file = "10 1.5 -20\n12 0.1 -1.5\n";
+// A feed whose spline stays sane, and an isotropic H-plane.
+const std::string e_file =
+    "E-plane cut\n0 0 0\n30 1.5 -20\n60 6 -40\n90 12 -70\n120 18 -100\n150 20 -120\n180 20 -130\n";
 const std::string e_echo =
-    "0: 10.000000\t1.50\t0.7079\t-20.000\t-0.3491\n"
-    "1: 12.0000\t0.10\t0.9772\t-1.500\t-0.0262\n";
+    "E-plane cut\n"
+    "0: 0.000000\t0.00\t1.0000\t0.000\t0.0000\n"
+    "1: 30.0000\t1.50\t0.7079\t-20.000\t-0.3491\n"
+    "2: 60.0000\t6.00\t0.2512\t-40.000\t-0.6981\n"
+    "3: 90.0000\t12.00\t0.0631\t-70.000\t-1.2217\n"
+    "4: 120.0000\t18.00\t0.0158\t-100.000\t-1.7453\n"
+    "5: 150.0000\t20.00\t0.0100\t-120.000\t-2.0944\n"
+    "6: 180.0000\t20.00\t0.0100\t-130.000\t-2.2689\n";
 const std::string h_file = "H-plane cut\n0 0 0\n90 0 0\n180 0 0\n";
 const std::string h_echo =
     "H-plane cut\n"
@@ -115,14 +122,34 @@ TEST_F(Cli, NamesFromTheConsole)
     EXPECT_EQ(files_in(dir), (std::set<std::string>{"e.txt", "h.txt"}));
 }
 
+// The echo example of two data lines: its spline extrapolates below zero,
+// so the run stops after the echo.
+TEST_F(Cli, EchoExampleStopsAtTheBogusExtrapolation)
+{
+    write_file(dir + "/x.txt", "10 1.5 -20\n12 0.1 -1.5\n");
+    run_result r = run_talveros({"x.txt", "h.txt", "out.eps"}, "P\n10\n1.5\nE\nT\nN\n0\nQ\n", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, banner_text + instructions_text + questions_text +
+                         "0: 10.000000\t1.50\t0.7079\t-20.000\t-0.3491\n"
+                         "1: 12.0000\t0.10\t0.9772\t-1.500\t-0.0262\n");
+    EXPECT_EQ(r.err, "3 files specified \n Bogus interpolation at 0degrees\n");
+    EXPECT_FALSE(file_exists(dir + "/out.eps"));
+}
+
 TEST_F(Cli, NamesFromTheCommandLine)
 {
     run_result r = run_talveros({"e.txt", "h.txt"}, "N\n10\n1.5\nQ\n", dir);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "2 files specified \n");
     const std::string nec_echo =
-        "0: 10.000000\t1.50\t0.7079\t-20.000\t0.3491\n"
-        "1: 12.0000\t0.10\t0.9772\t-1.500\t0.0262\n";
+        "E-plane cut\n"
+        "0: 0.000000\t0.00\t1.0000\t0.000\t-0.0000\n"
+        "1: 30.0000\t1.50\t0.7079\t-20.000\t0.3491\n"
+        "2: 60.0000\t6.00\t0.2512\t-40.000\t0.6981\n"
+        "3: 90.0000\t12.00\t0.0631\t-70.000\t1.2217\n"
+        "4: 120.0000\t18.00\t0.0158\t-100.000\t1.7453\n"
+        "5: 150.0000\t20.00\t0.0100\t-120.000\t2.0944\n"
+        "6: 180.0000\t20.00\t0.0100\t-130.000\t2.2689\n";
     // NEC2 data turn a zero phase into -0.0 radians.
     const std::string nec_h_echo =
         "H-plane cut\n"
