@@ -14,8 +14,9 @@ constexpr double overshoot_floor = 1e-06;
 static int last_point(int in_count, int npatt)
 {
     if (in_count < 2 || in_count > max_ang)
-        analysis_fail(std::string("the ") + plane_name(npatt) + " pattern has " +
-                      std::to_string(in_count) + " data points; resampling needs 2 to 181");
+        analysis_fail(std::string("the ") + plane_name(npatt) +
+                      " pattern cannot be resampled: it needs 2 to 181 data points and has " +
+                      std::to_string(in_count));
     return in_count - 1;
 }
 
