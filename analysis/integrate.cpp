@@ -18,13 +18,32 @@ struct integrands {
     double denom;       // total radiated power
 };
 
+// Every efficiency is a ratio of sums of the same degree in the voltage, so
+// the voltage may be scaled by a power of two without changing a bit of any
+// result. Voltages far from 1 are scaled so that their squares and sums
+// neither overflow nor lose their digits to underflow; others are left as
+// they are.
+double voltage_scale(const angle_table& vfeed)
+{
+    const double limit = std::ldexp(1.0, 200);
+    double peak = 0.0;
+    for (double v : vfeed)
+        peak = std::fmax(peak, std::fabs(v));
+    if (peak == 0.0 || (peak <= limit && peak >= 1 / limit))
+        return 1.0;
+    int exponent;
+    std::frexp(peak, &exponent);
+    return std::ldexp(1.0, -exponent);
+}
+
 void build_integrands(const angle_table& vfeed, const angle_table& vfeed_phase, integrands& t)
 {
+    const double s = voltage_scale(vfeed);
     t.in1[0] = t.in2[0] = t.inphi[0] = 0.0;
     double sum = 0.0;
     for (int i = 1; i < max_ang; ++i) {
-        double u = (vfeed[i - 1] + vfeed[i]) * 0.5;
-        double v = (vfeed_phase[i - 1] + vfeed_phase[i]) * 0.5;
+        double u = (vfeed[i - 1] * s + vfeed[i] * s) * 0.5;
+        double v = (vfeed_phase[i - 1] * s + vfeed_phase[i] * s) * 0.5;
         double theta = (i - 0.5) / crad;
         t.in1[i] = std::tan(0.5 * theta) * u;
         t.in2[i] = std::sin(theta) * (u * u);
@@ -42,13 +61,13 @@ void require_log(double voltage)
     }
 }
 
-// The efficiency sums hold only while the feed power neither overflows nor
-// vanishes in them.
+// The sums within a half-angle can still vanish, for a feed whose power
+// lies almost wholly outside it.
 void require_finite(bool ok, double half_angle)
 {
     if (!ok)
-        analysis_fail("the feed power is too large or too small to integrate at the half-angle " +
-                      number_text(half_angle) + " degrees");
+        analysis_fail("the feed power within the half-angle " + number_text(half_angle) +
+                      " degrees is too small against its total to integrate");
 }
 
 bool usable_denom(double denom) { return std::isfinite(denom) && denom > 0.0; }

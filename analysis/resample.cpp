@@ -62,14 +62,19 @@ void feedphase::phi_interpolate()
     }
 }
 
+// The mean of two powers; halving each first only where their sum would
+// overflow, which gives the same bits wherever the sum does not.
+static double mean_of(double a, double b)
+{
+    double sum = a + b;
+    return std::isfinite(sum) ? 0.5 * sum : 0.5 * a + 0.5 * b;
+}
+
 void feedphase::average_power_to_voltage()
 {
     for (int i = 0; i < max_ang; ++i) {
-        vfeed[i] = std::sqrt(0.5 * (Ep[i] + Hp[i]));
-        double r = 0.5 * (Ep[i] * std::cos(Ephi[i]) + Hp[i] * std::cos(Hphi[i]));
+        vfeed[i] = std::sqrt(mean_of(Ep[i], Hp[i]));
+        double r = mean_of(Ep[i] * std::cos(Ephi[i]), Hp[i] * std::cos(Hphi[i]));
         vfeed_phase[i] = r >= 0.0 ? std::sqrt(r) : -std::sqrt(-r);
-        if (!std::isfinite(vfeed[i]) || !std::isfinite(vfeed_phase[i]))
-            analysis_fail("the feed power at " + std::to_string(i) +
-                          " degrees is too large to convert to a voltage");
     }
 }

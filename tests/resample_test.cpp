@@ -205,11 +205,17 @@ TEST_F(Resample, VoltageFromBothPlanes)
         EXPECT_EQ(g.vfeed_phase[i], g.vfeed[i]) << i;
 }
 
-TEST_F(Resample, VoltageOfOverflowingPowerStops)
+// Powers whose sum overflows still have a finite mean.
+TEST_F(Resample, VoltageOfTheLargestPowersStaysFinite)
 {
     g.Ep[33] = 1.5e308;
-    g.Hp[33] = 1.5e308;
-    EXPECT_EQ(status_of([&] { g.average_power_to_voltage(); }), 1);
-    EXPECT_EQ(err_.str(),
-              "talveros: the feed power at 33 degrees is too large to convert to a voltage\n");
+    g.Hp[33] = 1.7e308;
+    g.Ephi[33] = 0.0;
+    g.Hphi[33] = 0.0;
+    g.average_power_to_voltage();
+    EXPECT_DOUBLE_EQ(g.vfeed[33], std::sqrt(1.6e308));
+    EXPECT_DOUBLE_EQ(g.vfeed_phase[33], std::sqrt(1.6e308));
+    g.Hphi[33] = 3.141592653589793;
+    g.average_power_to_voltage();
+    EXPECT_DOUBLE_EQ(g.vfeed_phase[33], -std::sqrt(0.1e308));
 }
