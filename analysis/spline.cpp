@@ -1,5 +1,6 @@
 #include "analysis/spline.h"
 
+#include <cmath>
 #include <iostream>
 
 #include "model/constants.h"
@@ -64,6 +65,11 @@ void Splint(const double* xa, const double* ya, const double* y2a, int n, double
     }
     double a = (xa[khi] - x) / h;
     double b = (x - xa[klo]) / h;
-    y = a * ya[klo] + b * ya[khi] +
-        ((a * a * a - a) * y2a[klo] + (b * b * b - b) * y2a[khi]) * (h * h) / 6.0;
+    double bend = (a * a * a - a) * y2a[klo] + (b * b * b - b) * y2a[khi];
+    double cubic = bend * (h * h) / 6.0;
+    // Over an interval wider than about 1e154, h * h alone overflows although
+    // the term, whose second derivatives shrink as 1/h^2, does not.
+    if (!std::isfinite(cubic))
+        cubic = bend * h / 6.0 * h;
+    y = a * ya[klo] + b * ya[khi] + cubic;
 }

@@ -166,3 +166,15 @@ TEST(Splint, ZeroWidthBracketIsReportedAndGivesTheLeftOrdinate)
         EXPECT_EQ(err.text(), "");
     }
 }
+
+// Over an interval of 1e300, h * h overflows; the straight line through the
+// two points is still what comes back.
+TEST(Splint, IntervalsTooWideToSquare)
+{
+    const double x[] = {0, 1e300};
+    const double y[] = {1.0, 0.1};
+    double y2[2];
+    Spline(x, y, 1, y2);
+    EXPECT_DOUBLE_EQ(eval(x, y, y2, 1, 0.5e300), 0.55);
+    EXPECT_DOUBLE_EQ(eval(x, y, y2, 1, 90.0), 1.0);
+}

@@ -198,18 +198,19 @@ MENU = ("\nEnter desired plot type:\n\n"
         "    E for dish Efficiency with specified phase center \n"
         "    P to find Phase center by plotting axial displacement error\n"
         " or Q to quit >> ")
-FRAME = "\nOutput file (should be .EPS ): \n Title line for output graph: \n Plot in color (Y or N)? "
+ASK_OUTPUT = "\nOutput file (should be .EPS ): "
+FRAME = "\n Title line for output graph: \n Plot in color (Y or N)? "
 E_FLOW = "\nPlot dish efficiency for specified phase center\n\nEnter desired phase center shift in wavelengths: "
 
 
-def expected(efile, hfile, nec, refl, feed, flow, shift=0.0):
+def expected(efile, hfile, nec, refl, feed, flow, shift=0.0, ask_output=True):
     """Console text from the first edge-taper line through the table's last row."""
     ea, er, ephase = read_pattern(efile, nec)
     ep, ephi_in = resample(ea, er, True), resample(ea, ephase, False)
     ha, hr, hphase = read_pattern(hfile, nec)
     hp, hphi_in = resample(ha, hr, True), resample(ha, hphase, False)
     text, pc = phase_centre(ep, hp, ephi_in, hphi_in)
-    text += MENU + FRAME
+    text += MENU + (ASK_OUTPUT if ask_output else "") + FRAME
     if flow == "E":
         text += E_FLOW
     else:
@@ -272,18 +273,22 @@ def make_patterns():
 
 def main():
     make_patterns()
+    # name, E file, H file, NEC_mode, dish, feed, flow, shift, output name asked
     cases = [
-        ("uniform-E.expected", "uniform.txt", "uniform.txt", 1.0, 10.0, 0.0, "E", 0.0),
-        ("uniform-P.expected", "uniform.txt", "uniform.txt", 1.0, 10.0, 0.0, "P", 0.0),
-        ("quadratic-E.expected", "quadratic-E.txt", "quadratic-H.txt", -1.0, 20.0, 1.0, "E", 0.25),
-        ("quadratic-P.expected", "quadratic-E.txt", "quadratic-H.txt", -1.0, 20.0, 1.0, "P", 0.0),
-        ("horn-E.expected", "horn-E.txt", "horn-H.txt", 1.0, 30.0, 2.0, "E", 0.1),
-        ("horn-P.expected", "horn-E.txt", "horn-H.txt", 1.0, 30.0, 2.0, "P", 0.0),
+        ("uniform-E.expected", "uniform.txt", "uniform.txt", 1.0, 10.0, 0.0, "E", 0.0, True),
+        ("uniform-P.expected", "uniform.txt", "uniform.txt", 1.0, 10.0, 0.0, "P", 0.0, True),
+        ("quadratic-E.expected", "quadratic-E.txt", "quadratic-H.txt", -1.0, 20.0, 1.0, "E", 0.25,
+         True),
+        ("quadratic-P.expected", "quadratic-E.txt", "quadratic-H.txt", -1.0, 20.0, 1.0, "P", 0.0,
+         True),
+        ("horn-E.expected", "horn-E.txt", "horn-H.txt", 1.0, 30.0, 2.0, "E", 0.1, True),
+        ("horn-P.expected", "horn-E.txt", "horn-H.txt", 1.0, 30.0, 2.0, "P", 0.0, True),
         ("example-E.expected", os.path.join(EXAMPLES, "feed-E.txt"),
-         os.path.join(EXAMPLES, "feed-H.txt"), 1.0, 10.0, 1.5, "E", 0.3),
+         os.path.join(EXAMPLES, "feed-H.txt"), 1.0, 10.0, 1.5, "E", 0.3, False),
     ]
-    for out, ef, hf, nec, refl, feed, flow, shift in cases:
-        text = expected(os.path.join(HERE, ef), os.path.join(HERE, hf), nec, refl, feed, flow, shift)
+    for out, ef, hf, nec, refl, feed, flow, shift, ask in cases:
+        text = expected(os.path.join(HERE, ef), os.path.join(HERE, hf), nec, refl, feed, flow,
+                        shift, ask)
         with open(os.path.join(HERE, out), "w") as f:
             f.write(text)
 
