@@ -18,11 +18,11 @@ struct integrands {
     double denom;       // total radiated power
 };
 
-// Every efficiency is a ratio of sums of the same degree in the voltage, so
-// the voltage may be scaled by a power of two without changing a bit of any
-// result. Voltages far from 1 are scaled so that their squares and sums
-// neither overflow nor lose their digits to underflow; others are left as
-// they are.
+// Every efficiency is a ratio of sums of the same degree in the voltage,
+// and scaling the voltage by a power of two changes no bit of such a ratio
+// while the sums stay in range. Voltages far from 1 are scaled so that their
+// squares and sums neither overflow nor lose their digits to underflow;
+// others are left as they are.
 double voltage_scale(const angle_table& vfeed)
 {
     const double limit = std::ldexp(1.0, 200);

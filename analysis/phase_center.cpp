@@ -27,6 +27,7 @@ static void print_edge(const char* plane, int edge)
 static bool estimate(const char* plane, const angle_table& power, const angle_table& phi_in,
                      double edge_taper, int edge, double& d)
 {
+    std::cout << std::setprecision(3);
     if (!(power[0] > edge_taper)) {
         std::cout << " " << plane << " phase center cannot be estimated:"
                   << " boresight power is already at or below -10 dB" << nl;
@@ -42,7 +43,7 @@ static bool estimate(const char* plane, const angle_table& power, const angle_ta
         analysis_fail(std::string("the ") + plane +
                       " phase-centre estimate is out of range: its phase changes too much"
                       " between boresight and the 10 dB edge taper");
-    std::cout << std::setprecision(3) << " " << plane << " estimated phase center is " << d
+    std::cout << " " << plane << " estimated phase center is " << d
               << " wavelengths toward dish" << nl;
     return true;
 }

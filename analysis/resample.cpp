@@ -62,8 +62,8 @@ void feedphase::phi_interpolate()
     }
 }
 
-// The mean of two powers; halving each first only where their sum would
-// overflow, which gives the same bits wherever the sum does not.
+// The mean of a and b. Each is halved first only where their sum would
+// overflow, so the bits are those of 0.5 * (a + b) wherever that is finite.
 static double mean_of(double a, double b)
 {
     double sum = a + b;

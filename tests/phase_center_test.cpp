@@ -188,6 +188,7 @@ TEST_F(PhaseCenter, PlanesWithoutAnEstimate)
               " E-plane" + within_one + " H-plane" + boresight_low +
               " Negative phase center is inside feed aperture.\n");
     EXPECT_EQ(g.phase_center, 0.0);
+    EXPECT_EQ(std::cout.precision(), 3);
     for (int i = 0; i <= 100; ++i)
         EXPECT_EQ(g.Ephi[i], g.Ephi_in[i] - g.Ephi_in[0]);
     EXPECT_EQ(out_.str().find("nan"), std::string::npos);
