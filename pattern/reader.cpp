@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -58,8 +59,9 @@ void feedphase::fpdata_in(const char* fname)
         int len;
         while ((len = read_piece(in, inbuf)) >= 0) {
             if (inbuf[0] < '0' || inbuf[0] > '9') {
-                std::strncpy(description, inbuf, 78);
-                description[78] = '\0';
+                size_t n = std::min<size_t>(std::strlen(inbuf), 78);
+                std::memcpy(description, inbuf, n);
+                description[n] = '\0';
                 std::cout << description << nl;
                 continue;
             }

@@ -83,7 +83,7 @@ static std::tm local_time_now()
 void feedphase::PSfileheader(const char* ofname)
 {
     std::ofstream out = create_report_file(ofname);
-    if (!out) {
+    if (!out.is_open()) {
         std::cout << "Cannot open output file. \n";
         stop_program(1);
     }

@@ -1,11 +1,25 @@
 #include "report/report_file.h"
 
+#include "model/output_guard.h"
+
+// A name that the output check refuses gives a stream that is not open
+// and drops every write.
+static std::ofstream open_report_file(const char* ofname, std::ios::openmode mode)
+{
+    std::ofstream out;
+    if (output_name_allowed(ofname))
+        out.open(ofname, mode);
+    else
+        out.setstate(std::ios::failbit);
+    return out;
+}
+
 std::ofstream create_report_file(const char* ofname)
 {
-    return std::ofstream(ofname, std::ios::out | std::ios::trunc);
+    return open_report_file(ofname, std::ios::out | std::ios::trunc);
 }
 
 std::ofstream append_report_file(const char* ofname)
 {
-    return std::ofstream(ofname, std::ios::out | std::ios::app);
+    return open_report_file(ofname, std::ios::out | std::ios::app);
 }

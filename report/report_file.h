@@ -2,8 +2,9 @@
 
 #include <fstream>
 
-// Every opening of a report file goes through these two. Each gives a
-// fresh stream in the default number format.
+// Every opening of a report file goes through these two, after the output
+// name check of model/output_guard.h. Each gives a fresh stream in the
+// default number format.
 
 // Creates the file, or empties it; the caller checks whether it opened.
 std::ofstream create_report_file(const char* ofname);

@@ -52,6 +52,15 @@ header_run run_header(feedphase& g, const std::string& input)
     return r;
 }
 
+// A folder holding the bundled example feed.
+std::string example_dir()
+{
+    const std::string dir = make_scratch_dir();
+    for (const char* name : {"feed-E.txt", "feed-H.txt"})
+        write_file(dir + "/" + name, read_file(std::string(EXAMPLES_DIR) + "/" + name));
+    return dir;
+}
+
 std::set<std::string> files_in(const std::string& dir)
 {
     std::set<std::string> names;
@@ -209,32 +218,30 @@ TEST(Header, EmptiesAnEarlierReportAndTheTrailerAppends)
 
 TEST(Header, OutputThatCannotBeCreatedStopsTheRun)
 {
-    const std::string dir = make_scratch_dir();
-    write_file(dir + "/e.txt", "0 0 0\n90 10 20\n");
-    const std::string names[] = {"missing/out.eps", ".", "e.txt/out.eps", "/sys/talveros.eps",
-                                 "/proc/talveros.eps"};
+    const std::string dir = example_dir();
+    const std::string names[] = {"missing/out.eps", ".", "feed-E.txt/out.eps",
+                                 "/sys/talveros.eps", "/proc/talveros.eps"};
     for (const std::string& name : names) {
         const std::set<std::string> before = files_in(dir);
-        const std::string before_e = read_file(dir + "/e.txt");
-        run_result r = run_talveros({"e.txt", "e.txt"}, "P\n10\n1.5\nE\n" + name + "\nT\nY\n0\nQ\n",
-                                    dir);
+        const std::string before_e = read_file(dir + "/feed-E.txt");
+        run_result r = run_talveros({"feed-E.txt", "feed-H.txt"},
+                                    "P\n10\n1.5\nE\n" + name + "\nT\nY\n0\nQ\n", dir);
         EXPECT_EQ(r.status, 1) << name;
         const std::string tail = "Cannot open output file. \n";
         ASSERT_GE(r.out.size(), tail.size()) << name;
         EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << name;
         EXPECT_EQ(r.out.find("Title line"), std::string::npos) << name;
         EXPECT_EQ(files_in(dir), before) << name;
-        EXPECT_EQ(read_file(dir + "/e.txt"), before_e) << name;
+        EXPECT_EQ(read_file(dir + "/feed-E.txt"), before_e) << name;
     }
     EXPECT_FALSE(file_exists(dir + "/missing"));
 }
 
 TEST(Header, EndOfInputAtTheOutputNameStopsTheRun)
 {
-    const std::string dir = make_scratch_dir();
-    write_file(dir + "/e.txt", "0 0 0\n90 10 20\n");
+    const std::string dir = example_dir();
     const std::set<std::string> before = files_in(dir);
-    run_result r = run_talveros({"e.txt", "e.txt"}, "P\n10\n1.5\nE\n", dir);
+    run_result r = run_talveros({"feed-E.txt", "feed-H.txt"}, "P\n10\n1.5\nE\n", dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Cannot open output file. \n"), std::string::npos);
     EXPECT_EQ(files_in(dir), before);

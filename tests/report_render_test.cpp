@@ -229,17 +229,25 @@ TEST(Eps2png, MakesAPictureAndAPdfOfAReport)
     const std::string tool = std::string(EXAMPLES_DIR) + "/../tools/eps2png";
     run_result r = run_program("/bin/sh", {tool, report}, "", dir);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, report + ".png\n" + report + ".pdf\n");
-    EXPECT_EQ(read_file(report + ".png").substr(0, 8), "\x89PNG\r\n\x1a\n");
-    EXPECT_EQ(read_file(report + ".pdf").substr(0, 5), "%PDF-");
+    const std::string base = report.substr(0, report.size() - 4);  // without ".eps"
+    EXPECT_EQ(r.out, base + ".png\n" + base + ".pdf\n");
+    EXPECT_EQ(read_file(base + ".png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(read_file(base + ".pdf").substr(0, 5), "%PDF-");
 
-    // An awkward name and an explicit output base.
-    const std::string odd = dir + "/-odd 100%.eps";
-    write_file(odd, read_file(report));
+    // Awkward names, an explicit output base, a name without the ending.
+    write_file(dir + "/-odd 100%.eps", read_file(report));
+    r = run_program("/bin/sh", {tool, "-odd 100%.eps"}, "", dir);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(file_exists(dir + "/-odd 100%.png"));
+    EXPECT_TRUE(file_exists(dir + "/-odd 100%.pdf"));
     r = run_program("/bin/sh", {tool, "-odd 100%.eps", "pic"}, "", dir);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(file_exists(dir + "/pic.png"));
     EXPECT_TRUE(file_exists(dir + "/pic.pdf"));
+    write_file(dir + "/plain", read_file(report));
+    r = run_program("/bin/sh", {tool, "plain"}, "", dir);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_TRUE(file_exists(dir + "/plain.png"));
 
     write_file(dir + "/broken.eps", "%!PS\nnot_an_operator\n");
     r = run_program("/bin/sh", {tool, "broken.eps"}, "", dir);

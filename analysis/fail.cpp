@@ -1,0 +1,22 @@
+#include "analysis/fail.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "model/constants.h"
+#include "model/stop.h"
+
+void analysis_fail(const std::string& why)
+{
+    std::cerr << "talveros: " << why << nl;
+    stop_program(1);
+}
+
+const char* plane_name(int npatt) { return npatt == 1 ? "E-plane" : "H-plane"; }
+
+std::string number_text(double value)
+{
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nec2cuts/nec_output.h"
+
+enum class polarisation { x, y };
+
+struct cut_point {
+    double theta;
+    double mag;    // co-polar field magnitude, V/m
+    double phase;  // degrees, NEC2's sign convention, within -180..180
+};
+
+struct pattern_cut {
+    double phi;         // 0 or 90
+    const char* field;  // the NEC-2 column taken, with its sign
+    std::vector<cut_point> points;
+};
+
+struct cut_request {
+    polarisation pol = polarisation::x;
+    bool freq_given = false;
+    double freq_mhz = 0.0;
+};
+
+struct feed_cuts {
+    double freq_mhz;  // NaN when the output names none
+    pattern_cut e_plane;
+    pattern_cut h_plane;
+    double max_mag;  // the largest co-polar field of both cuts
+};
+
+// Takes the two principal-plane cuts of the chosen frequency out of the
+// table rows as the co-polar field of Ludwig's third definition. False,
+// with a message in error, when the table cannot give two sound cuts.
+bool make_cuts(const nec_output& nec, const cut_request& request, feed_cuts& cuts,
+               std::string& error);
+
+// The phase brought within -180..180 degrees.
+double wrapped_phase(double degrees);
+
+// "1296 MHz", for messages and description lines.
+std::string frequency_text(double mhz);

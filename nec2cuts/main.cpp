@@ -1,0 +1,59 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "nec2cuts/cuts.h"
+#include "nec2cuts/nec_output.h"
+#include "nec2cuts/options.h"
+#include "nec2cuts/pattern_file.h"
+
+static int fail(const std::string& message)
+{
+    std::cerr << "nec2cuts: " << message << '\n';
+    return 1;
+}
+
+static bool same_file(const std::string& a, const std::string& b)
+{
+    std::string ra = resolved_path(a);
+    return !ra.empty() && ra == resolved_path(b);
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    options opts;
+    std::string error;
+    switch (parse_options(args, opts, error)) {
+    case parse_result::help:
+        std::cout << help_text;
+        return 0;
+    case parse_result::fail:
+        std::cerr << "nec2cuts: " << error << '\n'
+                  << usage_line << "Try 'nec2cuts --help' for more.\n";
+        return 1;
+    case parse_result::run:
+        break;
+    }
+
+    if (same_file(opts.e_path, opts.h_path))
+        return fail("EFILE and HFILE name the same file, " + opts.e_path);
+    if (same_file(opts.e_path, opts.nec_path) || same_file(opts.h_path, opts.nec_path))
+        return fail("a pattern file would overwrite the NEC-2 output " + opts.nec_path);
+
+    nec_output nec;
+    if (!read_nec_file(opts.nec_path, nec, error))
+        return fail(opts.nec_path + ": " + error);
+    feed_cuts cuts;
+    if (!make_cuts(nec, opts.request, cuts, error))
+        return fail(opts.nec_path + ": " + error);
+
+    cut_source source{opts.nec_path, nec.comments, opts.request.pol};
+    std::vector<output_file> files = {
+        {opts.e_path, pattern_file_text(cuts, true, source)},
+        {opts.h_path, pattern_file_text(cuts, false, source)},
+    };
+    if (!write_files(files, error))
+        return fail(error);
+    return 0;
+}

@@ -1,0 +1,195 @@
+#include "nec2cuts/nec_output.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+static std::string trimmed(const std::string& s)
+{
+    std::string::size_type b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos)
+        return "";
+    std::string::size_type e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+static std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+static bool whole_number(const std::string& token, double& value)
+{
+    const char* begin = token.c_str();
+    char* end = nullptr;
+    value = std::strtod(begin, &end);
+    return end != begin && *end == '\0' && std::isfinite(value);
+}
+
+// "FREQUENCY : 1.2960E+03 MHz" (nec2c) or "FREQUENCY= 1.2960E+03 MHZ".
+static bool frequency_line(const std::string& line, double& mhz)
+{
+    const std::string u = upper(line);
+    std::string::size_type at = u.find("FREQUENCY");
+    if (at == std::string::npos)
+        return false;
+    std::string::size_type p = u.find_first_not_of(' ', at + 9);
+    if (p == std::string::npos || (u[p] != ':' && u[p] != '='))
+        return false;
+    const char* begin = u.c_str() + p + 1;
+    char* end = nullptr;
+    double value = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(value) || value <= 0.0)
+        return false;
+    if (trimmed(end).compare(0, 3, "MHZ") != 0)
+        return false;
+    mhz = value;
+    return true;
+}
+
+// THETA PHI, three gains, axial ratio, tilt, an optional sense word
+// (LINEAR, RIGHT, LEFT; blank near a null), then E(THETA) and E(PHI) as
+// magnitude and phase.
+static bool table_row(const std::string& line, pattern_row& row)
+{
+    std::istringstream s(line);
+    std::vector<std::string> tokens;
+    std::string t;
+    while (s >> t)
+        tokens.push_back(t);
+    if (tokens.size() == 12) {
+        double dummy;
+        if (whole_number(tokens[7], dummy))
+            return false;
+        tokens.erase(tokens.begin() + 7);
+    }
+    if (tokens.size() != 11)
+        return false;
+    double v[11];
+    for (int i = 0; i < 11; ++i)
+        if (!whole_number(tokens[i], v[i]))
+            return false;
+    if (v[7] < 0.0 || v[9] < 0.0)
+        return false;
+    row.theta = v[0];
+    row.phi = v[1];
+    row.eth_mag = v[7];
+    row.eth_phase = v[8];
+    row.eph_mag = v[9];
+    row.eph_phase = v[10];
+    return true;
+}
+
+enum class reading { text, comments, table_head, table_rows };
+
+// The column heads of a table take four lines; allow some slack.
+constexpr int max_head_lines = 8;
+
+// Section headings look like "-------- STRUCTURE SPECIFICATION --------".
+static bool heading(const std::string& text)
+{
+    return text.size() > 6 && text.compare(0, 3, "---") == 0 &&
+           text.compare(text.size() - 3, 3, "---") == 0;
+}
+
+bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
+{
+    out = nec_output();
+    double freq = std::nan("");
+    reading state = reading::text;
+    bool head_has_fields = false;
+    int table_line = 0;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string text = trimmed(line);
+        if (state == reading::table_rows) {
+            // nec2c ends a table with a blank line, or after a frequency
+            // loop with the next card's line; a row begins with a number.
+            double first;
+            if (!whole_number(text.substr(0, text.find_first_of(" \t")), first))
+                state = reading::text;
+        }
+        if (state == reading::table_rows) {
+            pattern_row row;
+            if (!table_row(line, row)) {
+                error = "line " + std::to_string(number) +
+                        ": not a row of the RADIATION PATTERNS table: " + text;
+                return false;
+            }
+            row.freq_mhz = freq;
+            row.line = number;
+            out.rows.push_back(row);
+            continue;
+        }
+        if (state == reading::comments) {
+            if (!heading(text)) {
+                if (!text.empty())
+                    out.comments.push_back(text);
+                continue;
+            }
+            // The next section's heading ends the comments.
+            state = reading::text;
+        }
+        if (text.find("RADIATION PATTERNS") != std::string::npos) {
+            state = reading::table_head;
+            head_has_fields = false;
+            table_line = number;
+            ++out.tables;
+            continue;
+        }
+        if (state == reading::table_head) {
+            if (number - table_line > max_head_lines) {
+                error = "line " + std::to_string(table_line) +
+                        ": RADIATION PATTERNS heading without the column heads of its table";
+                return false;
+            }
+            if (text.find("E(THETA)") != std::string::npos &&
+                text.find("E(PHI)") != std::string::npos)
+                head_has_fields = true;
+            if (text.compare(0, 7, "DEGREES") == 0) {
+                if (!head_has_fields) {
+                    error = "line " + std::to_string(table_line) +
+                            ": RADIATION PATTERNS table without E(THETA) and E(PHI) columns";
+                    return false;
+                }
+                state = reading::table_rows;
+            }
+            continue;
+        }
+        if (text.find("- COMMENTS -") != std::string::npos) {
+            state = reading::comments;
+            continue;
+        }
+        double mhz;
+        if (frequency_line(line, mhz))
+            freq = mhz;
+    }
+    if (in.bad()) {
+        error = "read error";
+        return false;
+    }
+    return true;
+}
+
+bool read_nec_file(const std::string& path, nec_output& out, std::string& error)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = "is a folder, not a NEC-2 output file";
+        return false;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        error = std::string("cannot read: ") + std::strerror(errno);
+        return false;
+    }
+    return read_nec_output(in, out, error);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+// One row of a RADIATION PATTERNS table of a NEC-2 output file.
+struct pattern_row {
+    double freq_mhz;  // NaN when no frequency line came before the table
+    double theta;
+    double phi;
+    double eth_mag;
+    double eth_phase;
+    double eph_mag;
+    double eph_phase;
+    int line;  // line number in the output file, from 1
+};
+
+struct nec_output {
+    std::vector<std::string> comments;  // the model's CM/CE lines, trimmed
+    int tables = 0;
+    std::vector<pattern_row> rows;  // every table's rows, in file order
+};
+
+// Reads what cutting needs from the standard print format of NEC-2 (as
+// nec2c writes it). False, with a message in error, when a table cannot
+// be read; an output without any table is not an error here.
+bool read_nec_output(std::istream& in, nec_output& out, std::string& error);
+
+// The same, from the named file; also false when it cannot be read.
+bool read_nec_file(const std::string& path, nec_output& out, std::string& error);

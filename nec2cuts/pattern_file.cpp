@@ -1,0 +1,161 @@
+#include "nec2cuts/pattern_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
+
+// The reader cuts longer lines into pieces and echoes at most 78
+// characters of a description line.
+constexpr std::string::size_type description_width = 78;
+
+double db_below(double mag, double max_mag)
+{
+    if (!(mag > 0.0))
+        return db_floor;
+    double db = -20.0 * std::log10(mag / max_mag);
+    if (db > db_floor)
+        return db_floor;
+    return db == 0.0 ? 0.0 : db;
+}
+
+static std::string base_name(const std::string& path)
+{
+    std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+static std::string folder_of(const std::string& path)
+{
+    std::string::size_type slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A description line must not begin with a digit, or the reader takes it
+// for data.
+static void describe(std::ostringstream& out, const std::string& line)
+{
+    std::string text = line.substr(0, description_width);
+    if (!text.empty() && text[0] >= '0' && text[0] <= '9')
+        text = "  " + text.substr(0, description_width - 2);
+    out << text << '\n';
+}
+
+std::string pattern_file_text(const feed_cuts& cuts, bool e_plane, const cut_source& source)
+{
+    const pattern_cut& cut = e_plane ? cuts.e_plane : cuts.h_plane;
+    std::ostringstream out;
+    std::ostringstream phi;
+    phi << cut.phi;
+    describe(out, std::string(e_plane ? "E-plane" : "H-plane") + " of the feed: phi = " +
+                      phi.str() + " cut, co-polar field " + cut.field + " (Ludwig 3)");
+    describe(out, std::string("Feed polarised along ") +
+                      (source.pol == polarisation::x ? "x" : "y") + "; cut by nec2cuts from " +
+                      base_name(source.nec_name));
+    describe(out, (std::isnan(cuts.freq_mhz) ? std::string("Frequency unknown")
+                                             : "Frequency " + frequency_text(cuts.freq_mhz)) +
+                      "; dB below the largest field of both planes");
+    for (const std::string& comment : source.comments)
+        describe(out, "NEC2 comment: " + comment);
+    describe(out, "Phases in NEC2's sign convention: answer N at the NEC2 question");
+    describe(out, "angle(deg)   dB below max   phase(deg)");
+
+    // Adding 0.0 turns a -0.00 angle, which would read as a description,
+    // into 0.00.
+    out << std::fixed;
+    for (const cut_point& p : cut.points)
+        out << std::setprecision(2) << p.theta + 0.0 << '\t' << std::setprecision(4)
+            << db_below(p.mag, cuts.max_mag) << '\t' << std::setprecision(2) << p.phase + 0.0
+            << '\n';
+    return out.str();
+}
+
+std::string resolved_path(const std::string& path)
+{
+    char buf[PATH_MAX];
+    if (!realpath(folder_of(path).c_str(), buf))
+        return "";
+    return std::string(buf) + "/" + base_name(path);
+}
+
+static bool write_all(int fd, const std::string& text)
+{
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Permissions of a newly created file: what the umask allows.
+static mode_t new_file_mode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+static void remove_temporaries(std::vector<std::string>& temps, std::size_t from)
+{
+    for (std::size_t i = from; i < temps.size(); ++i)
+        unlink(temps[i].c_str());
+}
+
+bool write_files(const std::vector<output_file>& files, std::string& error)
+{
+    std::vector<std::string> temps;
+    for (const output_file& f : files) {
+        struct stat st;
+        if (stat(f.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            error = f.path + ": is a folder";
+            remove_temporaries(temps, 0);
+            return false;
+        }
+        std::string templ = folder_of(f.path) + "/." + base_name(f.path) + ".XXXXXX";
+        std::vector<char> name(templ.begin(), templ.end());
+        name.push_back('\0');
+        int fd = mkstemp(name.data());
+        if (fd < 0) {
+            error = f.path + ": cannot write: " + std::strerror(errno);
+            remove_temporaries(temps, 0);
+            return false;
+        }
+        temps.push_back(name.data());
+        bool ok = write_all(fd, f.text) && fchmod(fd, new_file_mode()) == 0;
+        int saved = errno;
+        if (close(fd) != 0 && ok) {
+            ok = false;
+            saved = errno;
+        }
+        if (!ok) {
+            error = f.path + ": cannot write: " + std::strerror(saved);
+            remove_temporaries(temps, 0);
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+            error = files[i].path + ": cannot write: " + std::strerror(errno);
+            remove_temporaries(temps, i);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nec2cuts/cuts.h"
+
+// The level written for a zero field, and for anything further down.
+constexpr double db_floor = 99.99;
+
+// Decibels below max_mag of a field magnitude, at most db_floor.
+double db_below(double mag, double max_mag);
+
+struct cut_source {
+    std::string nec_name;  // the NEC-2 output file, as named to the user
+    std::vector<std::string> comments;
+    polarisation pol;
+};
+
+// The text of the E-plane or the H-plane pattern file: description
+// lines, then one "angle dB phase" line per angle.
+std::string pattern_file_text(const feed_cuts& cuts, bool e_plane, const cut_source& source);
+
+struct output_file {
+    std::string path;
+    std::string text;
+};
+
+// Writes every file to a temporary in its own folder and renames them
+// into place only once all are written, so a failure leaves no file
+// half-written. False, with a message in error, on failure.
+bool write_files(const std::vector<output_file>& files, std::string& error);
+
+// The file's path with its folder resolved, for telling whether two
+// names mean the same file; "" when the folder does not resolve.
+std::string resolved_path(const std::string& path);
