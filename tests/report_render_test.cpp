@@ -210,6 +210,45 @@ TEST(Session, ReportsFromTheProgramRenderWhateverTheTitle)
     }
 }
 
+TEST(Session, ScriptedReportsOfTheExampleFeedMatchTheDerivedFiles)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        const char* report;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"feed-E.txt", "feed-H.txt", "example.eps"},
+         read_file(std::string(EXAMPLES_DIR) + "/answers.txt"), "example.eps",
+         "session_E_color.eps"},
+        {{"feed-E.txt", "feed-H.txt"}, "P\n10\n1.5\nP\nsweep.eps\nP sweep \\ (b/w)\nN\n120\n3\nQ\n",
+         "sweep.eps", "session_P_bw.eps"},
+        {{"feed-E.txt", "feed-H.txt"}, "P\n10\n1.5\nX\nother.eps\n\nS\nQ\n", "other.eps",
+         "session_X_slide.eps"},
+        // The second report empties the file and keeps the slide mode of the first.
+        {{"feed-E.txt", "feed-H.txt"},
+         "P\n10\n1.5\nE\nsame.eps\nFirst\nS\n0.3\nP\nsame.eps\nSecond\n\n120\n3\nQ\n",
+         "same.eps", "session_EP_same_file.eps"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = copy_examples(make_scratch_dir());
+        run_result r = run_talveros(c.args, c.input, dir);
+        ASSERT_EQ(r.status, 0) << c.expected << "\n" << r.out << r.err;
+        const std::string report = dir + "/" + c.report;
+        expect_same_text(mask_date(read_file(report)), read_file(report_data(c.expected)),
+                         c.expected);
+        const gs_result g = ghostscript(report, report + ".png");
+        EXPECT_EQ(g.status, 0) << g.output;
+        EXPECT_EQ(g.output.find("Error"), std::string::npos) << g.output;
+        const bool trailer = std::string(c.expected) != "session_X_slide.eps";
+        EXPECT_EQ(g.balance, trailer ? "gsave 0 lowest 0 save 0 lowest 0 stack 0"
+                                     : "gsave 0 lowest 0 save 1 lowest 0 stack 0")
+            << c.expected << "\n" << g.output;
+        expect_inside_bounding_box(report);
+    }
+}
+
 TEST(Session, TheBundledExampleAnswersLeaveACompleteReport)
 {
     const std::string dir = copy_examples(make_scratch_dir());

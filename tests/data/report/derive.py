@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Writes the fixtures and the expected report pieces of tests/data/report.
 
+The session_*.tab files are not written here: they hold the analysis
+results of the bundled example feed (examples/feed-E.txt, feed-H.txt, 10 and
+1.5 wavelengths), as the analysis operations left them at the points where
+the dialog writes its plots. The whole-session reports are derived from them.
+
 An implementation of the report text of its own, kept apart from the C++
 code: single precision through struct (round to nearest even), number text
 through printf-style %g, which rounds like the C++ streams. It checks the
@@ -476,6 +481,21 @@ def write_fixture(name, t):
                     f.write("%s %d %s\n" % (table, i, repr(v)))
 
 
+def read_fixture(name):
+    t = new_tables()
+    scalars = {}
+    with open(os.path.join(HERE, name)) as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            table, i, v = line.split()
+            if table in t:
+                t[table][int(i)] = float(v)
+            else:
+                scalars[table] = float(v)
+    return t, scalars
+
+
 def write(name, text):
     with open(os.path.join(HERE, name), "w") as f:
         f.write(text)
@@ -567,6 +587,30 @@ def main():
     write("report_P_bw.eps",
           header("", 10.0, 1.5) + dplot(feed, 0, 0) + phiplot(feed, 0, 0)
           + caption(0.0, "P") + aplot(sweep, 3, 0, 0) + TRAILER)
+
+    sessions()
+
+
+def sessions():
+    """The reports of the scripted sessions of report_render_test.cpp."""
+    e, _ = read_fixture("session_E.tab")
+    p_phase, scalars = read_fixture("session_P-phase.tab")
+    sweep, _ = read_fixture("session_P-sweep.tab")
+    pc = scalars["phase_center"]
+
+    def e_report(title, colorplot, slide):
+        return (header(title, 10.0, 1.5) + dplot(e, colorplot, slide) + phiplot(e, colorplot, slide)
+                + caption(0.3, "E") + eplot(e, colorplot, slide) + TRAILER)
+
+    def p_report(title, colorplot, slide):
+        return (header(title, 10.0, 1.5) + dplot(p_phase, colorplot, slide)
+                + phiplot(p_phase, colorplot, slide) + caption(pc, "P")
+                + aplot(sweep, 3, colorplot, slide) + TRAILER)
+
+    write("session_E_color.eps", e_report("Example feed (cos^q model)", 1, 0))
+    write("session_P_bw.eps", p_report("P sweep \\ (b/w)", 0, 0))
+    write("session_X_slide.eps", header("", 10.0, 1.5) + dplot(e, 1, 1))
+    write("session_EP_same_file.eps", p_report("Second", 1, 1))
 
 
 if __name__ == "__main__":
