@@ -60,7 +60,7 @@ TEST(DisplacementPlot, TickSpacing)
     for (const Range& r : ranges)
         for (int m = r.from; m <= r.to; ++m)
             EXPECT_EQ(tick_spacing(m), r.spacing) << m;
-    EXPECT_EQ(tick_spacing(INT_MAX), 23171.0f);  // the root's whole part 46340, halved, plus 1
+    EXPECT_EQ(tick_spacing(INT_MAX), 23171.0f);  // root 46340.95, truncated, halved, plus 1
 }
 
 TEST(DisplacementPlot, TickTablesAndLabels)
