@@ -9,6 +9,7 @@
 #include "model/stop.h"
 
 constexpr int namesize = 50;  // console file names: 49 characters
+constexpr int max_feed_shift = 1000;  // wavelengths; keeps the sweep plot's ticks countable
 
 static std::string ask_name(const char* prompt)
 {
@@ -83,8 +84,8 @@ static void run_displacement_report(feedphase& g, const std::string& ofname, cha
         "illumination angle", [](double a) { return a > 0.0 && a < 360.0; });
     int maxshift = ask_until<int>(
         "Enter maximum feed shift in whole wavelengths: ",
-        " The maximum feed shift must be a whole number of wavelengths, at least 1.",
-        "maximum feed shift", [](int m) { return m >= 1; });
+        " The maximum feed shift must be a whole number of wavelengths from 1 to 1000.",
+        "maximum feed shift", [](int m) { return m >= 1 && m <= max_feed_shift; });
     ang = 0.5 * ang;
 
     for (int i = 0; i <= shiftsteps; ++i) {

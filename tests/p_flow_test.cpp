@@ -12,7 +12,7 @@ const std::string shift_prompt = "Enter maximum feed shift in whole wavelengths:
 const std::string angle_rule =
     " The illumination full angle must be greater than 0 and less than 360 degrees.\n";
 const std::string shift_rule =
-    " The maximum feed shift must be a whole number of wavelengths, at least 1.\n";
+    " The maximum feed shift must be a whole number of wavelengths from 1 to 1000.\n";
 
 int count(const std::string& text, const std::string& what)
 {
@@ -43,6 +43,7 @@ TEST(PFlow, WrongAnswersAreAskedAgain)
         {"120 junk\n3\nQ\n", 0, 1},  // "junk" is not a number for the shift
         {"120\n2.5\nQ\n", 0, 0},     // 2; ".5" is dropped by the menu
         {"1e\n1e-300\n99999999999\n1\nQ\n", 1, 1},
+        {"120\n1001\n2147483647\n1000\nQ\n", 0, 2},
     };
     for (const Case& c : cases) {
         run_result r = run_p(c.answers);

@@ -220,7 +220,7 @@ TEST(Session, ScriptedReportsOfTheExampleFeedMatchTheDerivedFiles)
     };
     const Case cases[] = {
         {{"feed-E.txt", "feed-H.txt", "example.eps"},
-         read_file(std::string(EXAMPLES_DIR) + "/answers.txt"), "example.eps",
+         "P\n10\n1.5\nE\nExample feed (cos^q model)\nY\n0.3\nQ\n", "example.eps",
          "session_E_color.eps"},
         {{"feed-E.txt", "feed-H.txt"}, "P\n10\n1.5\nP\nsweep.eps\nP sweep \\ (b/w)\nN\n120\n3\nQ\n",
          "sweep.eps", "session_P_bw.eps"},

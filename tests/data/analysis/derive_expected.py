@@ -284,7 +284,7 @@ def main():
         ("horn-E.expected", "horn-E.txt", "horn-H.txt", 1.0, 30.0, 2.0, "E", 0.1, True),
         ("horn-P.expected", "horn-E.txt", "horn-H.txt", 1.0, 30.0, 2.0, "P", 0.0, True),
         ("example-E.expected", os.path.join(EXAMPLES, "feed-E.txt"),
-         os.path.join(EXAMPLES, "feed-H.txt"), 1.0, 10.0, 1.5, "E", 0.3, False),
+         os.path.join(EXAMPLES, "feed-H.txt"), 1.0, 10.0, 1.5, "E", -0.3, False),
     ]
     for out, ef, hf, nec, refl, feed, flow, shift, ask in cases:
         text = expected(os.path.join(HERE, ef), os.path.join(HERE, hf), nec, refl, feed, flow,
