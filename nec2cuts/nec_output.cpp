@@ -93,7 +93,7 @@ enum class reading { text, comments, table_head, table_rows };
 // The column heads of a table take four lines; allow some slack.
 constexpr int max_head_lines = 8;
 
-// Section headings look like "-------- STRUCTURE SPECIFICATION --------".
+// Section headings are an upper-case title between two runs of dashes.
 static bool heading(const std::string& text)
 {
     return text.size() > 6 && text.compare(0, 3, "---") == 0 &&

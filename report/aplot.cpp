@@ -5,6 +5,7 @@
 
 #include "model/feedphase.h"
 #include "report/PS.h"
+#include "report/efficiency_frame.h"
 #include "report/plot_common.h"
 #include "report/report_file.h"
 
@@ -31,10 +32,7 @@ void feedphase::aplot(const char* ofname, int maxshift)
     out.precision(4);
     out << "gsave" << nl << "40 mm 37 mm translate" << nl << "%start drawing graph" << nl;
 
-    out << "gsave" << nl << "2 setlinewidth" << nl << PS_moveto(0, 0) << nl
-        << PS_lineto(ewidth, 0) << nl << PS_lineto(ewidth, eheight) << nl
-        << PS_lineto(0, eheight) << nl << PS_lineto(0, 0) << nl << "stroke" << nl;
-    select_font(out, "Helvetica-Bold", 10);
+    efficiency_frame(out, ewidth, eheight);
 
     out << "1 setlinewidth" << nl;
     // The spacing is at least 0.5 and always more than half a float step
@@ -53,19 +51,7 @@ void feedphase::aplot(const char* ofname, int maxshift)
         j = next;
     }
 
-    out << "1 setlinewidth" << nl;
-    for (int j = 1; j <= 9; ++j) {
-        const double y = j * 0.1 * eheight;
-        out << PS_moveto(0, y) << nl << PS_lineto(ewidth, y) << " stroke" << nl
-            << PS_moveto(-6, y - 1) << nl << " (" << 10 * j << ") show " << nl;
-    }
-
-    out << "1 setlinewidth" << nl;
-    for (int j = 1; j <= 8; ++j) {
-        const float y = to_single(std::pow(10.0, -0.1 * j) * eheight);
-        out << PS_moveto(ewidth, y) << nl << PS_lineto(ewidth + 1, y) << " stroke" << nl
-            << PS_moveto(ewidth + 2, y - 1) << nl << " (" << j << " dB) show " << nl;
-    }
+    efficiency_scales(out, ewidth, eheight);
     out << "grestore" << nl;
 
     out << "%start efficiency curve with axial shift error" << nl << "gsave" << nl
