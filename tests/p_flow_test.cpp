@@ -76,3 +76,27 @@ TEST(PFlow, EndOfInputEndsTheRun)
 }
 
 }  // namespace
+
+namespace {
+
+// An "E" shift that is no number counts as 0.0. Its text stays unread, so
+// the menu fails, the same kind of report runs again and its output-name
+// question takes that text.
+TEST(EFlow, ShiftThatIsNoNumber)
+{
+    std::string dir = make_scratch_dir();
+    write_file(dir + "/e.txt", pattern);
+    run_result r = run_talveros({"e.txt", "e.txt", "out.eps"},
+                                "P\n10\n1.5\nE\nT\nN\nabc\nT2\nN\n0.25\nQ\n", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count(r.out, "Output file (should be .EPS ): "), 1);
+    EXPECT_EQ(count(r.out, "Plot dish efficiency for specified phase center"), 2);
+    std::string first = read_file(dir + "/out.eps");
+    EXPECT_NE(first.find(" (Phase Center = 0) show\n"), std::string::npos);
+    EXPECT_NE(first.find(" ( beyond aperture) show\n"), std::string::npos);
+    std::string second = read_file(dir + "/abc");
+    EXPECT_NE(second.find("%%Title: (T2) \n"), std::string::npos);
+    EXPECT_NE(second.find(" (Phase Center = 0.25) show\n"), std::string::npos);
+}
+
+}  // namespace
