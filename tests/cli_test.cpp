@@ -136,6 +136,57 @@ TEST_F(Cli, EchoExampleStopsAtTheBogusExtrapolation)
     EXPECT_FALSE(file_exists(dir + "/out.eps"));
 }
 
+// Description lines of every kind, 80- and 100-character lines, carried
+// fields and phase unwrapping, as the console shows them.
+TEST_F(Cli, EchoOfEveryKindOfLine)
+{
+    const std::string a80 = "A" + std::string(79, '=');
+    const std::string b100 = "B" + std::string(79, '-') + "tail of a long line.";
+    write_file(dir + "/kinds.txt",
+               "Feed E-plane, description kinds follow\n"
+               "\n"
+               " 5 1 1 indented\n"
+               "\t7 tab\n"
+               "-10 3 4 negative angle\n"
+               "+3 plus\n"
+               ".5 point\n"
+               "0 0 170 boresight\n"
+               "30 1.5 -170 wraps to 190\n" +
+                   a80 + "\n" +
+                   "45 3\n"
+                   "60 6 -160\n" +
+                   b100 + "\n" +
+                   "90 12,5 comma\n"
+                   "120 18 170\n"
+                   "150 20 175\n"
+                   "180 20 178");
+    run_result r = run_talveros({"kinds.txt", "h.txt"}, "P\n10\n1.5\nQ\n", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string echo =
+        "Feed E-plane, description kinds follow\n"
+        "\n"
+        " 5 1 1 indented\n"
+        "\t7 tab\n"
+        "-10 3 4 negative angle\n"
+        "+3 plus\n"
+        ".5 point\n"
+        "0: 0.000000\t0.00\t1.0000\t170.000\t2.9671\n"
+        "1: 30.0000\t1.50\t0.7079\t-170.000\t3.3161\n" +
+        a80.substr(0, 78) + "\n" +
+        "\n"
+        "2: 45.0000\t3.00\t0.5012\t-170.000\t3.3161\n"
+        "3: 60.0000\t6.00\t0.2512\t-160.000\t3.4907\n" +
+        b100.substr(0, 78) + "\n" +
+        "tail of a long line.\n"
+        "4: 90.0000\t12.00\t0.0631\t-160.000\t3.4907\n"
+        "5: 120.0000\t18.00\t0.0158\t170.000\t2.9671\n"
+        "6: 150.0000\t20.00\t0.0100\t175.000\t3.0543\n"
+        "7: 180.0000\t20.00\t0.0100\t178.000\t3.1067\n";
+    EXPECT_TRUE(starts_with(r.out, banner_text + instructions_text + questions_text + echo + h_echo +
+                                       "E-plane 10 dB edge taper is at "))
+        << r.out;
+}
+
 TEST_F(Cli, NamesFromTheCommandLine)
 {
     run_result r = run_talveros({"e.txt", "h.txt"}, "N\n10\n1.5\nQ\n", dir);
