@@ -9,38 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "analysis_fixture.h"
 #include "model/feedphase.h"
-#include "model/stop.h"
 
 namespace {
 
-struct stopped {
-    int status;
-};
-
-[[noreturn]] void throw_stop(int status) { throw stopped{status}; }
-
 const double pi_d = 3.141592653589793;
 
-class Integrate : public ::testing::Test {
+class Integrate : public analysis_fixture {
 protected:
     void SetUp() override
     {
-        old_out_ = std::cout.rdbuf(out_.rdbuf());
-        old_err_ = std::cerr.rdbuf(err_.rdbuf());
-        old_flags_ = std::cout.flags();
-        old_precision_ = std::cout.precision();
-        set_stop_handler(throw_stop);
+        analysis_fixture::SetUp();
         g.refl_dia = 10.0;
         g.feed_dia = 0.0;
-    }
-    void TearDown() override
-    {
-        set_stop_handler(nullptr);
-        std::cout.flags(old_flags_);
-        std::cout.precision(old_precision_);
-        std::cout.rdbuf(old_out_);
-        std::cerr.rdbuf(old_err_);
     }
 
     // Both planes with the same power pattern and phase 0, as the driver
@@ -62,25 +44,6 @@ protected:
             return "";
         return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
     }
-
-    template <typename Op>
-    int status_of(Op op)
-    {
-        try {
-            op();
-        } catch (const stopped& s) {
-            return s.status;
-        }
-        return -1;
-    }
-
-    feedphase g;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::streambuf* old_out_ = nullptr;
-    std::streambuf* old_err_ = nullptr;
-    std::ios::fmtflags old_flags_{};
-    std::streamsize old_precision_ = 0;
 };
 
 // Simpson's rule with n (even) steps.

@@ -5,39 +5,21 @@
 #include <sstream>
 #include <string>
 
+#include "analysis_fixture.h"
 #include "model/feedphase.h"
-#include "model/stop.h"
 
 namespace {
 
-struct stopped {
-    int status;
-};
-
-[[noreturn]] void throw_stop(int status) { throw stopped{status}; }
-
 // The console as the pattern reader leaves it (fixed, decimal point shown),
 // captured, with the fatal exit taken over.
-class PhaseCenter : public ::testing::Test {
+class PhaseCenter : public analysis_fixture {
 protected:
     void SetUp() override
     {
-        old_out_ = std::cout.rdbuf(out_.rdbuf());
-        old_err_ = std::cerr.rdbuf(err_.rdbuf());
-        old_flags_ = std::cout.flags();
-        old_precision_ = std::cout.precision();
+        analysis_fixture::SetUp();
         std::cout.unsetf(std::ios::scientific);
         std::cout.setf(std::ios::fixed | std::ios::showpoint);
         std::cout.precision(4);
-        set_stop_handler(throw_stop);
-    }
-    void TearDown() override
-    {
-        set_stop_handler(nullptr);
-        std::cout.flags(old_flags_);
-        std::cout.precision(old_precision_);
-        std::cout.rdbuf(old_out_);
-        std::cerr.rdbuf(old_err_);
     }
 
     // Power 1 out to the degree before edge + 1, then 0.1 exactly.
@@ -56,21 +38,8 @@ protected:
 
     int stop_status()
     {
-        try {
-            g.find_phase_center();
-        } catch (const stopped& s) {
-            return s.status;
-        }
-        return -1;
+        return status_of([&] { g.find_phase_center(); });
     }
-
-    feedphase g;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::streambuf* old_out_ = nullptr;
-    std::streambuf* old_err_ = nullptr;
-    std::ios::fmtflags old_flags_{};
-    std::streamsize old_precision_ = 0;
 };
 
 }  // namespace

@@ -6,32 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis_fixture.h"
 #include "model/feedphase.h"
-#include "model/stop.h"
 
 namespace {
 
-struct stopped {
-    int status;
-};
-
-[[noreturn]] void throw_stop(int status) { throw stopped{status}; }
-
 // Takes over the console streams and the fatal exit for one test.
-class Resample : public ::testing::Test {
+class Resample : public analysis_fixture {
 protected:
-    void SetUp() override
-    {
-        old_out_ = std::cout.rdbuf(out_.rdbuf());
-        old_err_ = std::cerr.rdbuf(err_.rdbuf());
-        set_stop_handler(throw_stop);
-    }
-    void TearDown() override
-    {
-        set_stop_handler(nullptr);
-        std::cout.rdbuf(old_out_);
-        std::cerr.rdbuf(old_err_);
-    }
 
     // Loads points as the reader would leave them for file number npatt.
     void load(int npatt, const std::vector<double>& ang, const std::vector<double>& ratio,
@@ -46,23 +28,6 @@ protected:
         }
     }
 
-    // Runs op and returns the exit status it stopped with, or -1.
-    template <typename Op>
-    int status_of(Op op)
-    {
-        try {
-            op();
-        } catch (const stopped& s) {
-            return s.status;
-        }
-        return -1;
-    }
-
-    feedphase g;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    std::streambuf* old_out_ = nullptr;
-    std::streambuf* old_err_ = nullptr;
 };
 
 }  // namespace
