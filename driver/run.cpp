@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <iostream>
-#include <string>
 
 #include "driver/console.h"
 #include "model/feedphase.h"
@@ -11,19 +10,19 @@
 constexpr int namesize = 50;  // console file names: 49 characters
 constexpr int max_feed_shift = 1000;  // wavelengths; keeps the sweep plot's ticks countable
 
-static std::string ask_name(const char* prompt)
+// A name from the console, into buf (namesize characters).
+static const char* ask_name(const char* prompt, char* buf)
 {
-    char buf[namesize];
     clear_input(std::cin);
     std::cout << prompt;
     read_word(std::cin, buf, namesize);
     return buf;
 }
 
-static void read_pattern(feedphase& g, const std::string& fname)
+static void read_pattern(feedphase& g, const char* fname)
 {
-    g.getfname(fname.c_str());
-    g.fpdata_in(fname.c_str());
+    g.getfname(fname);
+    g.fpdata_in(fname);
     g.amp_interpolate();
     g.phi_interpolate();
 }
@@ -51,7 +50,7 @@ static T ask_until(const char* prompt, const char* allowed, const char* what, Ok
     }
 }
 
-static void run_efficiency_report(feedphase& g, const std::string& ofname, char plottype)
+static void run_efficiency_report(feedphase& g, const char* ofname, char plottype)
 {
     double shift = 0.0;
     std::cout << "\n" << "Plot dish efficiency for specified phase center" << "\n\n";
@@ -60,20 +59,20 @@ static void run_efficiency_report(feedphase& g, const std::string& ofname, char 
     read_number(std::cin, shift);
 
     g.move_focus(shift);
-    g.phiplot(ofname.c_str());
-    g.print_phase_center(ofname.c_str(), shift, plottype);
+    g.phiplot(ofname);
+    g.print_phase_center(ofname, shift, plottype);
     g.average_power_to_voltage();
     g.integrate_pattern();
-    g.eplot(ofname.c_str());
-    g.PSfile_end(ofname.c_str());
+    g.eplot(ofname);
+    g.PSfile_end(ofname);
     std::cout << "\n\n" << " Use Ghostscript to view or print output file." << "\n";
 }
 
-static void run_displacement_report(feedphase& g, const std::string& ofname, char plottype)
+static void run_displacement_report(feedphase& g, const char* ofname, char plottype)
 {
     g.move_focus(g.phase_center);
-    g.phiplot(ofname.c_str());
-    g.print_phase_center(ofname.c_str(), g.phase_center, plottype);
+    g.phiplot(ofname);
+    g.print_phase_center(ofname, g.phase_center, plottype);
     g.average_power_to_voltage();
     g.integrate_pattern();
 
@@ -94,8 +93,8 @@ static void run_displacement_report(feedphase& g, const std::string& ofname, cha
         g.average_power_to_voltage();
         g.integrate_one(ang, i, shift);
     }
-    g.aplot(ofname.c_str(), maxshift);
-    g.PSfile_end(ofname.c_str());
+    g.aplot(ofname, maxshift);
+    g.PSfile_end(ofname);
     std::cout << "\n\n" << " Use Ghostscript to view or print output file." << "\n";
 }
 
@@ -107,13 +106,15 @@ int talveros_run(int argc, char** argv)
     g.banner(std::cout);
     g.indata();
 
+    // Names from the command line are used as they stand, however long.
+    char console_name[namesize];
     int args = argc - 1;
-    std::string fname;
+    const char* fname;
     if (args > 0) {
         fname = argv[1];
         --args;
     } else {
-        fname = ask_name("Input file for E-plane pattern: ");
+        fname = ask_name("Input file for E-plane pattern: ", console_name);
     }
     read_pattern(g, fname);
 
@@ -122,7 +123,7 @@ int talveros_run(int argc, char** argv)
         --args;
     } else {
         std::cout << "\n\n";
-        fname = ask_name("Input file for H-plane pattern: ");
+        fname = ask_name("Input file for H-plane pattern: ", console_name);
     }
     read_pattern(g, fname);
 
@@ -140,16 +141,16 @@ int talveros_run(int argc, char** argv)
         if (plottype == 'Q')
             break;
 
-        std::string ofname;
+        const char* ofname;
         if (args > 0) {
             ofname = argv[3];
             --args;
         } else {
             std::cout << "\n";
-            ofname = ask_name("Output file (should be .EPS ): ");
+            ofname = ask_name("Output file (should be .EPS ): ", console_name);
         }
-        g.PSfileheader(ofname.c_str());
-        g.dplot(ofname.c_str());
+        g.PSfileheader(ofname);
+        g.dplot(ofname);
 
         if (plottype == 'E')
             run_efficiency_report(g, ofname, plottype);

@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <iostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "model/feedphase.h"
@@ -33,12 +34,21 @@ static std::string angle_text(double angle)
     return s.str();
 }
 
-static void read_field(std::istream& in, double& field)
+// A field that does not read keeps its value, and so does every later one.
+static bool read_field(std::istream& in, double& field)
 {
     double tmp = 0.0;
-    if (in >> tmp)
-        field = tmp;
+    if (!(in >> tmp))
+        return false;
+    field = tmp;
+    return true;
 }
+
+// The characters of one piece as a stream, without copying them.
+class piece_buffer : public std::streambuf {
+public:
+    piece_buffer(char* text, int len) { setg(text, text, text + len); }
+};
 
 void feedphase::fpdata_in(const char* fname)
 {
@@ -68,8 +78,11 @@ void feedphase::fpdata_in(const char* fname)
             if (i == max_ang)
                 refuse(fname, "more than 181 data points; the limit is 181");
 
-            std::istringstream line(std::string(inbuf, len));
-            read_field(line, in_ang[i]);
+            piece_buffer text(inbuf, len);
+            std::istream line(&text);
+            if (!read_field(line, in_ang[i]))
+                refuse(fname, "the data line \"" + std::string(inbuf, std::min(len, 40)) +
+                                  "\" has no angle that reads as a number");
             read_field(line, in_dB);
             read_field(line, in_phase);
 

@@ -41,6 +41,10 @@ TEST(BadPattern, RefusedWithAMessage)
         {"falling angles", "0 0 0\n10 1 0\n7.5 2 0\n",
          "talveros: bad.txt: angles must increase from one data line to the next; "
          "the data line with angle 7.5 does not\n"},
+        {"unreadable angle", "0 0 0\n2e 3 4\n4 0.4 0\n",
+         "talveros: bad.txt: the data line \"2e 3 4\" has no angle that reads as a number\n"},
+        {"overflowing angle", "0 0 0\n1e999 3 4\n",
+         "talveros: bad.txt: the data line \"1e999 3 4\" has no angle that reads as a number\n"},
         {"huge power", "0 0 0\n10 -4000 0\n",
          "talveros: bad.txt: the data line with angle 10 has a dB value out of range\n"},
     };
