@@ -15,7 +15,7 @@ std::string ps_string(const char* text)
     std::string s;
     for (const char* p = text; *p; ++p) {
         const unsigned char ch = static_cast<unsigned char>(*p);
-        if (ch < 0x20 && ch != '\t') {
+        if (ch == '\r' || ch == '\f') {  // would end the line
             const char octal[] = {'\\', char('0' + (ch >> 6)), char('0' + ((ch >> 3) & 7)),
                                   char('0' + (ch & 7))};
             s.append(octal, sizeof octal);

@@ -15,8 +15,13 @@ inline float to_single(double v)
     return static_cast<float>(v);
 }
 
-// A point that PostScript can take: no infinity, no NaN.
-inline bool drawable(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+// A point that PostScript can take: no infinity, no NaN, and small enough
+// that its conversion to points stays within PostScript's reals.
+inline bool drawable(double x, double y)
+{
+    constexpr double limit = 1e30;  // mm
+    return std::fabs(x) < limit && std::fabs(y) < limit;
+}
 
 // The three lines "/NAME findfont", "SIZE scalefont" and "setfont".
 inline void select_font(std::ostream& out, const char* name, int size)

@@ -108,6 +108,8 @@ TEST(TitleString, EscapesWhatWouldEndOrBreakTheString)
     EXPECT_EQ(ps_string("100% tab\there"), "100% tab\there");
     // A carriage return would end the comment line that carries the title.
     EXPECT_EQ(ps_string("a\rb\fc"), "a\\015b\\014c");
+    // Other characters are written as typed.
+    EXPECT_EQ(ps_string("esc\x1b bell\x07 \xc2\xb5"), "esc\x1b bell\x07 \xc2\xb5");
 }
 
 TEST(Header, AllLinesForATitleWithParenthesesAndBackslash)

@@ -161,6 +161,18 @@ TEST(PhasePlot, SamplesBeyondOneHundredDegreesAreBridgedButNotTheBoresight)
     EXPECT_EQ(h[1], "1.156 mm 26 mm lineto");
 }
 
+// A boresight phase too large for PostScript's reals is left out, and the
+// next sample starts the curve.
+TEST(PhasePlot, BoresightBeyondPostScriptRealsIsLeftOut)
+{
+    feedphase g;
+    g.Hphi[0] = 1e45 / crad;
+    const std::vector<std::string> h = curve_after(split_lines(phase_piece(g)), "[3 3] 0 setdash");
+    ASSERT_EQ(h.size(), 90u);
+    EXPECT_EQ(h[0], "0.5778 mm 26 mm moveto");
+    EXPECT_EQ(h[89], "52 mm 26 mm lineto");
+}
+
 TEST(PhasePlot, ColourDashWidthAndLegends)
 {
     struct Case {
