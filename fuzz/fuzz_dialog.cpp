@@ -41,12 +41,10 @@ static void check_report_numbers(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string dir = [] {
-        std::string d = make_fuzz_dir("dialog");
-        write_bytes(d + "/e.txt", e_pattern, sizeof e_pattern - 1);
-        write_bytes(d + "/h.txt", h_pattern, sizeof h_pattern - 1);
-        return d;
-    }();
+    static const std::string dir = make_fuzz_dir("dialog");
+    // Written afresh: an answer may name a pattern file as a report.
+    write_bytes(dir + "/e.txt", e_pattern, sizeof e_pattern - 1);
+    write_bytes(dir + "/h.txt", h_pattern, sizeof h_pattern - 1);
     static const char* const keep[] = {"e.txt", "h.txt", nullptr};
     catch_stops();
     set_output_name_check(confined);
