@@ -5,7 +5,7 @@
 
 #include "model/feedphase.h"
 #include "report/PS.h"
-#include "report/efficiency_frame.h"
+#include "report/plot_parts.h"
 #include "report/plot_common.h"
 #include "report/report_file.h"
 
@@ -32,7 +32,7 @@ void feedphase::aplot(const char* ofname, int maxshift)
     out.precision(4);
     out << "gsave" << nl << "40 mm 37 mm translate" << nl << "%start drawing graph" << nl;
 
-    efficiency_frame(out, ewidth, eheight);
+    plot_frame(out, ewidth, eheight);
 
     out << "1 setlinewidth" << nl;
     // The spacing is at least 0.5 and always more than half a float step
@@ -61,12 +61,7 @@ void feedphase::aplot(const char* ofname, int maxshift)
     for (int index = 0; index <= shiftsteps; ++index) {
         const double x = (axial_shift[index] + maxshift) * escale;
         const double y = phase_eff[index] * eheight;
-        if (!drawable(x, y))
-            continue;
-        if (!started)
-            out << PS_moveto(x, y) << nl;
-        started = true;
-        out << PS_lineto(x, y) << nl;
+        curve_through(out, x, y, started);
     }
     out << "stroke" << nl;
     out << PS_moveto(0.02 * ewidth, 0.95 * eheight) << nl

@@ -3,7 +3,7 @@
 
 #include "model/feedphase.h"
 #include "report/PS.h"
-#include "report/efficiency_frame.h"
+#include "report/plot_parts.h"
 #include "report/plot_common.h"
 #include "report/report_file.h"
 
@@ -61,12 +61,7 @@ static void efficiency_curve(std::ostream& out, const feedphase& g, int block, f
     for (int ang = 90; ang >= st.last; ang -= st.step) {
         const double x = (g.f_over_D[ang] - 0.25) * escale;
         const double y = curve_height(g, block, ang) * eheight;
-        if (!drawable(x, y))
-            continue;
-        if (!started)
-            out << PS_moveto(x, y) << nl;
-        started = true;
-        out << PS_lineto(x, y) << nl;
+        curve_through(out, x, y, started);
     }
     out << "stroke" << nl;
 }
@@ -81,7 +76,7 @@ void feedphase::eplot(const char* ofname)
     out.precision(4);
     out << "gsave" << nl << "40 mm 37 mm translate" << nl << "%start drawing efficiency graph" << nl;
 
-    efficiency_frame(out, ewidth, eheight);
+    plot_frame(out, ewidth, eheight);
 
     out << "1 setlinewidth" << nl;
     for (int j = 3; j <= 9; ++j) {

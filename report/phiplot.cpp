@@ -4,6 +4,7 @@
 #include "model/feedphase.h"
 #include "report/PS.h"
 #include "report/plot_common.h"
+#include "report/plot_parts.h"
 #include "report/report_file.h"
 
 // One phase curve over 0..90 degrees. The boresight sample starts the
@@ -28,18 +29,26 @@ static void phase_curve(std::ostream& out, const angle_table& phi, float phiwidt
     }
 }
 
+// A curve's legend in the frame's upper-left corner: a sample line at
+// line_h and its text at text_h, in fractions of the height; then the
+// grestore that ends the curve's block.
+static void phase_legend(std::ostream& out, float phiwidth, float phiheight, double line_h,
+                         double text_h, const char* text)
+{
+    out << PS_moveto(phiwidth * 0.1, phiheight * line_h) << nl
+        << PS_lineto(phiwidth * 0.2, phiheight * line_h) << nl << "stroke" << nl;
+    select_font(out, "Times-Bold", 12);
+    out << PS_moveto(phiwidth * 0.21, phiheight * text_h) << nl << text << nl << "grestore" << nl;
+}
+
 void feedphase::phiplot(const char* ofname)
 {
     const float phiwidth = 52.0f;
     const float phiheight = 52.0f;
 
     std::ofstream out = append_report_file(ofname);
-    out << "gsave" << nl << "122 mm 180 mm translate" << nl << "%start drawing phase graph" << nl
-        << "gsave" << nl << "2 setlinewidth" << nl;
-    out << PS_moveto(0, 0) << nl << PS_lineto(phiwidth, 0) << nl
-        << PS_lineto(phiwidth, phiheight) << nl << PS_lineto(0, phiheight) << nl
-        << PS_lineto(0, 0) << nl << "stroke" << nl;
-    select_font(out, "Helvetica-Bold", 10);
+    out << "gsave" << nl << "122 mm 180 mm translate" << nl << "%start drawing phase graph" << nl;
+    plot_frame(out, phiwidth, phiheight);  // its corners at the stream's 6 digits
 
     out.precision(4);
     out << "1 setlinewidth" << nl;
@@ -68,11 +77,7 @@ void feedphase::phiplot(const char* ofname)
         << slide + 2 << " setlinewidth" << nl;
     phase_curve(out, Ephi, phiwidth, phiheight);
     out << "stroke" << nl;
-    out << PS_moveto(phiwidth * 0.1, phiheight * 0.9375) << nl
-        << PS_lineto(phiwidth * 0.2, phiheight * 0.9375) << nl << "stroke" << nl;
-    select_font(out, "Times-Bold", 12);
-    out << PS_moveto(phiwidth * 0.21, phiheight * 0.92) << nl << "(E-plane) show" << nl
-        << "grestore" << nl;
+    phase_legend(out, phiwidth, phiheight, 0.9375, 0.92, "(E-plane) show");
 
     out << "%start H-plane phase data curve" << nl << "gsave" << nl;
     if (colorplot)
@@ -82,11 +87,7 @@ void feedphase::phiplot(const char* ofname)
     out << slide + 2 << " setlinewidth" << nl;
     phase_curve(out, Hphi, phiwidth, phiheight);
     out << "stroke" << nl;
-    out << PS_moveto(phiwidth * 0.1, phiheight * 0.8125) << nl
-        << PS_lineto(phiwidth * 0.2, phiheight * 0.8125) << nl << "stroke" << nl;
-    select_font(out, "Times-Bold", 12);
-    out << PS_moveto(phiwidth * 0.21, phiheight * 0.795) << nl << "(H-plane) show" << nl
-        << "grestore" << nl;
+    phase_legend(out, phiwidth, phiheight, 0.8125, 0.795, "(H-plane) show");
 
     out << "grestore" << nl;
 }

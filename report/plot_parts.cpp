@@ -1,4 +1,4 @@
-#include "report/efficiency_frame.h"
+#include "report/plot_parts.h"
 
 #include <cmath>
 
@@ -6,11 +6,11 @@
 #include "report/PS.h"
 #include "report/plot_common.h"
 
-void efficiency_frame(std::ostream& out, float ewidth, float eheight)
+void plot_frame(std::ostream& out, float width, float height)
 {
     out << "gsave" << nl << "2 setlinewidth" << nl << PS_moveto(0, 0) << nl
-        << PS_lineto(ewidth, 0) << nl << PS_lineto(ewidth, eheight) << nl
-        << PS_lineto(0, eheight) << nl << PS_lineto(0, 0) << nl << "stroke" << nl;
+        << PS_lineto(width, 0) << nl << PS_lineto(width, height) << nl
+        << PS_lineto(0, height) << nl << PS_lineto(0, 0) << nl << "stroke" << nl;
     select_font(out, "Helvetica-Bold", 10);
 }
 
@@ -29,4 +29,14 @@ void efficiency_scales(std::ostream& out, float ewidth, float eheight)
         out << PS_moveto(ewidth, y) << nl << PS_lineto(ewidth + 1, y) << " stroke" << nl
             << PS_moveto(ewidth + 2, y - 1) << nl << " (" << j << " dB) show " << nl;
     }
+}
+
+void curve_through(std::ostream& out, double x, double y, bool& started)
+{
+    if (!drawable(x, y))
+        return;
+    if (!started)
+        out << PS_moveto(x, y) << nl;
+    started = true;
+    out << PS_lineto(x, y) << nl;
 }
