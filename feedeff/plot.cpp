@@ -1,0 +1,281 @@
+#include "feedeff/plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+#include "feedeff/number_text.h"
+
+namespace {
+
+// The plot's lowest level, in dB below the co-polar peak.
+constexpr double db_bottom = -50.0;
+// At most this many points of a pattern curve.
+constexpr std::size_t pattern_points = 361;
+constexpr double degrees_per_radian = 57.295779513082320876;
+
+struct frame {
+    double x0, y0, w, h;  // points on the page
+    double xmin, xmax, ymin, ymax;
+    double x(double v) const { return x0 + (v - xmin) / (xmax - xmin) * w; }
+    double y(double v) const { return y0 + (std::clamp(v, ymin, ymax) - ymin) / (ymax - ymin) * h; }
+};
+
+struct curve_style {
+    const char* label;
+    const char* color;
+    const char* dash;
+    double width;
+};
+
+const curve_style pattern_styles[4] = {
+    {"E-plane co-polar", "0 0 0.8", "[]", 1.2},
+    {"H-plane co-polar", "0.8 0 0", "[]", 1.2},
+    {"45-degree plane co-polar", "0 0.55 0", "[]", 1.2},
+    {"45-degree plane cross-polar", "0 0.55 0", "[4 2]", 1.2},
+};
+
+const curve_style efficiency_styles[6] = {
+    {"Spillover", "0 0 0.8", "[6 2]", 1},
+    {"Taper", "0 0.55 0", "[2 2]", 1},
+    {"Polarisation", "0.8 0 0.8", "[6 2 2 2]", 1},
+    {"Phase", "0.8 0 0", "[4 4]", 1},
+    {"Blockage", "0.6 0.4 0", "[1 3]", 1},
+    {"Aperture", "0 0 0", "[]", 1.8},
+};
+
+const curve_style sweep_style = {"Aperture", "0 0 0", "[]", 1.8};
+
+std::string num(double v) { return fixed_text(v, 2); }
+
+struct page {
+    std::string text;
+    void line(const std::string& s) { text += s + "\n"; }
+};
+
+void style(page& p, const curve_style& st)
+{
+    p.line(std::string(st.color) + " setrgbcolor " + st.dash + " 0 setdash " + num(st.width) +
+           " setlinewidth");
+}
+
+// A polyline through the finite points; one point draws a dot.
+void curve(page& p, const frame& f, const std::vector<double>& xs, const std::vector<double>& ys,
+           const curve_style& st)
+{
+    style(p, st);
+    bool started = false;
+    std::string path;
+    for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]))
+            continue;
+        path += num(f.x(xs[i])) + " " + num(f.y(ys[i])) + (started ? " l\n" : " m\n");
+        if (!started)
+            path += num(f.x(xs[i])) + " " + num(f.y(ys[i])) + " l\n";
+        started = true;
+    }
+    if (started)
+        p.text += path + "s\n";
+}
+
+double nice_step(double range)
+{
+    double raw = range / 5.0;
+    double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * decade >= raw)
+            return m * decade;
+    return 10.0 * decade;
+}
+
+int decimals_of(double step) { return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9))); }
+
+// The frame, its ticks, their labels and the axis titles.
+void axes(page& p, const frame& f, double xstep, double ystep, const std::string& xtitle,
+          const std::string& ytitle)
+{
+    p.line("0 setgray [] 0 setdash 0.6 setlinewidth");
+    p.line(num(f.x0) + " " + num(f.y0) + " " + num(f.w) + " " + num(f.h) + " rectstroke");
+    p.line("0.85 setgray 0.3 setlinewidth");
+    int xd = decimals_of(xstep), yd = decimals_of(ystep);
+    std::string labels;
+    for (double v = std::ceil(f.xmin / xstep - 1e-9) * xstep; v <= f.xmax + xstep * 1e-9;
+         v += xstep) {
+        p.line(num(f.x(v)) + " " + num(f.y0) + " m " + num(f.x(v)) + " " + num(f.y0 + f.h) +
+               " l s");
+        labels += num(f.x(v)) + " " + num(f.y0 - 11) + " m " + ps_string(fixed_text(v, xd)) +
+                  " ct\n";
+    }
+    for (double v = std::ceil(f.ymin / ystep - 1e-9) * ystep; v <= f.ymax + ystep * 1e-9;
+         v += ystep) {
+        p.line(num(f.x0) + " " + num(f.y(v)) + " m " + num(f.x0 + f.w) + " " + num(f.y(v)) +
+               " l s");
+        labels += num(f.x0 - 4) + " " + num(f.y(v) - 3) + " m " + ps_string(fixed_text(v, yd)) +
+                  " rt\n";
+    }
+    p.line("0 setgray 8 F");
+    p.text += labels;
+    p.line(num(f.x0 + f.w / 2) + " " + num(f.y0 - 24) + " m " + ps_string(xtitle) + " ct");
+    p.line("gsave " + num(f.x0 - 34) + " " + num(f.y0 + f.h / 2) + " translate 90 rotate 0 0 m " +
+           ps_string(ytitle) + " ct grestore");
+}
+
+void legend(page& p, const frame& f, const curve_style* styles, int n, bool top)
+{
+    for (int i = 0; i < n; ++i) {
+        double y = top ? f.y0 + f.h - 14 - 11 * i : f.y0 + 12 + 11 * (n - 1 - i);
+        double x = f.x0 + f.w - 150;
+        style(p, styles[i]);
+        p.line(num(x) + " " + num(y + 3) + " m " + num(x + 24) + " " + num(y + 3) + " l s");
+        p.line("0 setgray 8 F " + num(x + 30) + " " + num(y) + " m " + ps_string(styles[i].label) +
+               " show");
+    }
+}
+
+void marker(page& p, const frame& f, double x)
+{
+    p.line("0.5 setgray [1 2] 0 setdash 0.6 setlinewidth " + num(f.x(x)) + " " + num(f.y0) +
+           " m " + num(f.x(x)) + " " + num(f.y0 + f.h) + " l s");
+}
+
+double db_of(double mag, double peak)
+{
+    return mag > 0.0 ? 20.0 * std::log10(mag / peak) : db_bottom;
+}
+
+void pattern_panel(page& p, const feed_fields& ff, const frame& f)
+{
+    std::size_t n = std::min(ff.theta.size(), std::min(ff.A.size(), ff.B.size()));
+    std::size_t step = std::max<std::size_t>(1, (n + pattern_points - 2) / (pattern_points - 1));
+    double peak = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        peak = std::max({peak, std::abs(ff.A[i]), std::abs(ff.B[i]),
+                         std::abs((ff.A[i] + ff.B[i]) / 2.0)});
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < n; i += step)
+        at.push_back(i);
+    if (n > 0 && at.back() != n - 1)
+        at.push_back(n - 1);
+    std::vector<double> deg, levels[4];
+    for (std::size_t i : at) {
+        std::complex<double> co = (ff.A[i] + ff.B[i]) / 2.0, xp = (ff.A[i] - ff.B[i]) / 2.0;
+        deg.push_back(ff.theta[i] * degrees_per_radian);
+        levels[0].push_back(db_of(std::abs(ff.A[i]), peak));
+        levels[1].push_back(db_of(std::abs(ff.B[i]), peak));
+        levels[2].push_back(db_of(std::abs(co), peak));
+        levels[3].push_back(db_of(std::abs(xp), peak));
+    }
+    axes(p, f, 30, 10, "Angle off the axis (degrees)", "Level (dB)");
+    for (int c = 0; c < 4; ++c)
+        curve(p, f, deg, levels[c], pattern_styles[c]);
+    legend(p, f, pattern_styles, 4, true);
+}
+
+frame scaled(frame f, double lo, double hi)
+{
+    if (!(hi > lo)) {
+        lo -= 0.05;
+        hi += 0.05;
+    }
+    f.xmin = lo;
+    f.xmax = hi;
+    return f;
+}
+
+void efficiency_panel(page& p, const feed_analysis& a, frame f)
+{
+    std::vector<efficiency_row> rows = a.rows;
+    std::sort(rows.begin(), rows.end(),
+              [](const efficiency_row& x, const efficiency_row& y) { return x.f_over_d < y.f_over_d; });
+    std::vector<double> fd, eff[6];
+    for (const efficiency_row& r : rows) {
+        fd.push_back(r.f_over_d);
+        const double v[6] = {r.spillover, r.taper, r.polarization, r.phase, r.blockage, r.aperture};
+        for (int c = 0; c < 6; ++c)
+            eff[c].push_back(100.0 * v[c]);
+    }
+    f = scaled(f, fd.front(), fd.back());
+    axes(p, f, nice_step(f.xmax - f.xmin), 10, "f/D", "Efficiency (%)");
+    marker(p, f, a.rows[a.best].f_over_d);
+    for (int c = 0; c < 6; ++c)
+        curve(p, f, fd, eff[c], efficiency_styles[c]);
+    legend(p, f, efficiency_styles, 6, false);
+}
+
+void sweep_panel(page& p, const feed_analysis& a, frame f)
+{
+    std::vector<double> pct;
+    for (double e : a.aperture)
+        pct.push_back(100.0 * e);
+    double lo = 100.0, hi = 0.0;
+    for (double v : pct)
+        if (std::isfinite(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    f.ymin = std::clamp(std::floor(lo / 10.0) * 10.0, 0.0, 90.0);
+    f.ymax = std::clamp(std::ceil(hi / 10.0) * 10.0, f.ymin + 10.0, 100.0);
+    if (!(f.ymax > f.ymin))
+        f.ymin = f.ymax - 10.0;
+    f = scaled(f, a.z.front(), a.z.back());
+    axes(p, f, nice_step(f.xmax - f.xmin), nice_step(f.ymax - f.ymin),
+         "Feed position, toward the dish (wavelengths), at f/D " +
+             fixed_text(a.rows[a.best].f_over_d, 4),
+         "Aperture efficiency (%)");
+    marker(p, f, a.rows[a.best].phase_center);
+    curve(p, f, a.z, pct, sweep_style);
+}
+
+const char* const prolog =
+    "%!PS-Adobe-3.0 EPSF-3.0\n"
+    "%%BoundingBox: 0 0 595 842\n"
+    "%%Creator: feedeff\n"
+    "%%Pages: 1\n"
+    "%%EndComments\n"
+    "/m {moveto} bind def /l {lineto} bind def /s {stroke} bind def\n"
+    "/F {/Helvetica findfont exch scalefont setfont} bind def\n"
+    "/ct {dup stringwidth pop 2 div neg 0 rmoveto show} bind def\n"
+    "/rt {dup stringwidth pop neg 0 rmoveto show} bind def\n"
+    "1 setlinecap 1 setlinejoin\n";
+
+}  // namespace
+
+std::string ps_string(const std::string& text)
+{
+    std::string out = "(";
+    for (unsigned char c : text) {
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 32 || c > 126) {
+            const char digits[] = {'\\', static_cast<char>('0' + (c >> 6)),
+                                   static_cast<char>('0' + ((c >> 3) & 7)),
+                                   static_cast<char>('0' + (c & 7))};
+            out.append(digits, 4);
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + ")";
+}
+
+std::string plot_text(const feed_analysis& a, const std::string& title)
+{
+    page p;
+    p.text = prolog;
+    p.line("0 setgray 14 F 297.5 808 m " + ps_string(title) + " ct");
+    const efficiency_row& best = a.rows[a.best];
+    std::string summary = "Best: f/D " + fixed_text(best.f_over_d, 4) + ", half-angle " +
+                          fixed_text(best.half_angle, 2) + " degrees, aperture efficiency " +
+                          fixed_text(100.0 * best.aperture, 2) + " %";
+    if (best.gain_dbi)
+        summary += ", gain " + fixed_text(*best.gain_dbi, 2) + " dBi";
+    summary += ", phase centre " + fixed_text(best.phase_center, 3) + " wavelengths";
+    p.line("9 F 297.5 792 m " + ps_string(summary) + " ct");
+    pattern_panel(p, a.fields, frame{80, 560, 460, 200, 0, 180, db_bottom, 0});
+    efficiency_panel(p, a, frame{80, 320, 460, 190, 0, 1, 0, 100});
+    sweep_panel(p, a, frame{80, 70, 460, 190, 0, 1, 0, 100});
+    p.line("showpage");
+    p.line("%%EOF");
+    return p.text;
+}
