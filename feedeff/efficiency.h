@@ -6,17 +6,44 @@
 
 #include "feedeff/feed.h"
 
+// What every row's integrals take from the grid, worked out once.
+struct grid_factors {
+    std::vector<double> sin_theta;
+    std::vector<double> tan_half;       // tan(theta / 2)
+    std::vector<double> one_minus_cos;  // 1 - cos(theta)
+    std::vector<double> co_phase;       // CO's phase, unwrapped, radians
+    double scale = 1.0;        // power of two bringing the field's peak near 1
+    double co_peak = 0.0;      // largest |CO|^2 of the scaled field
+    double total_power = 0.0;  // of the scaled field: integral over 0..pi of (|CO|^2 + |XP|^2) sin
+};
+
 // The two cuts of a BOR1 feed resampled onto one fine grid of 0..180
 // degrees: A the E-plane co-polar field, B the H-plane one.
 struct feed_fields {
-    std::vector<double> theta;  // radians, 0..pi, evenly spaced
+    std::vector<double> theta;  // radians, 0..pi, evenly spaced: theta[i] = i pi / (size - 1)
     std::vector<std::complex<double>> A;
     std::vector<std::complex<double>> B;
+    grid_factors factors;  // filled by resample_feed or add_grid_factors
 };
 
-// Resamples both cuts; feed_error when a cut does not cover 0..180
-// degrees (the message says what it covers).
+// Resamples both cuts onto fine_steps steps; feed_error when a cut does not
+// cover 0..180 degrees (the message says what it covers), has fewer than 2
+// points, angles that do not rise or values out of range.
 feed_fields resample_feed(const plane_cut& e_plane, const plane_cut& h_plane);
+
+// Fills feed.factors for fields set by hand (at least 4 grid points).
+void add_grid_factors(feed_fields& feed);
+
+// The patterns of the grid in dB, 20 log10 of the magnitude relative to the
+// files' 0 dB, level_floor where the field is zero: E-plane, H-plane and
+// the 45-degree plane's co- and cross-polar fields.
+struct pattern_levels {
+    std::vector<double> e_plane;
+    std::vector<double> h_plane;
+    std::vector<double> co_polar;
+    std::vector<double> cross_polar;
+};
+pattern_levels levels_of(const feed_fields& feed);
 
 struct dish_setup {
     std::optional<double> dish;      // diameter, wavelengths
