@@ -120,11 +120,12 @@ void axes(page& p, const frame& f, double xstep, double ystep, const std::string
            ps_string(ytitle) + " ct grestore");
 }
 
-void legend(page& p, const frame& f, const curve_style* styles, int n, bool top)
+// The legend's first line at (x, y) of the frame, as fractions of it.
+void legend(page& p, const frame& f, const curve_style* styles, int n, double fx, double fy)
 {
     for (int i = 0; i < n; ++i) {
-        double y = top ? f.y0 + f.h - 14 - 11 * i : f.y0 + 12 + 11 * (n - 1 - i);
-        double x = f.x0 + f.w - 150;
+        double y = f.y0 + fy * f.h - 11 * i;
+        double x = f.x0 + fx * f.w;
         style(p, styles[i]);
         p.line(num(x) + " " + num(y + 3) + " m " + num(x + 24) + " " + num(y + 3) + " l s");
         p.line("0 setgray 8 F " + num(x + 30) + " " + num(y) + " m " + ps_string(styles[i].label) +
@@ -168,7 +169,7 @@ void pattern_panel(page& p, const feed_fields& ff, const frame& f)
     axes(p, f, 30, 10, "Angle off the axis (degrees)", "Level (dB)");
     for (int c = 0; c < 4; ++c)
         curve(p, f, deg, levels[c], pattern_styles[c]);
-    legend(p, f, pattern_styles, 4, true);
+    legend(p, f, pattern_styles, 4, 0.66, 0.92);
 }
 
 frame scaled(frame f, double lo, double hi)
@@ -199,7 +200,7 @@ void efficiency_panel(page& p, const feed_analysis& a, frame f)
     marker(p, f, a.rows[a.best].f_over_d);
     for (int c = 0; c < 6; ++c)
         curve(p, f, fd, eff[c], efficiency_styles[c]);
-    legend(p, f, efficiency_styles, 6, false);
+    legend(p, f, efficiency_styles, 6, 0.03, 0.36);
 }
 
 void sweep_panel(page& p, const feed_analysis& a, frame f)
