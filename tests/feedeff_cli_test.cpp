@@ -48,6 +48,21 @@ std::string data_file(int points, double step)
     return s.str();
 }
 
+// A folder holding nec2c's output of the bundled model, model.out, and
+// nec2cuts' files of it, E.txt and H.txt.
+std::string model_dir(const std::string& model)
+{
+    const std::string nec2c = program_on_path("nec2c");
+    EXPECT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
+    std::string dir = make_scratch_dir();
+    std::string deck = std::string(EXAMPLES_DIR) + "/nec2/" + model + ".nec";
+    run_result nec = run_program(nec2c, {"-i", deck, "-o", "model.out"}, "", dir);
+    EXPECT_EQ(nec.status, 0) << nec.out << nec.err;
+    run_result cut = run_program(NEC2CUTS_BIN, {"model.out", "E.txt", "H.txt"}, "", dir);
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    return dir;
+}
+
 }  // namespace
 
 TEST(FeedeffRun, HelpAndVersion)
@@ -162,18 +177,10 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
 // output and on nec2cuts' files of it, and the plot through Ghostscript.
 TEST(FeedeffRun, BundledModelsGiveTheSameRowsBothWaysAndPlots)
 {
-    const std::string nec2c = program_on_path("nec2c");
-    ASSERT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
     ASSERT_NE(program_on_path("gs"), "") << "Ghostscript is needed";
     for (const char* model : {"dipole-disc", "dipole-reflector"}) {
         SCOPED_TRACE(model);
-        std::string dir = make_scratch_dir();
-        std::string deck = std::string(EXAMPLES_DIR) + "/nec2/" + model + ".nec";
-        run_result nec = run_program(nec2c, {"-i", deck, "-o", "model.out"}, "", dir);
-        ASSERT_EQ(nec.status, 0) << nec.out << nec.err;
-        run_result cut = run_program(NEC2CUTS_BIN, {"model.out", "E.txt", "H.txt"}, "", dir);
-        ASSERT_EQ(cut.status, 0) << cut.err;
-
+        std::string dir = model_dir(model);
         const std::vector<std::string> dish = {"--dish", "20", "--feed-dia", "1", "--format",
                                                "csv"};
         std::vector<std::string> from_nec = dish, from_files = dish;
@@ -193,4 +200,133 @@ TEST(FeedeffRun, BundledModelsGiveTheSameRowsBothWaysAndPlots)
         EXPECT_EQ(g.out.find("Error"), std::string::npos) << g.out;
         EXPECT_NE(read_file(dir + "/nec.eps").find("(model.out) ct\n"), std::string::npos);
     }
+}
+
+// The fixture feed: E-plane field cos^8(theta/2), H-plane cos^11(theta/2),
+// phase centre 0.2 wavelength, every 5 degrees.
+TEST(FeedeffRun, TableAndCsvOfTheFixtureFeed)
+{
+    std::string dir = feed_dir();
+    run_result t = run_feedeff({"E.txt", "H.txt", "--dish", "10", "--feed-dia", "1", "--fd",
+                                "0.3,0.4,0.5"},
+                               dir);
+    EXPECT_EQ(t.status, 0) << t.err;
+    EXPECT_EQ(t.err, "");
+    EXPECT_EQ(t.out,
+              "  Half     f/D   Edge E   Edge H   Spill   Taper     Pol   Phase   Block   Apert    "
+              "Gain   Centre       XP\n"
+              "   deg               dB       dB       %       %       %       %       %       %    "
+              " dBi       wl       dB\n"
+              " 79.61  0.3000   -22.90   -29.77   99.43   57.61   99.07  100.00   93.16   52.87   "
+              "27.17    0.200   -24.68\n"
+              " 64.01  0.4000   -14.33   -18.61   96.24   77.45   99.30  100.00   95.45   70.64   "
+              "28.43    0.200   -24.68\n"
+              " 53.13  0.5000    -9.69   -12.60   89.39   88.15   99.53  100.00   96.44   75.64   "
+              "28.73    0.200   -24.68\n"
+              "Best: f/D 0.5000 (half-angle 53.13 deg): aperture efficiency 75.64 %, gain 28.73 "
+              "dBi, phase centre 0.200 wavelengths\n");
+
+    run_result c = run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "E.txt", "H.txt"}, dir);
+    EXPECT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(c.out,
+              "half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,phase,"
+              "blockage,aperture,gain_dbi,phase_center,cross_pol_db\n"
+              "79.6111,0.3000,-22.90,-29.77,0.994271,0.576090,0.990693,1.000000,1.000000,0.567458,,"
+              "0.2002,-24.68\n"
+              "64.0108,0.4000,-14.33,-18.61,0.962437,0.774465,0.992974,1.000000,1.000000,0.740137,,"
+              "0.2001,-24.68\n"
+              "53.1301,0.5000,-9.69,-12.60,0.893902,0.881484,0.995343,1.000000,1.000000,0.784290,,"
+              "0.2000,-24.68\n");
+
+    // Without --fd: the half-angles 20, 25, ..., 90 degrees.
+    run_result d = run_feedeff({"--format", "csv", "E.txt", "H.txt"}, dir);
+    std::vector<std::string> lines = split(d.out, '\n');
+    ASSERT_EQ(lines.size(), 17u);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(lines[1 + i].substr(0, 8), std::to_string(20 + 5 * i) + ".0000,") << i;
+}
+
+// The JSON holds the inputs and the rows of the CSV, key by key, with
+// null for its empty fields, and the best row.
+TEST(FeedeffRun, JsonReadsBackAsTheCsv)
+{
+    std::string dir = feed_dir();
+    struct {
+        std::vector<std::string> args;
+        const char* inputs;
+    } cases[] = {
+        {{"--fd", "0.4", "--dish", "8", "--shift", "0.25", "E.txt", "H.txt"},
+         R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":false,"dish":8.0,"feed_dia":null,)"
+         R"("shift":0.25,"fd":[0.4]})"},
+        {{"--nec2-phase", "E.txt", "H.txt"},
+         R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":true,"dish":null,"feed_dia":null,)"
+         R"("shift":null,"fd":null})"},
+        {{"--nec2", data_path("nec2/tiny-freqs.out"), "--freq", "1320", "--pol", "x", "--dish",
+          "5", "--feed-dia", "0.5"},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string what = ::testing::PrintToString(c.args);
+        std::vector<std::string> json_args = c.args, csv_args = c.args;
+        json_args.insert(json_args.end(), {"--format", "json"});
+        csv_args.insert(csv_args.end(), {"--format", "csv"});
+        run_result j = run_feedeff(json_args, dir);
+        run_result v = run_feedeff(csv_args, dir);
+        ASSERT_EQ(j.status, 0) << what << j.err;
+        ASSERT_EQ(v.status, 0) << what << v.err;
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(j.out);
+        if (c.inputs)
+            EXPECT_EQ(doc["inputs"].dump(), c.inputs) << what;
+        else
+            EXPECT_EQ(doc["inputs"].dump(),
+                      R"({"nec2":")" + data_path("nec2/tiny-freqs.out") +
+                          R"(","pol":"x","freq_mhz":1320.0,"dish":5.0,"feed_dia":0.5,)"
+                          R"("shift":null,"fd":null})");
+
+        std::vector<std::string> lines = split(v.out, '\n');
+        std::vector<std::string> keys = split(lines[0], ',');
+        ASSERT_EQ(doc["rows"].size(), lines.size() - 2) << what;
+        std::size_t best = 0;
+        for (std::size_t r = 0; r < doc["rows"].size(); ++r) {
+            const nlohmann::ordered_json& row = doc["rows"][r];
+            std::vector<std::string> fields = split(lines[1 + r], ',');
+            ASSERT_EQ(row.size(), keys.size());
+            std::size_t k = 0;
+            for (auto it = row.begin(); it != row.end(); ++it, ++k) {
+                EXPECT_EQ(it.key(), keys[k]);
+                if (fields[k].empty())
+                    EXPECT_TRUE(it.value().is_null()) << what << " " << keys[k];
+                else
+                    EXPECT_EQ(it.value().get<double>(), std::stod(fields[k]))
+                        << what << " " << keys[k];
+            }
+            if (row["aperture"].get<double>() > doc["rows"][best]["aperture"].get<double>())
+                best = r;
+        }
+        EXPECT_EQ(doc["best"], doc["rows"][best]) << what;
+    }
+}
+
+// The dipole-disc feed in a dish of 20 wavelengths with a feed of 1: the
+// aperture efficiency, and the cross-polar loss the classic table
+// cannot see.
+TEST(FeedeffRun, DipoleDiscFigures)
+{
+    std::string dir = model_dir("dipole-disc");
+    run_result r = run_feedeff({"--nec2-phase", "--dish", "20", "--feed-dia", "1", "--fd",
+                                "0.357,0.25", "--format", "json", "E.txt", "H.txt"},
+                               dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json doc = nlohmann::json::parse(r.out);
+    ASSERT_EQ(doc["rows"].size(), 2u);
+    const double aperture[2] = {0.67, 0.57};
+    const double pol_loss[2][2] = {{0.03, 0.04}, {0.06, 0.066}};
+    for (int i = 0; i < 2; ++i) {
+        const nlohmann::json& row = doc["rows"][i];
+        EXPECT_NEAR(row["aperture"].get<double>(), aperture[i], 0.01) << row;
+        double loss = 1.0 - row["polarization"].get<double>();
+        EXPECT_GE(loss, pol_loss[i][0]) << row;
+        EXPECT_LE(loss, pol_loss[i][1]) << row;
+    }
+    EXPECT_EQ(doc["best"]["f_over_d"], 0.357);
 }
