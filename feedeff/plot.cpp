@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 
 #include "feedeff/number_text.h"
 
 namespace {
 
-// The plot's lowest level, in dB below the co-polar peak.
+// The plot's lowest level, in dB below the files' 0 dB.
 constexpr double db_bottom = -50.0;
 // At most this many points of a pattern curve.
 constexpr std::size_t pattern_points = 361;
@@ -139,33 +138,23 @@ void marker(page& p, const frame& f, double x)
            " m " + num(f.x(x)) + " " + num(f.y0 + f.h) + " l s");
 }
 
-double db_of(double mag, double peak)
-{
-    return mag > 0.0 ? 20.0 * std::log10(mag / peak) : db_bottom;
-}
-
 void pattern_panel(page& p, const feed_fields& ff, const frame& f)
 {
-    std::size_t n = std::min(ff.theta.size(), std::min(ff.A.size(), ff.B.size()));
+    pattern_levels all = levels_of(ff);
+    std::size_t n = ff.theta.size();
     std::size_t step = std::max<std::size_t>(1, (n + pattern_points - 2) / (pattern_points - 1));
-    double peak = 0.0;
-    for (std::size_t i = 0; i < n; ++i)
-        peak = std::max({peak, std::abs(ff.A[i]), std::abs(ff.B[i]),
-                         std::abs((ff.A[i] + ff.B[i]) / 2.0)});
-    std::vector<std::size_t> at;
-    for (std::size_t i = 0; i < n; i += step)
-        at.push_back(i);
-    if (n > 0 && at.back() != n - 1)
-        at.push_back(n - 1);
     std::vector<double> deg, levels[4];
-    for (std::size_t i : at) {
-        std::complex<double> co = (ff.A[i] + ff.B[i]) / 2.0, xp = (ff.A[i] - ff.B[i]) / 2.0;
+    auto take = [&](std::size_t i) {
         deg.push_back(ff.theta[i] * degrees_per_radian);
-        levels[0].push_back(db_of(std::abs(ff.A[i]), peak));
-        levels[1].push_back(db_of(std::abs(ff.B[i]), peak));
-        levels[2].push_back(db_of(std::abs(co), peak));
-        levels[3].push_back(db_of(std::abs(xp), peak));
-    }
+        levels[0].push_back(all.e_plane[i]);
+        levels[1].push_back(all.h_plane[i]);
+        levels[2].push_back(all.co_polar[i]);
+        levels[3].push_back(all.cross_polar[i]);
+    };
+    for (std::size_t i = 0; i < n; i += step)
+        take(i);
+    if (n > 0 && (n - 1) % step != 0)
+        take(n - 1);
     axes(p, f, 30, 10, "Angle off the axis (degrees)", "Level (dB)");
     for (int c = 0; c < 4; ++c)
         curve(p, f, deg, levels[c], pattern_styles[c]);
