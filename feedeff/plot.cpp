@@ -218,7 +218,7 @@ void sweep_panel(page& p, const feed_analysis& a, frame f)
 
 const char* const prolog =
     "%!PS-Adobe-3.0 EPSF-3.0\n"
-    "%%BoundingBox: 0 0 595 842\n"
+    "%%BoundingBox: 20 30 570 825\n"
     "%%Creator: feedeff\n"
     "%%Pages: 1\n"
     "%%EndComments\n"
