@@ -17,21 +17,20 @@ const std::string feedeff_help =
         "most 36001 data lines each.\n"
         "\n"
         "Options:\n"
-        "  --nec2-phase     the files' phases follow NEC2's sign (files of nec2cuts)\n"
-        "  --nec2 FILE      read the two cuts from a NEC-2 output file instead\n"
-        "  --pol x|y, --freq MHZ   with --nec2, as nec2cuts takes them:\n") +
+        "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n"
+        "  --nec2 FILE  read the two cuts from a NEC-2 output file instead; with it:\n") +
     cut_options_help +
-    "  --dish D         dish diameter in wavelengths: the gain column\n"
-    "  --feed-dia F     feed diameter in wavelengths, for the blockage (needs --dish)\n"
-    "  --shift Z        take the phase about the point Z wavelengths from the data's\n"
-    "                   reference point, positive toward the dish, in every row\n"
-    "  --fd LIST        rows at these f/D values, comma-separated, in place of the\n"
-    "                   half-angles 20, 25, ..., 90 degrees\n"
-    "  --format F       table (default), csv or json\n"
-    "  --plot FILE      also write a one-page EPS report\n"
-    "  --title TEXT     the report's title (default: the E file's or NEC-2 file's name)\n"
-    "  --version        print the version and exit\n"
-    "  -h, --help       print this help and exit\n";
+    "  --dish D     dish diameter in wavelengths: the gain column\n"
+    "  --feed-dia F feed diameter in wavelengths, for the blockage (needs --dish)\n"
+    "  --shift Z    take the phase about the point Z wavelengths from the data's\n"
+    "               reference point, positive toward the dish, in every row\n"
+    "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
+    "               half-angles 20, 25, ..., 90 degrees\n"
+    "  --format F   table (default), csv or json\n"
+    "  --plot FILE  also write a one-page EPS report\n"
+    "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n"
+    "  --version    print the version and exit\n"
+    "  -h, --help   print this help and exit\n";
 
 namespace {
 
