@@ -110,7 +110,8 @@ std::vector<std::complex<double>> resampled_field(const plane_cut& cut,
         while (k + 2 < amp.size() && cut.angle[k + 1] < degrees[i])
             ++k;
         double a = settled(amp_fine[i], amp[k], amp[k + 1]);
-        field[i] = std::polar(std::fabs(a), phase_fine[i] * (full_pi / 180)) * (a < 0 ? -1.0 : 1.0);
+        double phi = phase_fine[i] * (full_pi / 180);
+        field[i] = {a * std::cos(phi), a * std::sin(phi)};
     }
     return field;
 }
@@ -119,9 +120,10 @@ std::vector<std::complex<double>> resampled_field(const plane_cut& cut,
 // integrals neither overflow nor underflow; the ratios are unchanged.
 double scale_of(const feed_fields& feed)
 {
-    double peak = 0.0;
+    double peak = 0.0;  // of the parts, within a factor sqrt(2) of the magnitudes
     for (std::size_t i = 0; i < feed.theta.size(); ++i)
-        peak = std::fmax(peak, std::fmax(std::abs(feed.A[i]), std::abs(feed.B[i])));
+        for (std::complex<double> v : {feed.A[i], feed.B[i]})
+            peak = std::fmax(peak, std::fmax(std::fabs(v.real()), std::fabs(v.imag())));
     if (!(peak > 0) || !std::isfinite(peak))
         return 1.0;
     int exponent;
@@ -165,9 +167,10 @@ void add_grid_factors(feed_fields& feed)
     std::vector<double> power(n);
     for (std::size_t i = 0; i < n; ++i) {
         double t = feed.theta[i];
+        double c = std::cos(t);
         g.sin_theta[i] = std::sin(t);
-        g.tan_half[i] = std::tan(0.5 * t);
-        g.one_minus_cos[i] = 1 - std::cos(t);
+        g.tan_half[i] = 1 + c > 0 ? g.sin_theta[i] / (1 + c) : std::tan(0.5 * t);
+        g.one_minus_cos[i] = 1 - c;
         std::complex<double> a = feed.A[i] * g.scale;
         std::complex<double> b = feed.B[i] * g.scale;
         std::complex<double> co = 0.5 * (a + b);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "feedeff/efficiency.h"
+#include "model/constants.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ direct_row direct(const field_fn& A, const field_fn& B, double theta0, double th
 
 // The analytic fields themselves on feedeff's grid, without the cuts'
 // sampling and spline.
-feed_fields grid_feed(const field_fn& A, const field_fn& B, int steps = 1440)
+feed_fields grid_feed(const field_fn& A, const field_fn& B, int steps = fine_steps)
 {
     feed_fields feed;
     for (int i = 0; i <= steps; ++i) {
@@ -125,11 +126,12 @@ feed_fields cut_feed(const field_fn& A, const field_fn& B, double step)
     return resample_feed(sampled_cut(A, step, "E.txt"), sampled_cut(B, step, "H.txt"));
 }
 
-// Where the closed forms are checked: on the grid itself the quadrature
-// alone errs (exact for cubics on 1/8-degree steps, below 1e-9); on cuts
-// sampled every degree the spline's error adds, largest for q = 2, whose
-// field cos(theta) breaks off with a kink at 90 degrees: there 5e-5,
-// within the 0.01 percentage point feedeff answers for on such cuts.
+// Where the closed forms are checked: on feedeff's grid itself only the
+// quadrature errs, as h^4 f''''/180 on its 1/4-degree steps, 2e-9 for the
+// narrowest feed, cos^20; on cuts sampled every degree the spline's error
+// adds, largest for q = 2, whose field cos(theta) breaks off with a kink
+// at 90 degrees: 5e-5 there, within the 0.01 percentage point feedeff
+// answers for on such cuts.
 struct feed_source {
     const char* name;
     std::function<feed_fields(const field_fn&, const field_fn&)> make;
@@ -137,7 +139,7 @@ struct feed_source {
 };
 
 const feed_source sources[] = {
-    {"fine grid", [](const field_fn& a, const field_fn& b) { return grid_feed(a, b); }, 1e-9},
+    {"fine grid", [](const field_fn& a, const field_fn& b) { return grid_feed(a, b); }, 1e-8},
     {"1-degree cuts", [](const field_fn& a, const field_fn& b) { return cut_feed(a, b, 1.0); }, 1e-4},
 };
 
