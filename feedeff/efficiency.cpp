@@ -102,7 +102,7 @@ row_parts parts_of(const feed_fields& feed, double theta0, double theta_b)
         r.within += w[i] * (std::norm(a) + std::norm(b)) * g.sin_theta[i];
         r.co_power += w[i] * std::norm(co) * g.sin_theta[i];
         r.cross_power += w[i] * cross[i] * g.sin_theta[i];
-        r.co_sum += w[i] * std::abs(co) * g.tan_half[i];
+        r.co_sum += w[i] * std::sqrt(std::norm(co)) * g.tan_half[i];
         r.whole[i] = w[i] * g.tan_half[i] * co;
         if (feed.theta[i] <= theta0)
             r.cross_peak = std::fmax(r.cross_peak, cross[i]);
@@ -169,9 +169,14 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
     const double* u = g.one_minus_cos.data();
     row.phase_center = dish.shift ? *dish.shift
                                   : best_position(r.whole.data(), u, g.co_phase.data(), r.m);
-    std::complex<double> whole = shifted_sum(r.whole.data(), u, r.m, row.phase_center);
-    std::complex<double> open =
-        theta_b > 0 ? shifted_sum(r.open.data(), u, r.m, row.phase_center) : whole;
+    std::complex<double> whole;
+    std::complex<double> open;
+    if (theta_b > 0) {
+        shifted_pair(r.whole.data(), r.open.data(), u, r.m, row.phase_center, whole, open);
+    } else {
+        whole = shifted_sum(r.whole.data(), u, r.m, row.phase_center);
+        open = whole;
+    }
     if (!(std::norm(whole) > 0))
         throw feed_error("the co-polar field's phase about " + number_of(row.phase_center) +
                          " wavelengths cancels within the half-angle " +
@@ -227,15 +232,13 @@ std::vector<double> aperture_against_position(const feed_fields& feed, double ha
     const std::vector<std::complex<double>>& c = theta_b > 0 ? r.open : r.whole;
     const double t = std::tan(theta0 / 2);
     const double k = 2 / (t * t);
-    std::vector<double> aperture;
-    for (double position : z) {
+    for (double position : z)
         if (!(std::fabs(position) <= max_feed_position))
             throw feed_error("the feed position " + number_of(position) +
                              " wavelengths is not within " + number_of(max_feed_position) +
                              " of the reference point");
-        std::complex<double> sum =
-            shifted_sum(c.data(), f.factors.one_minus_cos.data(), r.m, position);
+    std::vector<double> aperture;
+    for (std::complex<double> sum : shifted_sums(c.data(), f.factors.one_minus_cos.data(), r.m, z))
         aperture.push_back(k * std::norm(sum) / f.factors.total_power);
-    }
     return aperture;
 }

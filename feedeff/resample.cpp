@@ -58,24 +58,60 @@ std::vector<double> magnitudes(const plane_cut& cut)
     return amp;
 }
 
-// The cut's complex field at each of degrees. The magnitude's spline can
-// swing below zero beside a null; there the field is taken as zero.
+// The field through a null changes sign, which the data show as a
+// magnitude falling to zero and rising again and a phase step near 180
+// degrees. A step of more than 90 degrees between two points is taken as
+// such a sign change: the magnitude carries the sign and the phase loses
+// the step, so that both run smoothly through the null for the splines.
+void carry_sign_changes(std::vector<double>& amp, std::vector<double>& phase)
+{
+    double sign = 1.0;
+    double removed = 0.0;
+    for (std::size_t i = 1; i < amp.size(); ++i) {
+        double step = phase[i] - removed - phase[i - 1];
+        if (std::fabs(step) > 90.0) {
+            sign = -sign;
+            removed += step > 0 ? 180.0 : -180.0;
+        }
+        amp[i] *= sign;
+        phase[i] -= removed;
+    }
+}
+
+// Where the spline swings across zero between two points of one sign, the
+// field is taken as zero.
+double settled(double value, double left, double right)
+{
+    if (left >= 0 && right >= 0 && value < 0)
+        return 0.0;
+    if (left <= 0 && right <= 0 && value > 0)
+        return 0.0;
+    return value;
+}
+
+// The cut's complex field at each of degrees.
 std::vector<std::complex<double>> resampled_field(const plane_cut& cut,
                                                   const std::vector<double>& degrees)
 {
     check_cut(cut);
     std::vector<double> amp = magnitudes(cut);
+    std::vector<double> phase = cut.phase;
+    carry_sign_changes(amp, phase);
     std::vector<double> amp_fine;
     std::vector<double> phase_fine;
     spline_values(cut.angle, amp, spline_bends(cut.angle, amp), degrees, amp_fine);
-    spline_values(cut.angle, cut.phase, spline_bends(cut.angle, cut.phase), degrees, phase_fine);
+    spline_values(cut.angle, phase, spline_bends(cut.angle, phase), degrees, phase_fine);
     std::vector<std::complex<double>> field(degrees.size());
+    std::size_t k = 0;
     for (std::size_t i = 0; i < degrees.size(); ++i) {
         if (!std::isfinite(amp_fine[i]) || !std::isfinite(phase_fine[i]))
             refuse(cut, "the pattern resamples to a value out of range at " +
                             number_of(degrees[i]) + " degrees");
-        double a = amp_fine[i] > 0 ? amp_fine[i] : 0.0;
-        field[i] = std::polar(a, phase_fine[i] * (full_pi / 180));
+        while (k + 2 < amp.size() && cut.angle[k + 1] < degrees[i])
+            ++k;
+        double a = settled(amp_fine[i], amp[k], amp[k + 1]);
+        double phi = phase_fine[i] * (full_pi / 180);
+        field[i] = {a * std::cos(phi), a * std::sin(phi)};
     }
     return field;
 }
@@ -84,9 +120,10 @@ std::vector<std::complex<double>> resampled_field(const plane_cut& cut,
 // integrals neither overflow nor underflow; the ratios are unchanged.
 double scale_of(const feed_fields& feed)
 {
-    double peak = 0.0;
+    double peak = 0.0;  // of the parts, within a factor sqrt(2) of the magnitudes
     for (std::size_t i = 0; i < feed.theta.size(); ++i)
-        peak = std::fmax(peak, std::fmax(std::abs(feed.A[i]), std::abs(feed.B[i])));
+        for (std::complex<double> v : {feed.A[i], feed.B[i]})
+            peak = std::fmax(peak, std::fmax(std::fabs(v.real()), std::fabs(v.imag())));
     if (!(peak > 0) || !std::isfinite(peak))
         return 1.0;
     int exponent;
@@ -130,9 +167,10 @@ void add_grid_factors(feed_fields& feed)
     std::vector<double> power(n);
     for (std::size_t i = 0; i < n; ++i) {
         double t = feed.theta[i];
+        double c = std::cos(t);
         g.sin_theta[i] = std::sin(t);
-        g.tan_half[i] = std::tan(0.5 * t);
-        g.one_minus_cos[i] = 1 - std::cos(t);
+        g.tan_half[i] = 1 + c > 0 ? g.sin_theta[i] / (1 + c) : std::tan(0.5 * t);
+        g.one_minus_cos[i] = 1 - c;
         std::complex<double> a = feed.A[i] * g.scale;
         std::complex<double> b = feed.B[i] * g.scale;
         std::complex<double> co = 0.5 * (a + b);

@@ -11,7 +11,7 @@ constexpr double pi = 3.1415927;
 
 // feedeff works in exact radians on its own fine grid.
 constexpr double full_pi = 3.14159265358979323846;
-constexpr int fine_steps = 1440;            // steps of feedeff's 0..180 degree grid (1/8 degree)
+constexpr int fine_steps = 720;             // steps of feedeff's 0..180 degree grid (1/4 degree)
 constexpr double min_half_angle = 1.0;      // degrees; the dish half-angles feedeff takes
 constexpr double max_half_angle = 179.0;
 constexpr double max_feed_position = 1000;  // wavelengths either way of the reference point
