@@ -1,7 +1,12 @@
 #include "feedeff/analysis.h"
 
+#include <algorithm>
+
+#include "model/constants.h"
+
 // The feed-position sweep of the plot: this far either side of the
-// phase centre, in this many steps.
+// phase centre, within the positions the analysis takes, in this many
+// steps.
 constexpr double sweep_half_width = 0.5;  // wavelengths
 constexpr int sweep_steps = 40;
 
@@ -28,8 +33,10 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
     if (!sweep)
         return a;
     const efficiency_row& best = a.rows[a.best];
+    double from = std::max(best.phase_center - sweep_half_width, -max_feed_position);
+    double to = std::min(best.phase_center + sweep_half_width, max_feed_position);
     for (int i = 0; i <= sweep_steps; ++i)
-        a.z.push_back(best.phase_center + sweep_half_width * (2.0 * i / sweep_steps - 1.0));
+        a.z.push_back(from + (to - from) * i / sweep_steps);
     a.aperture = aperture_against_position(a.fields, best.half_angle, dish, a.z);
     return a;
 }

@@ -11,6 +11,7 @@ namespace {
 constexpr double db_bottom = -50.0;
 // At most this many points of a pattern curve.
 constexpr std::size_t pattern_points = 361;
+constexpr double max_ticks = 40;
 constexpr double degrees_per_radian = 57.295779513082320876;
 
 struct frame {
@@ -58,23 +59,25 @@ void style(page& p, const curve_style& st)
            " setlinewidth");
 }
 
-// A polyline through the finite points; one point draws a dot.
+// A polyline through the finite points; a lone point draws a dot.
 void curve(page& p, const frame& f, const std::vector<double>& xs, const std::vector<double>& ys,
            const curve_style& st)
 {
-    style(p, st);
-    bool started = false;
     std::string path;
+    int points = 0;
     for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]))
             continue;
-        path += num(f.x(xs[i])) + " " + num(f.y(ys[i])) + (started ? " l\n" : " m\n");
-        if (!started)
-            path += num(f.x(xs[i])) + " " + num(f.y(ys[i])) + " l\n";
-        started = true;
+        std::string at = num(f.x(xs[i])) + " " + num(f.y(ys[i]));
+        path += at + (points == 0 ? " m " + at + " l\n" : " l\n");
+        ++points;
     }
-    if (started)
-        p.text += path + "s\n";
+    if (points == 0)
+        return;
+    style(p, st);
+    if (points == 1)
+        p.line("[] 0 setdash 4 setlinewidth");
+    p.text += path + "s\n";
 }
 
 double nice_step(double range)
@@ -89,6 +92,19 @@ double nice_step(double range)
 
 int decimals_of(double step) { return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9))); }
 
+// The multiples of step from lo to hi; none when they would be too many.
+std::vector<double> ticks(double lo, double hi, double step)
+{
+    std::vector<double> at;
+    double first = std::ceil(lo / step - 1e-9);
+    double count = std::floor(hi / step + 1e-9) - first + 1;
+    if (!(count >= 0 && count <= max_ticks))
+        return at;
+    for (int k = 0; k < count; ++k)
+        at.push_back((first + k) * step);
+    return at;
+}
+
 // The frame, its ticks, their labels and the axis titles.
 void axes(page& p, const frame& f, double xstep, double ystep, const std::string& xtitle,
           const std::string& ytitle)
@@ -98,15 +114,13 @@ void axes(page& p, const frame& f, double xstep, double ystep, const std::string
     p.line("0.85 setgray 0.3 setlinewidth");
     int xd = decimals_of(xstep), yd = decimals_of(ystep);
     std::string labels;
-    for (double v = std::ceil(f.xmin / xstep - 1e-9) * xstep; v <= f.xmax + xstep * 1e-9;
-         v += xstep) {
+    for (double v : ticks(f.xmin, f.xmax, xstep)) {
         p.line(num(f.x(v)) + " " + num(f.y0) + " m " + num(f.x(v)) + " " + num(f.y0 + f.h) +
                " l s");
         labels += num(f.x(v)) + " " + num(f.y0 - 11) + " m " + ps_string(fixed_text(v, xd)) +
                   " ct\n";
     }
-    for (double v = std::ceil(f.ymin / ystep - 1e-9) * ystep; v <= f.ymax + ystep * 1e-9;
-         v += ystep) {
+    for (double v : ticks(f.ymin, f.ymax, ystep)) {
         p.line(num(f.x0) + " " + num(f.y(v)) + " m " + num(f.x0 + f.w) + " " + num(f.y(v)) +
                " l s");
         labels += num(f.x0 - 4) + " " + num(f.y(v) - 3) + " m " + ps_string(fixed_text(v, yd)) +

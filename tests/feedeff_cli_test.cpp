@@ -338,3 +338,39 @@ TEST(FeedeffRun, DipoleDiscFigures)
     }
     EXPECT_EQ(doc["best"]["f_over_d"], 0.357);
 }
+
+// The plot renders whatever the options: one row, a feed position at the
+// edge of what the analysis takes, a title of PostScript's special
+// characters, the default title; it replaces an older file of that name.
+TEST(FeedeffRun, PlotsRenderWhateverTheOptions)
+{
+    ASSERT_NE(program_on_path("gs"), "") << "Ghostscript is needed";
+    std::string dir = feed_dir();
+    write_file(dir + "/p.eps", "older\n");
+    struct {
+        std::vector<std::string> args;
+        std::string title;  // as the plot's PostScript string
+    } cases[] = {
+        {{"--fd", "0.4"}, "(E.txt)"},
+        {{"--shift", "999.9", "--fd", "0.4,0.5", "--dish", "30"}, "(E.txt)"},
+        {{"--title", "Horn (dual mode) \\ \x01\xc3\xa9)"},
+         "(Horn \\(dual mode\\) \\\\ \\001\\303\\251\\))"},
+        {{"--dish", "10", "--feed-dia", "1", "--title", ""}, "()"},
+    };
+    for (auto& c : cases) {
+        std::string what = ::testing::PrintToString(c.args);
+        c.args.insert(c.args.end(), {"--plot", "p.eps", "E.txt", "H.txt"});
+        run_result r = run_feedeff(c.args, dir);
+        ASSERT_EQ(r.status, 0) << what << r.err;
+        EXPECT_EQ(r.err, "") << what;
+        std::string eps = read_file(dir + "/p.eps");
+        EXPECT_EQ(eps.find("%!PS-Adobe-3.0 EPSF-3.0\n"), 0u) << what;
+        EXPECT_NE(eps.find("\n0 setgray 14 F 297.5 808 m " + c.title + " ct\n"), std::string::npos)
+            << what;
+        run_result g = render("p.eps", dir);
+        EXPECT_EQ(g.status, 0) << what << g.out << g.err;
+        EXPECT_EQ(g.err, "") << what;
+        EXPECT_EQ(g.out.find("Error"), std::string::npos) << what << g.out;
+    }
+    EXPECT_EQ(names_in(dir).size(), 3u);  // E.txt, H.txt, p.eps: no temporaries
+}
