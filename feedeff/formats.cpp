@@ -75,7 +75,8 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts)
     in["dish"] = optional_json(opts.dish.dish);
     in["feed_dia"] = optional_json(opts.dish.feed_dia);
     in["shift"] = optional_json(opts.dish.shift);
-    in["fd"] = opts.f_over_d.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(opts.f_over_d);
+    in["fd"] = opts.f_over_d.empty() ? nlohmann::ordered_json(nullptr)
+                                     : nlohmann::ordered_json(opts.f_over_d);
     return in;
 }
 

@@ -90,7 +90,11 @@ double nice_step(double range)
     return 10.0 * decade;
 }
 
-int decimals_of(double step) { return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9))); }
+// Decimals enough to tell ticks step apart.
+int decimals_of(double step)
+{
+    return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+}
 
 // The multiples of step from lo to hi; none when they would be too many.
 std::vector<double> ticks(double lo, double hi, double step)
@@ -190,7 +194,9 @@ void efficiency_panel(page& p, const feed_analysis& a, frame f)
 {
     std::vector<efficiency_row> rows = a.rows;
     std::sort(rows.begin(), rows.end(),
-              [](const efficiency_row& x, const efficiency_row& y) { return x.f_over_d < y.f_over_d; });
+              [](const efficiency_row& x, const efficiency_row& y) {
+                  return x.f_over_d < y.f_over_d;
+              });
     std::vector<double> fd, eff[6];
     for (const efficiency_row& r : rows) {
         fd.push_back(r.f_over_d);
