@@ -38,6 +38,14 @@ const column feedeff_columns[13] = {
     {"cross_pol_db", "XP", "dB", 2, 1, 2, 7, cross_pol},
 };
 
+const column& column_named(const char* key)
+{
+    for (const column& c : feedeff_columns)
+        if (std::string(c.key) == key)
+            return c;
+    return feedeff_columns[0];
+}
+
 std::string csv_value(const column& c, const efficiency_row& r)
 {
     std::optional<double> v = c.value(r);

@@ -20,6 +20,9 @@ struct column {
 
 extern const column feedeff_columns[13];
 
+// The column of that key; the first when there is none.
+const column& column_named(const char* key);
+
 // The column's value of the row as the CSV writes it; "" when it has none.
 std::string csv_value(const column& c, const efficiency_row& row);
 

@@ -15,23 +15,15 @@ std::string padded(const std::string& text, int width)
 }
 
 
-const column& column_of(const char* key)
-{
-    for (const column& c : feedeff_columns)
-        if (std::string(c.key) == key)
-            return c;
-    return feedeff_columns[0];
-}
-
 std::string best_line(const efficiency_row& r)
 {
-    std::string line = "Best: f/D " + table_value(column_of("f_over_d"), r) + " (half-angle " +
-                       table_value(column_of("half_angle"), r) +
-                       " deg): aperture efficiency " + table_value(column_of("aperture"), r) +
+    std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +
+                       table_value(column_named("half_angle"), r) +
+                       " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
     if (r.gain_dbi)
-        line += ", gain " + table_value(column_of("gain_dbi"), r) + " dBi";
-    return line + ", phase centre " + table_value(column_of("phase_center"), r) +
+        line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
+    return line + ", phase centre " + table_value(column_named("phase_center"), r) +
            " wavelengths\n";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "feedeff/columns.h"
 #include "feedeff/number_text.h"
 
 namespace {
@@ -35,6 +36,11 @@ const curve_style pattern_styles[4] = {
     {"45-degree plane cross-polar", "0 0.55 0", "[4 2]", 1.2},
 };
 
+// The pattern curves' levels, in the order of pattern_styles.
+std::vector<double> pattern_levels::*const pattern_curves[4] = {
+    &pattern_levels::e_plane, &pattern_levels::h_plane, &pattern_levels::co_polar,
+    &pattern_levels::cross_polar};
+
 const curve_style efficiency_styles[6] = {
     {"Spillover", "0 0 0.8", "[6 2]", 1},
     {"Taper", "0 0.55 0", "[2 2]", 1},
@@ -43,6 +49,11 @@ const curve_style efficiency_styles[6] = {
     {"Blockage", "0.6 0.4 0", "[1 3]", 1},
     {"Aperture", "0 0 0", "[]", 1.8},
 };
+
+// The output columns the efficiency curves draw, in the order of
+// efficiency_styles.
+const char* const efficiency_curves[6] = {"spillover", "taper",    "polarization",
+                                          "phase",     "blockage", "aperture"};
 
 const curve_style sweep_style = {"Aperture", "0 0 0", "[]", 1.8};
 
@@ -164,10 +175,8 @@ void pattern_panel(page& p, const feed_fields& ff, const frame& f)
     std::vector<double> deg, levels[4];
     auto take = [&](std::size_t i) {
         deg.push_back(ff.theta[i] * degrees_per_radian);
-        levels[0].push_back(all.e_plane[i]);
-        levels[1].push_back(all.h_plane[i]);
-        levels[2].push_back(all.co_polar[i]);
-        levels[3].push_back(all.cross_polar[i]);
+        for (int c = 0; c < 4; ++c)
+            levels[c].push_back((all.*pattern_curves[c])[i]);
     };
     for (std::size_t i = 0; i < n; i += step)
         take(i);
@@ -200,9 +209,8 @@ void efficiency_panel(page& p, const feed_analysis& a, frame f)
     std::vector<double> fd, eff[6];
     for (const efficiency_row& r : rows) {
         fd.push_back(r.f_over_d);
-        const double v[6] = {r.spillover, r.taper, r.polarization, r.phase, r.blockage, r.aperture};
         for (int c = 0; c < 6; ++c)
-            eff[c].push_back(100.0 * v[c]);
+            eff[c].push_back(100.0 * column_named(efficiency_curves[c]).value(r).value_or(0.0));
     }
     f = scaled(f, fd.front(), fd.back());
     axes(p, f, nice_step(f.xmax - f.xmin), 10, "f/D", "Efficiency (%)");
