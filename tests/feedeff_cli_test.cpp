@@ -264,9 +264,9 @@ TEST(FeedeffRun, JsonReadsBackAsTheCsv)
         std::vector<std::string> args;
         const char* inputs;
     } cases[] = {
-        {{"--fd", "0.4", "--dish", "8", "--shift", "0.25", "E.txt", "H.txt"},
+        {{"--fd", "0.4", "--dish", "8", "--shift", "-0.25", "E.txt", "H.txt"},
          R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":false,"dish":8.0,"feed_dia":null,)"
-         R"("shift":0.25,"fd":[0.4]})"},
+         R"("shift":-0.25,"fd":[0.4]})"},
         {{"--nec2-phase", "E.txt", "H.txt"},
          R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":true,"dish":null,"feed_dia":null,)"
          R"("shift":null,"fd":null})"},
