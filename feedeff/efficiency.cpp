@@ -1,9 +1,11 @@
 #include "feedeff/efficiency.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
 
+#include "analysis/fail.h"
 #include "feedeff/integrals.h"
 #include "feedeff/phase_search.h"
 #include "model/constants.h"
@@ -11,6 +13,7 @@
 namespace {
 
 constexpr double rad_per_deg = full_pi / 180;
+constexpr double zero_field_ratio = 1e-20;  // power: a field 200 dB down counts as zero
 
 std::string number_of(double value)
 {
@@ -22,11 +25,18 @@ std::string number_of(double value)
 void check_half_angle(double half_angle_deg)
 {
     if (!(half_angle_deg >= min_half_angle && half_angle_deg <= max_half_angle))
-        throw feed_error("the half-angle " + number_of(half_angle_deg) + " degrees (f/D " +
-                         number_of(f_over_d_of(half_angle_deg)) + ") is outside " +
-                         number_of(min_half_angle) + " to " + number_of(max_half_angle) +
-                         " degrees (f/D " + number_of(f_over_d_of(max_half_angle)) + " to " +
-                         number_of(f_over_d_of(min_half_angle)) + ")");
+        throw feed_error("the half-angle " + number_text(half_angle_deg) + " degrees (f/D " +
+                         number_text(f_over_d_of(half_angle_deg)) + ") is outside " +
+                         number_text(min_half_angle) + " to " + number_text(max_half_angle) +
+                         " degrees (f/D " + number_text(f_over_d_of(max_half_angle)) + " to " +
+                         number_text(f_over_d_of(min_half_angle)) + ")");
+}
+
+void check_position(double z)
+{
+    if (!(std::fabs(z) <= max_feed_position))
+        throw feed_error("the feed position " + number_of(z) + " wavelengths is not within " +
+                         number_of(max_feed_position) + " wavelengths of the reference point");
 }
 
 void check_dish(const dish_setup& dish)
@@ -37,15 +47,16 @@ void check_dish(const dish_setup& dish)
     if (dish.feed_dia) {
         if (!dish.dish)
             throw feed_error("a feed diameter needs the dish diameter");
-        if (!(*dish.feed_dia >= 0 && *dish.feed_dia < *dish.dish))
+        if (!(*dish.feed_dia >= 0))
             throw feed_error("the feed diameter " + number_of(*dish.feed_dia) +
-                             " wavelengths is not from 0 to less than the dish diameter " +
+                             " wavelengths is not a number of 0 or more");
+        if (!(*dish.feed_dia < *dish.dish))
+            throw feed_error("the feed diameter " + number_of(*dish.feed_dia) +
+                             " wavelengths is not smaller than the dish diameter " +
                              number_of(*dish.dish));
     }
-    if (dish.shift && !(std::fabs(*dish.shift) <= max_feed_position))
-        throw feed_error("the feed position " + number_of(*dish.shift) +
-                         " wavelengths is not within " + number_of(max_feed_position) +
-                         " of the reference point");
+    if (dish.shift)
+        check_position(*dish.shift);
 }
 
 // The fields with their grid factors, worked out into spare when missing.
@@ -89,9 +100,17 @@ row_parts parts_of(const feed_fields& feed, double theta0, double theta_b)
     const std::size_t n = feed.theta.size();
     const double h = full_pi / static_cast<double>(n - 1);
     std::vector<double> w = integral_weights(n, h, 0.0, theta0);
+    std::vector<double> wb;
+    if (theta_b > 0)
+        wb = integral_weights(n, h, theta_b, theta0);
     row_parts r;
-    r.m = w.size();
+    r.m = std::max(w.size(), wb.size());
+    w.resize(r.m);
     r.whole.resize(r.m);
+    if (theta_b > 0) {
+        wb.resize(r.m);
+        r.open.resize(r.m);
+    }
     std::vector<double> cross(r.m);
     for (std::size_t i = 0; i < r.m; ++i) {
         std::complex<double> a = feed.A[i] * g.scale;
@@ -104,17 +123,13 @@ row_parts parts_of(const feed_fields& feed, double theta0, double theta_b)
         r.cross_power += w[i] * cross[i] * g.sin_theta[i];
         r.co_sum += w[i] * std::sqrt(std::norm(co)) * g.tan_half[i];
         r.whole[i] = w[i] * g.tan_half[i] * co;
+        if (theta_b > 0)
+            r.open[i] = wb[i] * g.tan_half[i] * co;
         if (feed.theta[i] <= theta0)
             r.cross_peak = std::fmax(r.cross_peak, cross[i]);
     }
     std::size_t p = nearest_four(r.m, h, theta0);
     r.cross_peak = std::fmax(r.cross_peak, cubic_at(cross.data() + p, theta0 / h - p));
-    if (theta_b > 0) {
-        std::vector<double> wb = integral_weights(n, h, theta_b, theta0);
-        r.open.resize(r.m);
-        for (std::size_t i = 0; i < wb.size(); ++i)
-            r.open[i] = wb[i] * g.tan_half[i] * 0.5 * (feed.A[i] + feed.B[i]) * g.scale;
-    }
     return r;
 }
 
@@ -129,6 +144,13 @@ double level_at(const std::vector<std::complex<double>>& field, double theta)
         mag[k] = std::abs(field[p + k]);
     double v = cubic_at(mag, theta / h - p);
     return v > 0 ? std::fmax(20 * std::log10(v), level_floor) : level_floor;
+}
+
+// A field the rounding of the planes' sum or difference leaves, about
+// -300 dB, is taken as none.
+bool has_co_polar_field(const row_parts& r)
+{
+    return r.co_sum > 0 && r.co_power > zero_field_ratio * r.within;
 }
 
 void refuse_zero_field(double half_angle_deg)
@@ -163,7 +185,7 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
     const double theta0 = half_angle_deg * rad_per_deg;
     const double theta_b = blocked_angle(dish, row.f_over_d);
     row_parts r = parts_of(f, theta0, theta_b);
-    if (!(r.co_sum > 0 && r.co_power > 0) || !(g.co_peak > 0))
+    if (!has_co_polar_field(r))
         refuse_zero_field(half_angle_deg);
 
     const double* u = g.one_minus_cos.data();
@@ -201,7 +223,7 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
     const double path_loss = 20 * std::log10((1 + std::cos(theta0)) / 2);
     row.edge_e_db = level_at(f.A, theta0) + path_loss;
     row.edge_h_db = level_at(f.B, theta0) + path_loss;
-    if (r.cross_peak > 0)
+    if (r.cross_peak > zero_field_ratio * g.co_peak)
         row.cross_pol_db = 10 * std::log10(r.cross_peak / g.co_peak);
     return row;
 }
@@ -227,16 +249,13 @@ std::vector<double> aperture_against_position(const feed_fields& feed, double ha
     const double theta0 = half_angle_deg * rad_per_deg;
     const double theta_b = blocked_angle(dish, f_over_d_of(half_angle_deg));
     row_parts r = parts_of(f, theta0, theta_b);
-    if (!(r.co_sum > 0 && r.co_power > 0))
+    if (!has_co_polar_field(r))
         refuse_zero_field(half_angle_deg);
     const std::vector<std::complex<double>>& c = theta_b > 0 ? r.open : r.whole;
     const double t = std::tan(theta0 / 2);
     const double k = 2 / (t * t);
     for (double position : z)
-        if (!(std::fabs(position) <= max_feed_position))
-            throw feed_error("the feed position " + number_of(position) +
-                             " wavelengths is not within " + number_of(max_feed_position) +
-                             " of the reference point");
+        check_position(position);
     std::vector<double> aperture;
     for (std::complex<double> sum : shifted_sums(c.data(), f.factors.one_minus_cos.data(), r.m, z))
         aperture.push_back(k * std::norm(sum) / f.factors.total_power);

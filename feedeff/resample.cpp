@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -128,7 +129,7 @@ double scale_of(const feed_fields& feed)
         return 1.0;
     int exponent;
     std::frexp(peak, &exponent);
-    return std::ldexp(1.0, -exponent);
+    return std::ldexp(1.0, -std::clamp(exponent, -1000, 1000));
 }
 
 double level_of(std::complex<double> field)

@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "feedeff/efficiency.h"
 #include "model/constants.h"
+#include "run_program.h"
 
 namespace {
 
@@ -306,4 +309,294 @@ TEST(FeedeffPhysics, AgreesWithDirectIntegration)
             }
         }
     }
+}
+
+// Unequal E- and H-plane beamwidths put power into the cross-polar field;
+// its peak within the half-angle, against the co-polar peak of the whole
+// pattern, and each plane's level at the rim with the path loss, from the
+// analytic fields sampled every 0.001 degree.
+TEST(FeedeffPhysics, CrossPolarLossAndRimLevels)
+{
+    const analytic_feed& f = feeds[0];
+    feed_fields feed = cut_feed(f.A, f.B, 1.0);
+    double co_peak = 0;
+    for (int i = 0; i <= 180000; ++i)
+        co_peak = std::fmax(co_peak, std::abs(0.5 * (f.A(rad(i * 0.001)) + f.B(rad(i * 0.001)))));
+    for (double deg : {30.0, 52.5, 70.0, 90.0}) {
+        SCOPED_TRACE("half-angle " + std::to_string(deg));
+        efficiency_row row = efficiency_at(feed, deg, {});
+        double t0 = rad(deg);
+        direct_row d = direct(f.A, f.B, t0, 0, row.phase_center);
+        EXPECT_LT(row.polarization, 0.999);
+        EXPECT_NEAR(row.polarization, d.polarization, 1e-6);
+        double xp_peak = 0;
+        for (int i = 0; i <= std::lround(deg * 1000); ++i)
+            xp_peak = std::fmax(xp_peak, std::abs(0.5 * (f.A(rad(i * 0.001)) - f.B(rad(i * 0.001)))));
+        ASSERT_TRUE(row.cross_pol_db.has_value());
+        EXPECT_NEAR(*row.cross_pol_db, 20 * std::log10(xp_peak / co_peak), 0.01);
+        double path = 20 * std::log10((1 + std::cos(t0)) / 2);
+        EXPECT_NEAR(row.edge_e_db, 20 * std::log10(std::abs(f.A(t0))) + path, 0.01);
+        EXPECT_NEAR(row.edge_h_db, 20 * std::log10(std::abs(f.B(t0))) + path, 0.01);
+    }
+}
+
+// With a fixed feed position the row is taken there, and the aperture
+// against position passes through the rows' values.
+TEST(FeedeffPhysics, FixedPositionAndPositionCurve)
+{
+    const analytic_feed& f = feeds[1];
+    feed_fields feed = cut_feed(f.A, f.B, 1.0);
+    dish_setup dish;
+    dish.dish = 20.0;
+    dish.feed_dia = 2.0;
+    efficiency_row best = efficiency_at(feed, 65.0, dish);
+    std::vector<double> z;
+    for (int i = 0; i <= 100; ++i)
+        z.push_back(best.phase_center + 0.02 * (i - 50));
+    z.push_back(-0.9);  // not evenly spaced: worked out afresh
+    std::vector<double> curve = aperture_against_position(feed, 65.0, dish, z);
+    ASSERT_EQ(curve.size(), z.size());
+    for (std::size_t i : {0, 17, 50, 100, 101}) {
+        SCOPED_TRACE("position " + std::to_string(z[i]));
+        dish_setup fixed = dish;
+        fixed.shift = z[i];
+        efficiency_row row = efficiency_at(feed, 65.0, fixed);
+        EXPECT_EQ(row.phase_center, z[i]);
+        EXPECT_NEAR(curve[i], row.aperture, 1e-12);
+        EXPECT_NEAR(row.aperture, direct(f.A, f.B, rad(65), 2 * std::atan(2.0 / (80 * row.f_over_d)), z[i]).aperture, 1e-4);
+        EXPECT_EQ(row.spillover, best.spillover);
+        EXPECT_EQ(row.taper, best.taper);
+    }
+    // The phase factor, not the aperture efficiency, is best at the centre.
+    dish_setup off = dish;
+    off.shift = best.phase_center + 0.01;
+    EXPECT_LT(efficiency_at(feed, 65.0, off).phase, best.phase);
+    off.shift = best.phase_center - 0.01;
+    EXPECT_LT(efficiency_at(feed, 65.0, off).phase, best.phase);
+}
+
+TEST(FeedeffPhysics, RowChoiceAndFocalRatio)
+{
+    struct fd_case {
+        double half_angle;
+        double f_over_d;
+    };
+    for (fd_case c : {fd_case{90, 0.25}, fd_case{2 * std::atan(1 / 1.6) * 180 / pi_, 0.4},
+                      fd_case{20, 1.4178}, fd_case{179, 0.00218}}) {
+        EXPECT_NEAR(f_over_d_of(c.half_angle), c.f_over_d, 5e-5);
+        EXPECT_NEAR(half_angle_of(f_over_d_of(c.half_angle)), c.half_angle, 1e-10);
+    }
+    std::vector<efficiency_row> rows(4);
+    const double apertures[] = {0.5, 0.71, 0.6, 0.71};
+    for (int i = 0; i < 4; ++i)
+        rows[i].aperture = apertures[i];
+    EXPECT_EQ(best_row(rows), 1u);
+    EXPECT_THROW(best_row({}), feed_error);
+}
+
+namespace {
+
+// A pattern file of talveros' grammar, one data line every degree.
+std::string pattern_file(const field_fn& field)
+{
+    plane_cut cut = sampled_cut(field, 1.0);
+    std::string text = "generated feed\n";
+    char line[96];
+    for (std::size_t i = 0; i < cut.angle.size(); ++i) {
+        std::snprintf(line, sizeof line, "%g %.9f %.9f\n", cut.angle[i], cut.db[i], cut.phase[i]);
+        text += line;
+    }
+    return text;
+}
+
+struct classic_row {
+    double half_angle, illum, spillover;  // percent
+};
+
+// The Illum and Spillover columns of talveros' efficiency table.
+std::vector<classic_row> classic_table(const std::string& console)
+{
+    std::vector<classic_row> rows;
+    std::istringstream in(console.substr(console.find(" Angle            Illum")));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        double half, fd, edge, total, illum, spill;
+        std::string db;
+        char pct;
+        if (fields >> half >> fd >> edge >> db >> total >> pct >> illum >> pct >> spill)
+            rows.push_back({half, illum, spill});
+    }
+    return rows;
+}
+
+}  // namespace
+
+// With the same field in both planes there is no cross-polar loss, and
+// feedeff's spillover and taper are talveros' Spillover and Illum: its
+// 1-degree midpoint sums of the resampled power err by less than 0.1
+// percentage point on these smooth feeds.
+TEST(FeedeffPhysics, SpilloverAndTaperAgreeWithTheClassicTable)
+{
+    const field_fn fields[] = {
+        [](double t) { return std::pow(std::cos(t / 2), 12) + 0.003; },
+        [](double t) {
+            return std::polar(std::pow(std::cos(t / 2), 6) * (1 + 0.5 * std::pow(std::sin(t), 2)) + 0.01,
+                              2 * pi_ * 0.3 * (1 - std::cos(t)));
+        },
+    };
+    for (const field_fn& field : fields) {
+        std::string dir = make_scratch_dir();
+        write_file(dir + "/e.txt", pattern_file(field));
+        run_result r = run_talveros({"e.txt", "e.txt", "out.eps"},
+                                    "P\n10\n0\nE\nFeed\nN\n0\nQ\n", dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<classic_row> classic = classic_table(r.out);
+        ASSERT_EQ(classic.size(), 15u) << r.out;
+        feed_fields feed = cut_feed(field, field, 1.0);
+        for (const classic_row& c : classic) {
+            SCOPED_TRACE("half-angle " + std::to_string(c.half_angle));
+            efficiency_row row = efficiency_at(feed, c.half_angle, {});
+            EXPECT_NEAR(100 * row.spillover, c.spillover, 0.1);
+            EXPECT_NEAR(100 * row.taper, c.illum, 0.1);
+        }
+    }
+}
+
+namespace {
+
+plane_cut cut_of(const std::string& name, std::vector<double> angle, std::vector<double> db,
+                 std::vector<double> phase)
+{
+    return plane_cut{name, std::move(angle), std::move(db), std::move(phase)};
+}
+
+std::string refusal(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const feed_error& e) {
+        return e.what();
+    }
+    return "(accepted)";
+}
+
+}  // namespace
+
+TEST(FeedeffPhysics, RefusedCuts)
+{
+    const double inf = HUGE_VAL;
+    const plane_cut good = sampled_cut(cos_power(8), 5.0, "H.txt");
+    struct cut_case {
+        plane_cut cut;
+        const char* message;
+    };
+    const cut_case cases[] = {
+        {cut_of("E.txt", {0, 90, 170}, {0, 3, 20}, {0, 0, 0}),
+         "E.txt: the pattern covers 0 to 170 degrees; feedeff needs 0 to 180"},
+        {cut_of("E.txt", {0.5, 90, 180}, {0, 3, 20}, {0, 0, 0}),
+         "E.txt: the pattern covers 0.5 to 180 degrees; feedeff needs 0 to 180"},
+        {cut_of("E.txt", {0, 90, 179.99999999}, {0, 3, 20}, {0, 0, 0}),
+         "E.txt: the pattern covers 0 to 179.99999999 degrees; feedeff needs 0 to 180"},
+        {cut_of("E.txt", {0}, {0}, {0}), "E.txt: the pattern has 1 data point; feedeff needs at least 2"},
+        {cut_of("E.txt", {}, {}, {}), "E.txt: the pattern has 0 data points; feedeff needs at least 2"},
+        {cut_of("E.txt", {0, 10, 10, 180}, {0, 1, 2, 3}, {0, 0, 0, 0}),
+         "E.txt: the angles do not rise from 10 to 10 degrees"},
+        {cut_of("E.txt", {0, NAN, 180}, {0, 1, 2}, {0, 0, 0}),
+         "E.txt: the angle of data point 2 is out of range"},
+        {cut_of("E.txt", {0, 10, 180}, {0, NAN, 2}, {0, 0, 0}),
+         "E.txt: the level at 10 degrees is out of range"},
+        {cut_of("E.txt", {0, 10, 180}, {0, -7000, 2}, {0, 0, 0}),
+         "E.txt: the level at 10 degrees is out of range"},
+        {cut_of("E.txt", {0, 10, 180}, {0, 1, 2}, {0, inf, 0}),
+         "E.txt: the phase at 10 degrees is out of range"},
+        {cut_of("E.txt", {0, 1e-300, 180}, {-6000, 0, -6000}, {0, 0, 0}),
+         "E.txt: the pattern resamples to a value out of range at 0 degrees"},
+        {cut_of("E.txt", {0, 180}, {0, 1}, {0}), "E.txt: the cut has 2 angles, 2 levels and 1 phases"},
+    };
+    for (const cut_case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(refusal([&] { resample_feed(c.cut, good); }), c.message);
+    }
+    plane_cut short_h = cut_of("H.txt", {0, 90, 175}, {0, 3, 20}, {0, 0, 0});
+    EXPECT_EQ(refusal([&] { resample_feed(good, short_h); }),
+              "H.txt: the pattern covers 0 to 175 degrees; feedeff needs 0 to 180");
+}
+
+TEST(FeedeffPhysics, RefusedRows)
+{
+    const feed_fields feed = cut_feed(cos_power(8), cos_power(8), 1.0);
+    // Nothing within 30 degrees; the planes in opposite phase, whose sum is
+    // left with rounding only; and (below) a feed shadowing all of the
+    // field, which is zero beyond 90 degrees.
+    const feed_fields hollow = cut_feed([](double t) { return t < rad(30) ? 0.0 : 1.0; },
+                                        [](double t) { return t < rad(30) ? 0.0 : 1.0; }, 1.0);
+    const feed_fields opposed = cut_feed(cos_power(8), [](double t) { return -cos_power(8)(t); }, 1.0);
+    auto with = [](std::optional<double> d, std::optional<double> f, std::optional<double> z) {
+        dish_setup s;
+        s.dish = d;
+        s.feed_dia = f;
+        s.shift = z;
+        return s;
+    };
+    struct row_case {
+        const feed_fields* feed;
+        double half_angle;
+        dish_setup dish;
+        const char* message;
+    };
+    const row_case cases[] = {
+        {&feed, 0.5, {}, "the half-angle 0.5 degrees (f/D 57.2954) is outside 1 to 179 degrees (f/D 0.00218172 to 28.6472)"},
+        {&feed, 179.5, {}, "the half-angle 179.5 degrees (f/D 0.00109084) is outside 1 to 179 degrees (f/D 0.00218172 to 28.6472)"},
+        {&feed, NAN, {}, "the half-angle nan degrees (f/D nan) is outside 1 to 179 degrees (f/D 0.00218172 to 28.6472)"},
+        {&hollow, 20, {}, "the co-polar field is zero within the half-angle 20 degrees"},
+        {&opposed, 60, {}, "the co-polar field is zero within the half-angle 60 degrees"},
+        {&feed, 60, with({}, 1.0, {}), "a feed diameter needs the dish diameter"},
+        {&feed, 60, with(0.0, {}, {}), "the dish diameter 0 wavelengths is not a positive number"},
+        {&feed, 60, with(HUGE_VAL, {}, {}), "the dish diameter inf wavelengths is not a positive number"},
+        {&feed, 60, with(10.0, -1.0, {}), "the feed diameter -1 wavelengths is not a number of 0 or more"},
+        {&feed, 60, with(10.0, 10.0, {}), "the feed diameter 10 wavelengths is not smaller than the dish diameter 10"},
+        {&feed, 179, with(10.0, 9.99, {}), "the aperture efficiency at the half-angle 179 degrees is zero"},
+        {&feed, 60, with({}, {}, 1000.5), "the feed position 1000.5 wavelengths is not within 1000 wavelengths of the reference point"},
+    };
+    for (const row_case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(refusal([&] { efficiency_at(*c.feed, c.half_angle, c.dish); }), c.message);
+    }
+    EXPECT_EQ(refusal([&] { aperture_against_position(feed, 60, {}, {0.0, -1001.0}); }),
+              "the feed position -1001 wavelengths is not within 1000 wavelengths of the reference point");
+    // Just inside the limits, and the field just outside the hollow.
+    EXPECT_EQ(refusal([&] { efficiency_at(feed, 1.0, with({}, {}, 1000.0)); }), "(accepted)");
+    EXPECT_EQ(refusal([&] { efficiency_at(feed, 179.0, with(10.0, 0.01, -10.0)); }), "(accepted)");
+    EXPECT_EQ(refusal([&] { efficiency_at(hollow, 40, {}); }), "(accepted)");
+}
+
+// The plot's patterns: the planes' levels as read, none below the floor,
+// and a cliff's spline swinging below zero taken as no field.
+TEST(FeedeffPhysics, PatternLevels)
+{
+    const analytic_feed& f = feeds[0];
+    feed_fields feed = cut_feed(f.A, f.B, 1.0);
+    pattern_levels p = levels_of(feed);
+    ASSERT_EQ(p.e_plane.size(), static_cast<std::size_t>(fine_steps + 1));
+    for (int deg : {0, 30, 77, 180}) {
+        std::size_t i = deg * fine_steps / 180;
+        double t = rad(deg);
+        EXPECT_NEAR(p.e_plane[i], std::fmax(20 * std::log10(std::abs(f.A(t))), level_floor), 1e-6);
+        EXPECT_NEAR(p.h_plane[i], std::fmax(20 * std::log10(std::abs(f.B(t))), level_floor), 1e-6);
+        EXPECT_NEAR(p.co_polar[i], std::fmax(20 * std::log10(std::abs(0.5 * (f.A(t) + f.B(t)))), level_floor), 1e-6);
+        EXPECT_NEAR(p.cross_polar[i], std::fmax(20 * std::log10(std::abs(0.5 * (f.A(t) - f.B(t)))), level_floor), 1e-6);
+    }
+    auto cliff = [](double t) { return t <= rad(30) ? 1.0 : 1e-5; };
+    feed_fields steep = cut_feed(cliff, cliff, 1.0);
+    pattern_levels q = levels_of(steep);
+    int zeros = 0;
+    for (std::size_t i = 0; i < q.e_plane.size(); ++i) {
+        EXPECT_GE(q.e_plane[i], level_floor);
+        EXPECT_EQ(q.cross_polar[i], level_floor);
+        zeros += q.e_plane[i] == level_floor;
+        EXPECT_GE(std::abs(steep.A[i]), 0.0);
+    }
+    EXPECT_GT(zeros, 0);
+    EXPECT_FALSE(efficiency_at(steep, 60, {}).cross_pol_db.has_value());
 }
