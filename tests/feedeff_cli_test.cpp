@@ -107,6 +107,8 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
     write_file(dir + "/spin.txt", "0 0 0\n90 0 2e9\n180 3 0\n");
     write_file(dir + "/short.txt", "0 0 0\n90 3 0\n");
     write_file(dir + "/zero.txt", "0 7000 0\n180 7000 0\n");
+    write_file(dir + "/turned.txt", "0 0 180\n180 0 180\n");  // against flat.txt: CO = 0
+    write_file(dir + "/flat.txt", "0 0 0\n180 0 0\n");
     write_file(dir + "/many.txt", data_file(feedeff_max_points + 1, 180.0 / feedeff_max_points));
     const std::string tiny = data_path("nec2/tiny.out");
     const std::string norp = data_path("nec2/tiny-norp.out");
@@ -131,9 +133,11 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
         {{"short.txt", "H.txt"},
          "short.txt: the pattern covers 0 to 90 degrees; feedeff needs 0 to 180\n"},
         {{"zero.txt", "zero.txt"}, "the co-polar field is zero within the half-angle 20 degrees\n"},
+        {{"flat.txt", "turned.txt"},
+         "the co-polar field is zero within the half-angle 20 degrees\n"},
         {{"--fd", "0.5,100", "E.txt", "H.txt"},
-         "the half-angle 0.2864783007366131 degrees (f/D 100) is outside 1 to 179 degrees (f/D "
-         "0.002181716947689688 to 28.647162532327403)\n"},
+         "the half-angle 0.286478 degrees (f/D 100) is outside 1 to 179 degrees (f/D 0.00218172 "
+         "to 28.6472)\n"},
         {{"-x", "E.txt", "H.txt"}, "unknown option -x" + help},
         {{"--dish", "abc", "E.txt", "H.txt"},
          "--dish takes a diameter in wavelengths above 0, not 'abc'" + help},
