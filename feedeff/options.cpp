@@ -45,10 +45,8 @@ bool read_option_number(const CLI::App& app, const char* name, const std::string
 {
     if (!option_given(app, name))
         return true;
-    if (text.empty()) {
-        error = std::string(name) + " needs " + what;
+    if (!value_present(app, name, text, what, error))
         return false;
-    }
     double v = 0.0;
     if (!read_number(text, v) || (positive && !(v > 0.0))) {
         error = std::string(name) + " takes " + what + (positive ? " above 0" : "") + ", not '" +
@@ -87,16 +85,6 @@ bool read_format(const std::string& text, output_format& format, std::string& er
         format = output_format::json;
     else {
         error = "--format takes table, csv or json, not '" + text + "'";
-        return false;
-    }
-    return true;
-}
-
-bool needs_value(const CLI::App& app, const char* name, const std::string& text,
-                 const char* what, std::string& error)
-{
-    if (option_given(app, name) && text.empty()) {
-        error = std::string(name) + " needs " + what;
         return false;
     }
     return true;
@@ -164,10 +152,10 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::version;
     if (!no_unknown_options(app, error) || !read_cut_options(app, cut, opts.request, error))
         return feedeff_parse::fail;
-    if (!needs_value(app, "--nec2", text.nec, "a NEC-2 output file", error) ||
-        !needs_value(app, "--plot", text.plot, "a file name", error) ||
-        !needs_value(app, "--format", text.format, "table, csv or json", error) ||
-        !needs_value(app, "--fd", text.fd, "a list of f/D values", error))
+    if (!value_present(app, "--nec2", text.nec, "a NEC-2 output file", error) ||
+        !value_present(app, "--plot", text.plot, "a file name", error) ||
+        !value_present(app, "--format", text.format, "table, csv or json", error) ||
+        !value_present(app, "--fd", text.fd, "a list of f/D values", error))
         return feedeff_parse::fail;
     if (!read_option_number(app, "--dish", text.dish, "a diameter in wavelengths", true,
                             opts.dish.dish, error) ||

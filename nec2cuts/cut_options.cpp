@@ -27,6 +27,16 @@ void add_cut_options(CLI::App& app, cut_option_text& text)
 
 bool option_given(const CLI::App& app, const std::string& name) { return app.count(name) > 0; }
 
+bool value_present(const CLI::App& app, const std::string& name, const std::string& value,
+                   const std::string& what, std::string& error)
+{
+    if (option_given(app, name) && value.empty()) {
+        error = name + " needs " + what;
+        return false;
+    }
+    return true;
+}
+
 bool read_number(const std::string& text, double& value)
 {
     const char* begin = text.c_str();
@@ -41,11 +51,9 @@ bool read_number(const std::string& text, double& value)
 bool read_cut_options(const CLI::App& app, const cut_option_text& text, cut_request& request,
                       std::string& error)
 {
+    if (!value_present(app, "--pol", text.pol, "a value, x or y", error))
+        return false;
     if (option_given(app, "--pol")) {
-        if (text.pol.empty()) {
-            error = "--pol needs a value, x or y";
-            return false;
-        }
         if (text.pol == "x" || text.pol == "X") {
             request.pol = polarisation::x;
         } else if (text.pol == "y" || text.pol == "Y") {
@@ -55,11 +63,9 @@ bool read_cut_options(const CLI::App& app, const cut_option_text& text, cut_requ
             return false;
         }
     }
+    if (!value_present(app, "--freq", text.freq, "a frequency in MHz", error))
+        return false;
     if (option_given(app, "--freq")) {
-        if (text.freq.empty()) {
-            error = "--freq needs a frequency in MHz";
-            return false;
-        }
         double mhz = 0.0;
         if (!read_number(text.freq, mhz) || mhz <= 0.0) {
             error = "--freq takes a frequency in MHz above 0, not '" + text.freq + "'";

@@ -30,6 +30,11 @@ bool read_cut_options(const CLI::App& app, const cut_option_text& text, cut_requ
 // True when the option was given on the command line.
 bool option_given(const CLI::App& app, const std::string& name);
 
+// False, with "NAME needs WHAT" in error, when the option was given
+// without its value.
+bool value_present(const CLI::App& app, const std::string& name, const std::string& value,
+                   const std::string& what, std::string& error);
+
 // False, with "unknown option X" in error, when an argument that begins
 // with "-" named no option.
 bool no_unknown_options(const CLI::App& app, std::string& error);
