@@ -288,8 +288,9 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
         if (!(row.aperture > 0))
             throw feed_error("the aperture efficiency at the half-angle " +
                              number_of(half_angle_deg) + " degrees is zero");
-        double circumference = full_pi * *dish.dish;
-        row.gain_dbi = 10 * std::log10(row.aperture * (circumference * circumference));
+        // 10 log10(e_ap (pi D)^2), the square kept out of the product so that no
+        // dish overflows it.
+        row.gain_dbi = 10 * std::log10(row.aperture) + 20 * std::log10(full_pi * *dish.dish);
     }
 
     const double path_loss = 20 * std::log10((1 + std::cos(theta0)) / 2);
