@@ -14,6 +14,7 @@ namespace {
 
 constexpr double rad_per_deg = full_pi / 180;
 constexpr double zero_field_ratio = 1e-20;  // power: a field 200 dB down counts as zero
+constexpr double max_turn = 0.1;  // radians of phase about the feed position in one step of a sum
 
 std::string number_of(double value)
 {
@@ -91,6 +92,7 @@ struct row_parts {
     double co_sum = 0;                        // of |CO| tan(theta / 2)
     std::vector<std::complex<double>> whole;  // CO tan(theta / 2) weighted over 0..theta0
     std::vector<std::complex<double>> open;   // the same over theta_b..theta0
+    std::vector<std::complex<double>> raw;    // CO tan(theta / 2) unweighted
     double cross_peak = 0;                    // largest |XP|^2 within 0..theta0
 };
 
@@ -107,6 +109,7 @@ row_parts parts_of(const feed_fields& feed, double theta0, double theta_b)
     r.m = std::max(w.size(), wb.size());
     w.resize(r.m);
     r.whole.resize(r.m);
+    r.raw.resize(r.m);
     if (theta_b > 0) {
         wb.resize(r.m);
         r.open.resize(r.m);
@@ -122,15 +125,89 @@ row_parts parts_of(const feed_fields& feed, double theta0, double theta_b)
         r.co_power += w[i] * std::norm(co) * g.sin_theta[i];
         r.cross_power += w[i] * cross[i] * g.sin_theta[i];
         r.co_sum += w[i] * std::sqrt(std::norm(co)) * g.tan_half[i];
-        r.whole[i] = w[i] * g.tan_half[i] * co;
+        r.raw[i] = g.tan_half[i] * co;
+        r.whole[i] = w[i] * r.raw[i];
         if (theta_b > 0)
-            r.open[i] = wb[i] * g.tan_half[i] * co;
+            r.open[i] = wb[i] * r.raw[i];
         if (feed.theta[i] <= theta0)
             r.cross_peak = std::fmax(r.cross_peak, cross[i]);
     }
     std::size_t p = nearest_four(r.m, h, theta0);
     r.cross_peak = std::fmax(r.cross_peak, cubic_at(cross.data() + p, theta0 / h - p));
     return r;
+}
+
+// The largest turn in one grid step within 0..theta0 of the phase of a
+// feed moved by dz.
+double turn_per_step(const feed_fields& f, double theta0, double dz)
+{
+    const double h = full_pi / static_cast<double>(f.theta.size() - 1);
+    const double fastest = theta0 < full_pi / 2 ? std::sin(theta0) : 1.0;
+    return 2 * full_pi * std::fabs(dz) * fastest * h;
+}
+
+struct position_sums {
+    std::complex<double> whole;  // of CO tan(theta / 2), its phase about z, over 0..theta0
+    std::complex<double> open;   // the same over theta_b..theta0
+};
+
+// The sums with the phase about z. Far from the phase centre that phase
+// turns faster than the grid resolves: there the integrand, its phase
+// taken about the centre, is interpolated onto steps split small enough
+// that the rest of the phase turns by at most max_turn in each.
+position_sums sums_at(const feed_fields& f, const row_parts& r, double theta0, double theta_b,
+                      double z, double centre)
+{
+    const std::size_t n = f.theta.size();
+    const double h = full_pi / static_cast<double>(n - 1);
+    const double* u = f.factors.one_minus_cos.data();
+    const double k = 2 * full_pi;
+    const double turn = turn_per_step(f, theta0, z - centre);
+    position_sums s;
+    if (turn <= max_turn) {
+        if (theta_b > 0) {
+            shifted_pair(r.whole.data(), r.open.data(), u, r.m, z, s.whole, s.open);
+        } else {
+            s.whole = shifted_sum(r.whole.data(), u, r.m, z);
+            s.open = s.whole;
+        }
+        return s;
+    }
+    const std::size_t split = static_cast<std::size_t>(std::ceil(turn / max_turn));
+    const double step = h / static_cast<double>(split);
+    const std::size_t count = (r.m - 1) * split + 1;
+    std::vector<double> w = integral_weights(count, step, 0.0, theta0);
+    std::vector<double> wb;
+    if (theta_b > 0)
+        wb = integral_weights(count, step, theta_b, theta0);
+    std::vector<double> re(r.m), im(r.m);
+    for (std::size_t i = 0; i < r.m; ++i) {
+        std::complex<double> v = r.raw[i] * std::polar(1.0, -k * centre * u[i]);
+        re[i] = v.real();
+        im[i] = v.imag();
+    }
+    const std::size_t last = std::max(w.size(), wb.size());
+    w.resize(last);
+    wb.resize(last);
+    double wr = 0, wi = 0, br = 0, bi = 0;
+    for (std::size_t j = 0; j < last; ++j) {
+        double theta = static_cast<double>(j) * step;
+        std::size_t p = nearest_four(r.m, h, theta);
+        double t = theta / h - static_cast<double>(p);
+        double vr = cubic_at(re.data() + p, t);
+        double vi = cubic_at(im.data() + p, t);
+        double a = -k * (z - centre) * (1 - std::cos(theta));
+        double er = std::cos(a), ei = std::sin(a);
+        double xr = vr * er - vi * ei;
+        double xi = vr * ei + vi * er;
+        wr += w[j] * xr;
+        wi += w[j] * xi;
+        br += wb[j] * xr;
+        bi += wb[j] * xi;
+    }
+    s.whole = {wr, wi};
+    s.open = theta_b > 0 ? std::complex<double>(br, bi) : s.whole;
+    return s;
 }
 
 // 20 log10 of the field's magnitude at theta, floored at level_floor.
@@ -189,16 +266,11 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
         refuse_zero_field(half_angle_deg);
 
     const double* u = g.one_minus_cos.data();
-    row.phase_center = dish.shift ? *dish.shift
-                                  : best_position(r.whole.data(), u, g.co_phase.data(), r.m);
-    std::complex<double> whole;
-    std::complex<double> open;
-    if (theta_b > 0) {
-        shifted_pair(r.whole.data(), r.open.data(), u, r.m, row.phase_center, whole, open);
-    } else {
-        whole = shifted_sum(r.whole.data(), u, r.m, row.phase_center);
-        open = whole;
-    }
+    const double centre = best_position(r.whole.data(), u, g.co_phase.data(), r.m);
+    row.phase_center = dish.shift ? *dish.shift : centre;
+    position_sums sums = sums_at(f, r, theta0, theta_b, row.phase_center, centre);
+    const std::complex<double> whole = sums.whole;
+    const std::complex<double> open = sums.open;
     if (!(std::norm(whole) > 0))
         throw feed_error("the co-polar field's phase about " + number_of(row.phase_center) +
                          " wavelengths cancels within the half-angle " +
@@ -216,8 +288,9 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
         if (!(row.aperture > 0))
             throw feed_error("the aperture efficiency at the half-angle " +
                              number_of(half_angle_deg) + " degrees is zero");
-        double circumference = full_pi * *dish.dish;
-        row.gain_dbi = 10 * std::log10(row.aperture * (circumference * circumference));
+        // 10 log10(e_ap (pi D)^2), the square kept out of the product so that no
+        // dish overflows it.
+        row.gain_dbi = 10 * std::log10(row.aperture) + 20 * std::log10(full_pi * *dish.dish);
     }
 
     const double path_loss = 20 * std::log10((1 + std::cos(theta0)) / 2);
@@ -251,13 +324,21 @@ std::vector<double> aperture_against_position(const feed_fields& feed, double ha
     row_parts r = parts_of(f, theta0, theta_b);
     if (!has_co_polar_field(r))
         refuse_zero_field(half_angle_deg);
-    const std::vector<std::complex<double>>& c = theta_b > 0 ? r.open : r.whole;
     const double t = std::tan(theta0 / 2);
     const double k = 2 / (t * t);
     for (double position : z)
         check_position(position);
+    const double* u = f.factors.one_minus_cos.data();
+    const double centre = best_position(r.whole.data(), u, f.factors.co_phase.data(), r.m);
+    const std::vector<std::complex<double>>& c = theta_b > 0 ? r.open : r.whole;
     std::vector<double> aperture;
-    for (std::complex<double> sum : shifted_sums(c.data(), f.factors.one_minus_cos.data(), r.m, z))
+    for (std::complex<double> sum : shifted_sums(c.data(), u, r.m, z))
         aperture.push_back(k * std::norm(sum) / f.factors.total_power);
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        if (turn_per_step(f, theta0, z[i] - centre) > max_turn) {
+            position_sums s = sums_at(f, r, theta0, theta_b, z[i], centre);
+            aperture[i] = k * std::norm(s.open) / f.factors.total_power;
+        }
+    }
     return aperture;
 }

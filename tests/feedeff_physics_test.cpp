@@ -50,9 +50,8 @@ struct samples {
     std::vector<std::complex<double>> a, b;
 };
 
-samples sample(const field_fn& A, const field_fn& B, double lo, double hi)
+samples sample_fields(const field_fn& A, const field_fn& B, double lo, double hi, int n = 20000)
 {
-    const int n = 20000;
     samples s{lo, (hi - lo) / n, {}, {}};
     for (int i = 0; i <= n; ++i) {
         s.a.push_back(A(lo + i * s.h));
@@ -81,7 +80,8 @@ struct direct_row {
 
 using cplx = std::complex<double>;
 
-direct_row direct(const field_fn& A, const field_fn& B, double theta0, double theta_b, double z)
+direct_row direct(const field_fn& A, const field_fn& B, double theta0, double theta_b, double z,
+                  int steps = 20000)
 {
     auto both = [](double t, cplx a, cplx b) { return (std::norm(a) + std::norm(b)) * std::sin(t); };
     auto co_pow = [](double t, cplx a, cplx b) { return std::norm(0.5 * (a + b)) * std::sin(t); };
@@ -90,15 +90,15 @@ direct_row direct(const field_fn& A, const field_fn& B, double theta0, double th
     auto co_about_z = [z](double t, cplx a, cplx b) {
         return 0.5 * (a + b) * std::polar(1.0, -2 * pi_ * z * (1 - std::cos(t))) * std::tan(t / 2);
     };
-    samples all = sample(A, B, 0, pi_);
-    samples inside = sample(A, B, 0, theta0);
+    samples all = sample_fields(A, B, 0, pi_);
+    samples inside = sample_fields(A, B, 0, theta0, steps);
     double cot2 = 1 / std::pow(std::tan(theta0 / 2), 2);
     double total = simpson<double>(all, both);
     double cp = simpson<double>(inside, co_pow);
     double xpp = simpson<double>(inside, xp_pow);
     double mag = simpson<double>(inside, co_mag);
     cplx whole = simpson<cplx>(inside, co_about_z);
-    cplx open = theta_b > 0 ? simpson<cplx>(sample(A, B, theta_b, theta0), co_about_z) : whole;
+    cplx open = theta_b > 0 ? simpson<cplx>(sample_fields(A, B, theta_b, theta0, steps), co_about_z) : whole;
     direct_row r;
     r.spillover = simpson<double>(inside, both) / total;
     r.polarization = cp / (cp + xpp);
@@ -599,4 +599,33 @@ TEST(FeedeffPhysics, PatternLevels)
     }
     EXPECT_GT(zeros, 0);
     EXPECT_FALSE(efficiency_at(steep, 60, {}).cross_pol_db.has_value());
+}
+
+// Far from the phase centre the phase about the feed position turns
+// faster than feedeff's grid resolves. The direct integration takes
+// 100000 steps, which the phase 1000 wavelengths away turns by 0.1 radian
+// each: Simpson's (0.1)^4/180 on the root of the phase efficiency, below
+// 1e-8 on these efficiencies of about 1e-5.
+TEST(FeedeffPhysics, FarFeedPositions)
+{
+    const analytic_feed& f = feeds[1];
+    feed_fields feed = cut_feed(f.A, f.B, 1.0);
+    dish_setup dish;
+    dish.dish = 20.0;
+    dish.feed_dia = 2.0;
+    for (double deg : {20.0, 90.0}) {
+        double tb = 2 * std::atan(2.0 / (80 * f_over_d_of(deg)));
+        std::vector<double> z = {-1000, -20, 6, 37, 999};
+        std::vector<double> curve = aperture_against_position(feed, deg, dish, z);
+        for (std::size_t i = 0; i < z.size(); ++i) {
+            SCOPED_TRACE("half-angle " + std::to_string(deg) + ", position " + std::to_string(z[i]));
+            dish_setup fixed = dish;
+            fixed.shift = z[i];
+            efficiency_row row = efficiency_at(feed, deg, fixed);
+            direct_row d = direct(f.A, f.B, rad(deg), tb, z[i], 100000);
+            EXPECT_NEAR(row.phase, d.phase, 1e-7);
+            EXPECT_NEAR(row.aperture, d.aperture, 1e-7);
+            EXPECT_NEAR(curve[i], d.aperture, 1e-7);
+        }
+    }
 }
