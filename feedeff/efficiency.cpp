@@ -281,6 +281,8 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
     row.spillover = r.within / (2 * g.total_power);
     row.polarization = r.co_power / (r.co_power + r.cross_power);
     row.taper = k * (r.co_sum * r.co_sum) / r.co_power;
+    // The end fractions' weights can be negative, which lets rounding lift
+    // the ratio a few ulps above the 1 it cannot exceed.
     row.phase = std::fmin(std::norm(whole) / (r.co_sum * r.co_sum), 1.0);
     row.blockage = theta_b > 0 ? std::norm(open) / std::norm(whole) : 1.0;
     row.aperture = k * std::norm(open) / g.total_power;
