@@ -168,7 +168,7 @@ void add_grid_factors(feed_fields& feed)
         std::complex<double> b = feed.B[i] * g.scale;
         std::complex<double> co = 0.5 * (a + b);
         g.co_peak = std::fmax(g.co_peak, std::norm(co));
-        power[i] = 0.25 * (std::norm(a) + std::norm(b)) * 2 * g.sin_theta[i];
+        power[i] = 0.5 * (std::norm(a) + std::norm(b)) * g.sin_theta[i];  // (|CO|^2 + |XP|^2) sin
         double phase = std::arg(co);
         if (i > 0)
             phase += 2 * full_pi * std::round((g.co_phase[i - 1] - phase) / (2 * full_pi));
