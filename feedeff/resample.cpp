@@ -52,17 +52,23 @@ std::vector<double> magnitudes(const plane_cut& cut)
 }
 
 // The field through a null changes sign, which the data show as a
-// magnitude falling to zero and rising again and a phase step near 180
-// degrees. A step of more than 90 degrees between two points is taken as
-// such a sign change: the magnitude carries the sign and the phase loses
-// the step, so that both run smoothly through the null for the splines.
+// magnitude falling to a minimum and rising again across a phase step
+// near 180 degrees. A step of more than 90 degrees between two points at
+// the bottom of such a dip is taken as a sign change: the magnitude
+// carries the sign and the phase loses the step, so that both run
+// smoothly through the null for the splines. Where the magnitude falls or
+// rises on through a step, the step is the phase's own.
 void carry_sign_changes(std::vector<double>& amp, std::vector<double>& phase)
 {
+    const std::vector<double> mag = amp;
+    const std::size_t n = amp.size();
     double sign = 1.0;
     double removed = 0.0;
-    for (std::size_t i = 1; i < amp.size(); ++i) {
+    for (std::size_t i = 1; i < n; ++i) {
         double step = phase[i] - removed - phase[i - 1];
-        if (std::fabs(step) > 90.0) {
+        bool falls_in = i < 2 || mag[i - 1] <= mag[i - 2];
+        bool rises_out = i + 1 >= n || mag[i] <= mag[i + 1];
+        if (std::fabs(step) > 90.0 && falls_in && rises_out) {
             sign = -sign;
             removed += step > 0 ? 180.0 : -180.0;
         }

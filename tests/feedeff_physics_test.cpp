@@ -629,3 +629,19 @@ TEST(FeedeffPhysics, FarFeedPositions)
         }
     }
 }
+
+// A phase centre far from the reference point turns the phase by more
+// than 90 degrees between points 5 degrees apart where the magnitude
+// falls smoothly: no null, no sign change.
+TEST(FeedeffPhysics, SteepPhaseIsNoNull)
+{
+    auto field = [](double t) {
+        return std::polar(std::pow(std::cos(t / 2), 10), 2 * pi_ * 3.5 * (1 - std::cos(t)));
+    };
+    analytic_feed f{"steep", field, field};
+    feed_fields feed = cut_feed(field, field, 5.0);
+    for (double deg : {50.0, 90.0}) {
+        SCOPED_TRACE("half-angle " + std::to_string(deg));
+        expect_direct(feed, f, deg, 1.5e-3);
+    }
+}
