@@ -154,7 +154,8 @@ const double default_angles[] = {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75,
 TEST(FeedeffPhysics, CosinePowerClosedForms)
 {
     for (const feed_source& src : sources) {
-        for (double q : {2.0, 4.0, 6.0, 8.0, 12.0, 16.0, 20.0}) {
+        for (int power = 2; power <= 20; ++power) {
+            const double q = power;
             feed_fields feed = src.make(cos_power(q), cos_power(q));
             for (double deg : {20.0, 37.5, 55.0, 70.0, 83.3, 90.0}) {
                 SCOPED_TRACE(std::string(src.name) + ", q " + std::to_string(q) +
