@@ -173,7 +173,7 @@ TEST(FeedeffPhysics, CosinePowerClosedForms)
                 double expected = q == 2   ? 24 * std::pow(s * s + lc, 2) * cot2
                                   : q == 4 ? 40 * std::pow(std::pow(s, 4) + lc, 2) * cot2
                                            : NAN;
-                if (q <= 4) {
+                if (power == 2 || power == 4) {
                     EXPECT_NEAR(row.spillover * row.taper, expected, src.tol);
                 }
             }
