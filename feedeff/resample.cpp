@@ -4,7 +4,7 @@
 
 #include "feedeff/cubic_spline.h"
 #include "feedeff/efficiency.h"
-#include "feedeff/exact_text.h"
+#include "feedeff/number_text.h"
 #include "feedeff/integrals.h"
 #include "model/constants.h"
 
@@ -29,12 +29,12 @@ void check_cut(const plane_cut& cut)
         if (!std::isfinite(cut.angle[i]))
             refuse(cut, "the angle of data point " + std::to_string(i + 1) + " is out of range");
         if (i > 0 && !(cut.angle[i] > cut.angle[i - 1]))
-            refuse(cut, "the angles do not rise from " + exact_text(cut.angle[i - 1]) + " to " +
-                            exact_text(cut.angle[i]) + " degrees");
+            refuse(cut, "the angles do not rise from " + short_text(cut.angle[i - 1]) + " to " +
+                            short_text(cut.angle[i]) + " degrees");
     }
     if (!(cut.angle.front() <= 0.0 && cut.angle.back() >= 180.0))
-        refuse(cut, "the pattern covers " + exact_text(cut.angle.front()) + " to " +
-                        exact_text(cut.angle.back()) + " degrees; feedeff needs 0 to 180");
+        refuse(cut, "the pattern covers " + short_text(cut.angle.front()) + " to " +
+                        short_text(cut.angle.back()) + " degrees; feedeff needs 0 to 180");
 }
 
 // Field magnitudes of the data points, 10^(-dB/20).
@@ -44,9 +44,9 @@ std::vector<double> magnitudes(const plane_cut& cut)
     for (std::size_t i = 0; i < amp.size(); ++i) {
         amp[i] = std::pow(10.0, -cut.db[i] / 20);
         if (!std::isfinite(amp[i]))
-            refuse(cut, "the level at " + exact_text(cut.angle[i]) + " degrees is out of range");
+            refuse(cut, "the level at " + short_text(cut.angle[i]) + " degrees is out of range");
         if (!std::isfinite(cut.phase[i]))
-            refuse(cut, "the phase at " + exact_text(cut.angle[i]) + " degrees is out of range");
+            refuse(cut, "the phase at " + short_text(cut.angle[i]) + " degrees is out of range");
     }
     return amp;
 }
@@ -105,7 +105,7 @@ std::vector<std::complex<double>> resampled_field(const plane_cut& cut,
     for (std::size_t i = 0; i < degrees.size(); ++i) {
         if (!std::isfinite(amp_fine[i]) || !std::isfinite(phase_fine[i]))
             refuse(cut, "the pattern resamples to a value out of range at " +
-                            exact_text(degrees[i]) + " degrees");
+                            short_text(degrees[i]) + " degrees");
         while (k + 2 < amp.size() && cut.angle[k + 1] < degrees[i])
             ++k;
         double a = settled(amp_fine[i], amp[k], amp[k + 1]);
