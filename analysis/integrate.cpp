@@ -6,6 +6,7 @@
 
 #include "analysis/fail.h"
 #include "model/feedphase.h"
+#include "model/number_text.h"
 #include "model/stop.h"
 
 namespace {
@@ -81,13 +82,13 @@ void print_table(const feedphase& g, const half_angle_table& edge_illum)
     std::cout.setf(std::ios::fixed, std::ios::floatfield);
     std::cout.setf(std::ios::showpoint);
     for (int ang = 20; ang <= 90; ang += 5) {
-        std::cout << "  " << ang << "    " << std::setprecision(3) << g.f_over_D[ang] << "   "
-                  << std::setprecision(2) << edge_illum[ang] << " dB    "
-                  << std::setprecision(2) << g.efficiency[ang] * 100 << "%   "
-                  << std::setprecision(2) << g.illum_eff[ang] * 100 << "%     "
-                  << std::setprecision(2) << g.spill_eff[ang] * 100 << "%    "
-                  << std::setprecision(2) << g.blockage_eff[ang] * 100 << "%    "
-                  << std::setprecision(2) << g.phase_eff[ang] * 100 << "%" << nl;
+        std::cout << "  " << ang << "    " << std::setprecision(3) << num{g.f_over_D[ang]} << "   "
+                  << std::setprecision(2) << num{edge_illum[ang]} << " dB    "
+                  << std::setprecision(2) << num{g.efficiency[ang] * 100} << "%   "
+                  << std::setprecision(2) << num{g.illum_eff[ang] * 100} << "%     "
+                  << std::setprecision(2) << num{g.spill_eff[ang] * 100} << "%    "
+                  << std::setprecision(2) << num{g.blockage_eff[ang] * 100} << "%    "
+                  << std::setprecision(2) << num{g.phase_eff[ang] * 100} << "%" << nl;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis/fail.h"
 #include "model/feedphase.h"
+#include "model/number_text.h"
 
 // Last whole degree whose power is above the edge taper, searching out from
 // boresight; 180 when the power never falls that far. A boresight at or below
@@ -43,7 +44,7 @@ static bool estimate(const char* plane, const angle_table& power, const angle_ta
         analysis_fail(std::string("the ") + plane +
                       " phase-centre estimate is out of range: its phase changes too much"
                       " between boresight and the 10 dB edge taper");
-    std::cout << " " << plane << " estimated phase center is " << d
+    std::cout << " " << plane << " estimated phase center is " << num{d}
               << " wavelengths toward dish" << nl;
     return true;
 }

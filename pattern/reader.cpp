@@ -4,10 +4,10 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "model/feedphase.h"
+#include "model/number_text.h"
 #include "model/stop.h"
 #include "pattern/grammar.h"
 #include "pattern/pieces.h"
@@ -25,13 +25,6 @@ static void refuse(const char* fname, const std::string& why)
 {
     std::cerr << "talveros: " << fname << ": " << why << nl;
     stop_program(1);
-}
-
-static std::string angle_text(double angle)
-{
-    std::ostringstream s;
-    s << angle;
-    return s.str();
 }
 
 void feedphase::fpdata_in(const char* fname)
@@ -63,20 +56,20 @@ void feedphase::fpdata_in(const char* fname)
 
             if (i > 0 && !(in_ang[i] > in_ang[i - 1]))
                 refuse(fname, "angles must increase from one data line to the next; "
-                              "the data line with angle " + angle_text(in_ang[i]) + " does not");
+                              "the data line with angle " + number_text(in_ang[i]) + " does not");
 
             in_ratio[i] = std::pow(10.0, -fields.dB * 0.1);
             if (!std::isfinite(in_ratio[i]))
-                refuse(fname, "the data line with angle " + angle_text(in_ang[i]) +
+                refuse(fname, "the data line with angle " + number_text(in_ang[i]) +
                                   " has a dB value out of range");
 
             in_radians[i] = NEC_mode * fields.unwrapped / crad;
 
-            std::cout << i << ": " << in_ang[i] << '\t'
-                      << std::setprecision(2) << fields.dB << '\t'
-                      << std::setprecision(4) << in_ratio[i] << '\t'
-                      << std::setprecision(3) << fields.phase << '\t'
-                      << std::setprecision(4) << in_radians[i] << nl;
+            std::cout << i << ": " << num{in_ang[i]} << '\t'
+                      << std::setprecision(2) << num{fields.dB} << '\t'
+                      << std::setprecision(4) << num{in_ratio[i]} << '\t'
+                      << std::setprecision(3) << num{fields.phase} << '\t'
+                      << std::setprecision(4) << num{in_radians[i]} << nl;
             ++i;
         }
     }

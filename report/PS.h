@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "model/number_text.h"
+
 // A point of the page, in millimetres.
 struct Point {
     double xc = 0.0;
@@ -18,7 +20,7 @@ public:
     PS_moveto() = default;
     PS_moveto(double x, double y) : xl(x), yl(y) {}
 
-    void printOn(std::ostream& strm) const { strm << xl << " mm " << yl << " mm moveto"; }
+    void printOn(std::ostream& strm) const { strm << num{xl} << " mm " << num{yl} << " mm moveto"; }
 };
 
 // A lineto to (x, y) mm, written like PS_moveto.
@@ -30,7 +32,7 @@ public:
     PS_lineto() = default;
     PS_lineto(double x, double y) : xl(x), yl(y) {}
 
-    void printOn(std::ostream& strm) const { strm << xl << " mm " << yl << " mm lineto"; }
+    void printOn(std::ostream& strm) const { strm << num{xl} << " mm " << num{yl} << " mm lineto"; }
 };
 
 inline std::ostream& operator<<(std::ostream& strm, const PS_moveto& p)
