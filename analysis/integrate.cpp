@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/fail.h"
+#include "analysis/weights.h"
 #include "model/feedphase.h"
 #include "model/number_text.h"
 #include "model/stop.h"
@@ -40,15 +41,16 @@ double voltage_scale(const angle_table& vfeed)
 void build_integrands(const angle_table& vfeed, const angle_table& vfeed_phase, integrands& t)
 {
     const double s = voltage_scale(vfeed);
+    const angle_table& tangent = half_angle_tangents();
+    const angle_table& sine = midpoint_sines();
     t.in1[0] = t.in2[0] = t.inphi[0] = 0.0;
     double sum = 0.0;
     for (int i = 1; i < max_ang; ++i) {
         double u = (vfeed[i - 1] * s + vfeed[i] * s) * 0.5;
         double v = (vfeed_phase[i - 1] * s + vfeed_phase[i] * s) * 0.5;
-        double theta = (i - 0.5) / crad;
-        t.in1[i] = std::tan(0.5 * theta) * u;
-        t.in2[i] = std::sin(theta) * (u * u);
-        t.inphi[i] = std::tan(0.5 * theta) * v;
+        t.in1[i] = tangent[i] * u;
+        t.in2[i] = sine[i] * (u * u);
+        t.inphi[i] = tangent[i] * v;
         sum += t.in2[i];
     }
     t.denom = sum / crad;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/fail.h"
+#include "analysis/weights.h"
 #include "model/feedphase.h"
 #include "model/number_text.h"
 
@@ -81,9 +82,10 @@ void feedphase::find_phase_center()
 
 void feedphase::move_focus(double focus_shift)
 {
+    const angle_table& cosine = degree_cosines();
     double phase_norm = Ephi_in[0];
     for (int i = 0; i <= 100; ++i) {
-        double t = (1 - std::cos(i / crad)) * (focus_shift * 2.0 * pi);
+        double t = (1 - cosine[i]) * (focus_shift * 2.0 * pi);
         Ephi[i] = Ephi_in[i] - t;
         Ephi[i] = Ephi[i] - phase_norm;
         Hphi[i] = Hphi_in[i] - t;
