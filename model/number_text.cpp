@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -18,7 +17,7 @@ int effective_precision(std::streamsize precision)
 {
     if (precision < 0)
         return 6;
-    return static_cast<int>(std::min<std::streamsize>(precision, INT_MAX / 2));
+    return static_cast<int>(std::min<std::streamsize>(precision, 1 << 30));
 }
 
 char* convert(char* p, char* end, double v, std::chars_format format, int precision)
@@ -87,12 +86,6 @@ void write_padded(std::ostream& out, const char* text, std::size_t len)
 }
 
 }  // namespace
-
-std::size_t float_text_room(std::streamsize precision)
-{
-    // Sign, 309 integer digits, point, the fraction digits and an exponent.
-    return static_cast<std::size_t>(effective_precision(precision)) + 330;
-}
 
 std::size_t float_text(char* buf, double v, fmt::fmtflags flags, std::streamsize precision)
 {

@@ -11,12 +11,18 @@
 // precision, width, fill and adjustment, but independent of the C runtime's
 // printf. Every number talveros writes goes through here.
 
+// Room for the text of any number at this precision: a sign, 309 integer
+// digits, a point, the fraction digits and an exponent.
+constexpr std::size_t float_text_room(std::streamsize precision)
+{
+    return static_cast<std::size_t>(precision < 0 ? 6 : precision < 1 << 30 ? precision : 1 << 30) + 330;
+}
+
 // The text of v for these flags and precision, without any padding to a
 // width. Writes at most float_text_room(precision) characters at buf and
 // returns how many.
 std::size_t float_text(char* buf, double v, std::ios_base::fmtflags flags,
                        std::streamsize precision);
-std::size_t float_text_room(std::streamsize precision);
 
 // What "out << v" writes for a double or float v, padding and the reset
 // of the width included.

@@ -2,7 +2,9 @@
 
 #include <ostream>
 
-#include "model/number_text.h"
+// Writes "x mm y mm OP" (OP "moveto" or "lineto") in the stream's own
+// number format, with no line end, in one piece.
+void put_ps_point(std::ostream& strm, double x, double y, const char* op);
 
 // A point of the page, in millimetres.
 struct Point {
@@ -20,7 +22,7 @@ public:
     PS_moveto() = default;
     PS_moveto(double x, double y) : xl(x), yl(y) {}
 
-    void printOn(std::ostream& strm) const { strm << num{xl} << " mm " << num{yl} << " mm moveto"; }
+    void printOn(std::ostream& strm) const { put_ps_point(strm, xl, yl, "moveto"); }
 };
 
 // A lineto to (x, y) mm, written like PS_moveto.
@@ -32,7 +34,7 @@ public:
     PS_lineto() = default;
     PS_lineto(double x, double y) : xl(x), yl(y) {}
 
-    void printOn(std::ostream& strm) const { strm << num{xl} << " mm " << num{yl} << " mm lineto"; }
+    void printOn(std::ostream& strm) const { put_ps_point(strm, xl, yl, "lineto"); }
 };
 
 inline std::ostream& operator<<(std::ostream& strm, const PS_moveto& p)
