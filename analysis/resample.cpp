@@ -70,11 +70,15 @@ static double mean_of(double a, double b)
     return std::isfinite(sum) ? 0.5 * sum : 0.5 * a + 0.5 * b;
 }
 
+// cos(x); 1 for a zero x without the call. The phases beyond 100 degrees
+// are never re-referenced and stay 0, at every step of a sweep.
+static double cosine(double x) { return x == 0.0 ? 1.0 : std::cos(x); }
+
 void feedphase::average_power_to_voltage()
 {
     for (int i = 0; i < max_ang; ++i) {
         vfeed[i] = std::sqrt(mean_of(Ep[i], Hp[i]));
-        double r = mean_of(Ep[i] * std::cos(Ephi[i]), Hp[i] * std::cos(Hphi[i]));
+        double r = mean_of(Ep[i] * cosine(Ephi[i]), Hp[i] * cosine(Hphi[i]));
         vfeed_phase[i] = r >= 0.0 ? std::sqrt(r) : -std::sqrt(-r);
     }
 }
