@@ -181,3 +181,20 @@ void feedphase::integrate_one(double f_ang, int index, double ax_shift)
     }
     axial_shift[index] = ax_shift;
 }
+
+// Each step refers the phase to its shift and integrates within f_ang,
+// which reads the in-phase voltage up to f_ang alone. The first step
+// makes both voltages whole, and so does the end, for the last shift.
+void feedphase::sweep_displacement(double f_ang, int maxshift)
+{
+    for (int i = 0; i <= shiftsteps; ++i) {
+        double shift = maxshift * (2.0 * i / shiftsteps - 1.0);
+        move_focus(shift);
+        if (i == 0)
+            average_power_to_voltage();
+        else
+            in_phase_voltage(static_cast<int>(f_ang));
+        integrate_one(f_ang, i, shift);
+    }
+    average_power_to_voltage();
+}

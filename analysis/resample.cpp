@@ -74,11 +74,25 @@ static double mean_of(double a, double b)
 // are never re-referenced and stay 0, at every step of a sweep.
 static double cosine(double x) { return x == 0.0 ? 1.0 : std::cos(x); }
 
+// The in-phase part of the feed voltage at degree i, signed.
+static double phase_voltage(const feedphase& g, int i)
+{
+    double r = mean_of(g.Ep[i] * cosine(g.Ephi[i]), g.Hp[i] * cosine(g.Hphi[i]));
+    return r >= 0.0 ? std::sqrt(r) : -std::sqrt(-r);
+}
+
 void feedphase::average_power_to_voltage()
 {
     for (int i = 0; i < max_ang; ++i) {
         vfeed[i] = std::sqrt(mean_of(Ep[i], Hp[i]));
-        double r = mean_of(Ep[i] * cosine(Ephi[i]), Hp[i] * cosine(Hphi[i]));
-        vfeed_phase[i] = r >= 0.0 ? std::sqrt(r) : -std::sqrt(-r);
+        vfeed_phase[i] = phase_voltage(*this, i);
     }
+}
+
+// Only the in-phase voltage depends on the feed shift; a sweep step needs
+// it up to its half-angle.
+void feedphase::in_phase_voltage(int last)
+{
+    for (int i = 0; i <= last && i < max_ang; ++i)
+        vfeed_phase[i] = phase_voltage(*this, i);
 }

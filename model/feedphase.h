@@ -65,10 +65,12 @@ public:
     void amp_interpolate();
     void phi_interpolate();
     void average_power_to_voltage();
+    void in_phase_voltage(int last);
     void find_phase_center();
     void move_focus(double focus_shift);
     void integrate_pattern();
     void integrate_one(double f_ang, int index, double ax_shift);
+    void sweep_displacement(double f_ang, int maxshift);
 
     // Report.
     void PSfileheader(const char* ofname);
