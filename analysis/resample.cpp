@@ -70,14 +70,10 @@ static double mean_of(double a, double b)
     return std::isfinite(sum) ? 0.5 * sum : 0.5 * a + 0.5 * b;
 }
 
-// cos(x); 1 for a zero x without the call. The phases beyond 100 degrees
-// are never re-referenced and stay 0, at every step of a sweep.
-static double cosine(double x) { return x == 0.0 ? 1.0 : std::cos(x); }
-
 // The in-phase part of the feed voltage at degree i, signed.
 static double phase_voltage(const feedphase& g, int i)
 {
-    double r = mean_of(g.Ep[i] * cosine(g.Ephi[i]), g.Hp[i] * cosine(g.Hphi[i]));
+    double r = mean_of(g.Ep[i] * std::cos(g.Ephi[i]), g.Hp[i] * std::cos(g.Hphi[i]));
     return r >= 0.0 ? std::sqrt(r) : -std::sqrt(-r);
 }
 
