@@ -2,9 +2,9 @@
 
 #include "model/feedphase.h"
 
-// Trigonometric weights of the 1-degree grid. Each table is computed once
-// per process, with the same expressions the integrals used to evaluate at
-// every step, so every entry has the bits those evaluations had.
+// Trigonometric weights of the 1-degree grid, each table computed once per
+// process. An entry holds the bits of its expression below, evaluated as
+// written.
 
 // Interval i - 1 .. i (entries 1..180; entry 0 is 0) at its midpoint
 // theta = (i - 0.5) / crad: tan(0.5 * theta) and sin(theta).
