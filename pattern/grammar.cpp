@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <istream>
-#include <streambuf>
 
 void description_text(const char* piece, char* out)
 {
@@ -11,12 +9,6 @@ void description_text(const char* piece, char* out)
     std::memcpy(out, piece, n);
     out[n] = '\0';
 }
-
-// The characters of one piece as a stream, without copying them.
-class piece_buffer : public std::streambuf {
-public:
-    piece_buffer(char* text, int len) { setg(text, text, text + len); }
-};
 
 // A field that does not read keeps its value, and so does every later one.
 static bool read_field(std::istream& in, double& field)
@@ -30,8 +22,8 @@ static bool read_field(std::istream& in, double& field)
 
 bool data_lines::read(char* piece, int len, double& angle)
 {
-    piece_buffer text(piece, len);
-    std::istream line(&text);
+    text.show(piece, len);
+    line.clear();
     if (!read_field(line, angle))
         return false;
     read_field(line, dB);

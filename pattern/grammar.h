@@ -1,5 +1,8 @@
 #pragma once
 
+#include <istream>
+#include <streambuf>
+
 // The line rules of a pattern file, for every reader of one. Lines come
 // as pieces (pattern/pieces.h): CR LF reads like LF, long lines are cut.
 
@@ -26,7 +29,18 @@ struct data_lines {
     // when its angle does not read as a number; nothing changes then.
     bool read(char* piece, int len, double& angle);
 
+    data_lines() : line(&text) {}
+    data_lines(const data_lines&) = delete;
+    data_lines& operator=(const data_lines&) = delete;
+
 private:
+    // The characters of the current piece, read in place.
+    struct piece_buffer : std::streambuf {
+        void show(char* piece, int len) { setg(piece, piece, piece + len); }
+    };
+
     double last_phase = 0.0;
     double turns = 0.0;
+    piece_buffer text;
+    std::istream line;  // over text, made once: a stream costs more to build than a line to read
 };
