@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <vector>
@@ -23,6 +24,144 @@ int effective_precision(std::streamsize precision)
 char* convert(char* p, char* end, double v, std::chars_format format, int precision)
 {
     return std::to_chars(p, end, v, format, precision).ptr;
+}
+
+using u128 = unsigned __int128;
+
+constexpr std::uint64_t powers_of_ten[] = {
+    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u,
+    10000000000u, 100000000000u, 1000000000000u, 10000000000000u, 100000000000000u,
+    1000000000000000u, 10000000000000000u, 100000000000000000u, 1000000000000000000u,
+    10000000000000000000u};
+constexpr int max_fast_decimals = 19;
+
+// |v| * 10^decimals, the exact product split at the units: the whole part
+// into *whole, and -1, 0 or 1 as the rest is below, at or above one half.
+// False where the whole part would not fit 64 bits; nothing is stored then.
+bool scaled(double v, int decimals, std::uint64_t* whole, int* rest)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52 & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    if (mantissa == 0 && biased == 0) {
+        *whole = 0;
+        *rest = -1;
+        return true;
+    }
+    if (biased != 0)
+        mantissa |= std::uint64_t{1} << 52;
+    const int shift = 1075 - (biased == 0 ? 1 : biased);  // |v| = mantissa / 2^shift
+    if (shift <= 0 || shift >= 128)
+        return false;
+    const u128 product = u128{mantissa} * powers_of_ten[decimals];
+    const u128 quotient = product >> shift;
+    if (quotient >> 64 != 0)
+        return false;
+    const u128 remainder = product - (quotient << shift);
+    const u128 half = u128{1} << (shift - 1);
+    *whole = static_cast<std::uint64_t>(quotient);
+    *rest = remainder < half ? -1 : remainder > half ? 1 : 0;
+    return true;
+}
+
+// The digits of n, with leading zeros to one more than decimals, a point
+// before the last decimals of them.
+char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
+{
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0 || count <= decimals);
+    while (count > decimals)
+        *p++ = digits[--count];
+    if (decimals > 0)
+        *p++ = '.';
+    while (count > 0)
+        *p++ = digits[--count];
+    return p;
+}
+
+// v rounded to whole units of 10^-decimals, as printf rounds: to the
+// nearest, a tie to even. False where that does not fit 64 bits.
+bool rounded(double v, int decimals, std::uint64_t* n)
+{
+    int rest;
+    if (decimals > max_fast_decimals || !scaled(v, decimals, n, &rest))
+        return false;
+    if (rest > 0 || (rest == 0 && (*n & 1) != 0))
+        ++*n;
+    return true;
+}
+
+// Fixed notation: to_chars' digits, made without it where the rounded
+// number fits 64 bits.
+char* fixed_text(char* p, char* end, double v, int decimals)
+{
+    std::uint64_t n;
+    if (!rounded(v, decimals, &n))
+        return convert(p, end, v, std::chars_format::fixed, decimals);
+    if (std::signbit(v))
+        *p++ = '-';
+    return put_fixed_digits(p, n, decimals);
+}
+
+// General notation without a kept point: where the exponent of v rounded
+// to the digits asked for is from -4 to below that count, fixed notation
+// without trailing zeros, made without to_chars if it fits 64 bits.
+char* general_text(char* p, char* end, double v, int precision)
+{
+    const int digits = precision == 0 ? 1 : precision;
+    const double a = std::fabs(v);
+    if (a == 0.0) {
+        if (std::signbit(v))
+            *p++ = '-';
+        *p++ = '0';
+        return p;
+    }
+    if (digits <= 15 && a >= 1e-4 && a < 1e15) {
+        // The exponent of a: the one whose scaling by 10^(digits - 1 - x)
+        // leaves a whole part of exactly digits digits.
+        int x = static_cast<int>(std::floor(std::log10(a)));
+        for (int tries = 0; tries < 3; ++tries) {
+            const int decimals = digits - 1 - x;
+            std::uint64_t whole;
+            int rest;
+            if (decimals < 0 || decimals > max_fast_decimals || !scaled(a, decimals, &whole, &rest))
+                break;
+            if (whole < powers_of_ten[digits - 1]) {
+                --x;
+                continue;
+            }
+            if (whole >= powers_of_ten[digits]) {
+                ++x;
+                continue;
+            }
+            std::uint64_t n = whole;
+            if (rest > 0 || (rest == 0 && (n & 1) != 0))
+                ++n;
+            int shown = decimals;
+            if (n == powers_of_ten[digits]) {  // rounded up to the next power
+                if (x + 1 >= digits)
+                    break;
+                n /= 10;
+                --shown;
+            }
+            if (std::signbit(v))
+                *p++ = '-';
+            char* last = put_fixed_digits(p, n, shown);
+            if (shown > 0) {
+                while (last[-1] == '0')
+                    --last;
+                if (last[-1] == '.')
+                    --last;
+            }
+            return last;
+        }
+    }
+    return convert(p, end, v, std::chars_format::general, precision);
 }
 
 // Gives the text a point, unless it has one already (printf's "#"
@@ -101,7 +240,7 @@ std::size_t float_text(char* buf, double v, fmt::fmtflags flags, std::streamsize
     } else {
         switch (flags & fmt::floatfield) {
         case fmt::fixed:
-            last = convert(p, end, v, std::chars_format::fixed, prec);
+            last = fixed_text(p, end, v, prec);
             if (point)
                 last = ensure_point(p, last);
             break;
@@ -123,7 +262,7 @@ std::size_t float_text(char* buf, double v, fmt::fmtflags flags, std::streamsize
             if (point)
                 last = general_with_point(p, end, v, prec);
             else
-                last = convert(p, end, v, std::chars_format::general, prec);
+                last = general_text(p, end, v, prec);
             break;
         }
     }

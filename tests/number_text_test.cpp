@@ -205,3 +205,96 @@ TEST(NumberText, FailedStreamTakesNothing)
     s.clear();
     EXPECT_EQ(s.str(), "");
 }
+
+namespace {
+
+// Random numbers of the kinds where rounding to a few digits can go wrong,
+// from a fixed seed.
+class number_source {
+public:
+    std::uint64_t bits()
+    {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return state ^ (state >> 29);
+    }
+    int below(int n) { return static_cast<int>(bits() % static_cast<std::uint64_t>(n)); }
+    double sign(double v) { return bits() & 1 ? -v : v; }
+
+    // One number: any mantissa at a decimal exponent from -9 to 20; a tie
+    // at some decimal place (an odd multiple of a power of one half) or a
+    // neighbour of one; a neighbour of a power of ten or of a boundary
+    // where rounding carries into one more digit; a float; raw bits.
+    double next()
+    {
+        const double mantissa = static_cast<double>(bits() >> 11) / 9007199254740992.0;
+        switch (below(7)) {
+        case 0:
+            return sign(mantissa * std::pow(10.0, below(30) - 9));
+        case 1:
+        case 2: {
+            const double tie = static_cast<double>((bits() >> below(60)) | 1) / std::ldexp(1.0, 1 + below(30));
+            const int step = below(3) - 1;
+            return sign(step == 0 ? tie : std::nextafter(tie, step * 1e300));
+        }
+        case 3: {
+            const int digits = 1 + below(7);
+            const double boundary = (std::pow(10.0, digits) - 0.5 * below(2)) * std::pow(10.0, below(24) - 12);
+            double v = boundary;
+            for (int n = below(4); n > 0; --n)
+                v = std::nextafter(v, below(2) ? 0.0 : 1e300);
+            return sign(v);
+        }
+        case 4:
+            return static_cast<float>(sign(mantissa * std::pow(10.0, below(14) - 5)));
+        case 5:
+            return sign(static_cast<double>(bits() >> below(64)));
+        default: {
+            const double v = from_bits(bits());
+            return std::isnan(v) ? 0.0 : v;
+        }
+        }
+    }
+
+private:
+    std::uint64_t state = 0x2545f4914f6cdd1du;
+};
+
+}  // namespace
+
+TEST(NumberText, RandomNumbersRoundAsTheStreamRoundsThem)
+{
+    struct format {
+        fmt::fmtflags flags;
+        int precision;
+    };
+    // The formats the program writes, for every number; every precision
+    // either notation can take quickly, for a share of them.
+    std::vector<format> written, all;
+    for (int p = 1; p <= 6; ++p)
+        for (fmt::fmtflags f : {fmt::fixed | fmt::showpoint, fmt::fmtflags{}})
+            written.push_back({fmt::dec | f, p});
+    for (int p = 0; p <= 21; ++p)
+        for (fmt::fmtflags f : {fmt::fixed, fmt::fmtflags{}})
+            all.push_back({fmt::dec | f, p});
+
+    number_source source;
+    std::ostringstream stream;
+    std::vector<std::string> wrong;
+    char buf[float_text_room(21)];
+    auto compare = [&](double v, const format& f) {
+        stream.str(std::string());
+        stream.flags(f.flags);
+        stream.precision(f.precision);
+        stream << v;
+        const std::string got(buf, float_text(buf, v, f.flags, f.precision));
+        if (got != stream.str() && wrong.size() < 20)
+            wrong.push_back(describe(v, f.flags, f.precision) + ": stream \"" + stream.str() +
+                            "\", module \"" + got + "\"");
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double v = source.next();
+        for (const format& f : i % 8 ? written : all)
+            compare(v, f);
+    }
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
