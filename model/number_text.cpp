@@ -35,6 +35,23 @@ constexpr std::uint64_t powers_of_ten[] = {
     10000000000000000000u};
 constexpr int max_fast_decimals = 19;
 
+// 10^-5 to 10^16, the negative powers as near as a double gets.
+constexpr double tens[] = {1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+                           1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+// The decimal exponent of a (from 1e-4 to below 1e15), or one off where
+// a lies within a rounding of a power of ten.
+int decimal_exponent(double a)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int binary = static_cast<int>(bits >> 52) - 1023;  // a in [2^binary, 2^(binary + 1))
+    int x = (binary * 78913) >> 18;                          // floor(binary * log10(2))
+    if (a >= tens[x + 6])
+        ++x;
+    return x;
+}
+
 // |v| * 10^decimals, the exact product split at the units: the whole part
 // into *whole, and -1, 0 or 1 as the rest is below, at or above one half.
 // False where the whole part would not fit 64 bits; nothing is stored then.
@@ -69,18 +86,32 @@ bool scaled(double v, int decimals, std::uint64_t* whole, int* rest)
 // before the last decimals of them.
 char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
 {
-    char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0 || count <= decimals);
-    while (count > decimals)
-        *p++ = digits[--count];
-    if (decimals > 0)
+    static const char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char digits[48];
+    char* const last = digits + sizeof digits;
+    char* q = last;
+    for (; n >= 100; n /= 100) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * (n % 100), 2);
+    }
+    if (n >= 10) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * n, 2);
+    } else {
+        *--q = static_cast<char>('0' + n);
+    }
+    while (last - q <= decimals)
+        *--q = '0';
+    for (const char* point = last - decimals; q != point;)
+        *p++ = *q++;
+    if (decimals > 0) {
         *p++ = '.';
-    while (count > 0)
-        *p++ = digits[--count];
+        while (q != last)
+            *p++ = *q++;
+    }
     return p;
 }
 
@@ -122,9 +153,9 @@ char* general_text(char* p, char* end, double v, int precision)
         return p;
     }
     if (digits <= 15 && a >= 1e-4 && a < 1e15) {
-        // The exponent of a: the one whose scaling by 10^(digits - 1 - x)
+        // The exponent of a is the one whose scaling by 10^(digits - 1 - x)
         // leaves a whole part of exactly digits digits.
-        int x = static_cast<int>(std::floor(std::log10(a)));
+        int x = decimal_exponent(a);
         for (int tries = 0; tries < 3; ++tries) {
             const int decimals = digits - 1 - x;
             std::uint64_t whole;
