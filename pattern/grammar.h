@@ -1,8 +1,5 @@
 #pragma once
 
-#include <istream>
-#include <streambuf>
-
 // The line rules of a pattern file, for every reader of one. Lines come
 // as pieces (pattern/pieces.h): CR LF reads like LF, long lines are cut.
 
@@ -13,6 +10,13 @@ inline bool is_data_line(const char* piece) { return piece[0] >= '0' && piece[0]
 // A description as it is shown: at most 78 characters, zero-terminated,
 // into out (79 characters or more).
 void description_text(const char* piece, char* out);
+
+// Reads a number from the text at *at, before end, as "in >> x" reads a
+// double in the classic locale: blanks skipped, then the longest text of
+// the form [sign] digits [. digits] [e [sign] digits] (an exponent only
+// after a digit), converted whole. A text that does not convert, or one
+// out of the range of a double, fails. Advances *at past the text.
+bool read_field(const char** at, const char* end, double& value);
 
 // The data lines of one file, read in order: "angle dB phase", blanks or
 // tabs between, anything after the third field a comment. A dB or phase
@@ -27,20 +31,9 @@ struct data_lines {
 
     // Reads the fields of one data line, len characters at piece. False
     // when its angle does not read as a number; nothing changes then.
-    bool read(char* piece, int len, double& angle);
-
-    data_lines() : line(&text) {}
-    data_lines(const data_lines&) = delete;
-    data_lines& operator=(const data_lines&) = delete;
+    bool read(const char* piece, int len, double& angle);
 
 private:
-    // The characters of the current piece, read in place.
-    struct piece_buffer : std::streambuf {
-        void show(char* piece, int len) { setg(piece, piece, piece + len); }
-    };
-
     double last_phase = 0.0;
     double turns = 0.0;
-    piece_buffer text;
-    std::istream line;  // over text, made once: a stream costs more to build than a line to read
 };
