@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -25,6 +26,41 @@ static void refuse(const char* fname, const std::string& why)
 {
     std::cerr << "talveros: " << fname << ": " << why << nl;
     stop_program(1);
+}
+
+// One point as read, "i: angle<TAB>dB<TAB>ratio<TAB>phase<TAB>radians":
+// the angle at the stream's precision, the others at 2, 4, 3 and 4
+// digits, after which the stream keeps 4. Written in one piece where the
+// stream's width and flags allow.
+static void echo_point(std::ostream& out, int i, double angle, double dB, double ratio,
+                       double phase, double radians)
+{
+    constexpr std::streamsize most = 40;
+    const std::ios::fmtflags flags = out.flags();
+    const std::streamsize precision = out.precision();
+    if (out.width() != 0 || precision > most ||
+        (flags & (std::ios::basefield | std::ios::showpos)) != std::ios::dec) {
+        out << i << ": " << num{angle} << '\t' << std::setprecision(2) << num{dB} << '\t'
+            << std::setprecision(4) << num{ratio} << '\t' << std::setprecision(3) << num{phase}
+            << '\t' << std::setprecision(4) << num{radians} << nl;
+        return;
+    }
+    const struct {
+        double value;
+        int digits;
+    } rest[] = {{dB, 2}, {ratio, 4}, {phase, 3}, {radians, 4}};
+    char line[16 + float_text_room(most) + 4 * (1 + float_text_room(4)) + 1];
+    char* at = std::to_chars(line, line + 12, i).ptr;
+    *at++ = ':';
+    *at++ = ' ';
+    at += float_text(at, angle, flags, precision);
+    for (const auto& field : rest) {
+        *at++ = '\t';
+        at += float_text(at, field.value, flags, field.digits);
+    }
+    *at++ = nl;
+    out.write(line, at - line);
+    out.precision(4);
 }
 
 void feedphase::fpdata_in(const char* fname)
@@ -65,11 +101,7 @@ void feedphase::fpdata_in(const char* fname)
 
             in_radians[i] = NEC_mode * fields.unwrapped / crad;
 
-            std::cout << i << ": " << num{in_ang[i]} << '\t'
-                      << std::setprecision(2) << num{fields.dB} << '\t'
-                      << std::setprecision(4) << num{in_ratio[i]} << '\t'
-                      << std::setprecision(3) << num{fields.phase} << '\t'
-                      << std::setprecision(4) << num{in_radians[i]} << nl;
+            echo_point(std::cout, i, in_ang[i], fields.dB, in_ratio[i], fields.phase, in_radians[i]);
             ++i;
         }
     }
