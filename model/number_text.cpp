@@ -82,35 +82,36 @@ bool scaled(double v, int decimals, std::uint64_t* whole, int* rest)
     return true;
 }
 
-// The digits of n, with leading zeros to one more than decimals, a point
-// before the last decimals of them.
-char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
+// Exactly len digits of n at p, with leading zeros, n below 10^len.
+void put_digits(char* p, std::uint64_t n, int len)
 {
     static const char pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char digits[48];
-    char* const last = digits + sizeof digits;
-    char* q = last;
-    for (; n >= 100; n /= 100) {
+    char* q = p + len;
+    for (; q - p >= 2; n /= 100) {
         q -= 2;
         std::memcpy(q, pairs + 2 * (n % 100), 2);
     }
-    if (n >= 10) {
-        q -= 2;
-        std::memcpy(q, pairs + 2 * n, 2);
-    } else {
-        *--q = static_cast<char>('0' + n);
-    }
-    while (last - q <= decimals)
-        *--q = '0';
-    for (const char* point = last - decimals; q != point;)
-        *p++ = *q++;
+    if (q != p)
+        *p = static_cast<char>('0' + n);
+}
+
+// n units of 10^-decimals in fixed notation: the whole digits, a point
+// and the decimals if any.
+char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
+{
+    const std::uint64_t whole = n / powers_of_ten[decimals];
+    int len = 1;
+    while (len < 20 && whole >= powers_of_ten[len])
+        ++len;
+    put_digits(p, whole, len);
+    p += len;
     if (decimals > 0) {
         *p++ = '.';
-        while (q != last)
-            *p++ = *q++;
+        put_digits(p, n % powers_of_ten[decimals], decimals);
+        p += decimals;
     }
     return p;
 }
