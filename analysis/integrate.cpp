@@ -38,22 +38,51 @@ double voltage_scale(const angle_table& vfeed)
     return std::ldexp(1.0, -exponent);
 }
 
+// The scaled voltage of interval i - 1 .. i.
+double interval_voltage(const angle_table& voltage, int i, double s)
+{
+    return (voltage[i - 1] * s + voltage[i] * s) * 0.5;
+}
+
+double radiated_power(const angle_table& vfeed, int i, double s)
+{
+    const double u = interval_voltage(vfeed, i, s);
+    return midpoint_sines()[i] * (u * u);
+}
+
 void build_integrands(const angle_table& vfeed, const angle_table& vfeed_phase, integrands& t)
 {
     const double s = voltage_scale(vfeed);
     const angle_table& tangent = half_angle_tangents();
-    const angle_table& sine = midpoint_sines();
     t.in1[0] = t.in2[0] = t.inphi[0] = 0.0;
     double sum = 0.0;
     for (int i = 1; i < max_ang; ++i) {
-        double u = (vfeed[i - 1] * s + vfeed[i] * s) * 0.5;
-        double v = (vfeed_phase[i - 1] * s + vfeed_phase[i] * s) * 0.5;
-        t.in1[i] = tangent[i] * u;
-        t.in2[i] = sine[i] * (u * u);
-        t.inphi[i] = tangent[i] * v;
+        t.in1[i] = tangent[i] * interval_voltage(vfeed, i, s);
+        t.in2[i] = radiated_power(vfeed, i, s);
+        t.inphi[i] = tangent[i] * interval_voltage(vfeed_phase, i, s);
         sum += t.in2[i];
     }
     t.denom = sum / crad;
+}
+
+// What a sweep step reads of the integrands: the total radiated power and
+// the sum of the in-phase voltage's integrand up to ang, the same numbers
+// build_integrands gives.
+double total_power(const angle_table& vfeed, double s)
+{
+    double sum = 0.0;
+    for (int i = 1; i < max_ang; ++i)
+        sum += radiated_power(vfeed, i, s);
+    return sum / crad;
+}
+
+double in_phase_sum(const angle_table& vfeed_phase, int ang, double s)
+{
+    const angle_table& tangent = half_angle_tangents();
+    double sum = 0.0;
+    for (int i = 1; i <= ang; ++i)
+        sum += tangent[i] * interval_voltage(vfeed_phase, i, s);
+    return sum;
 }
 
 void require_log(double voltage)
@@ -156,8 +185,8 @@ void feedphase::integrate_one(double f_ang, int index, double ax_shift)
         analysis_fail("sweep step " + std::to_string(index) + " is outside 0 to 100");
 
     int ang = static_cast<int>(f_ang);
-    integrands t;
-    build_integrands(vfeed, vfeed_phase, t);
+    const double s = voltage_scale(vfeed);
+    const double denom = total_power(vfeed, s);
 
     double tmp = std::tan(f_ang / (2.0 * crad));
     if (index <= 90) {
@@ -166,9 +195,7 @@ void feedphase::integrate_one(double f_ang, int index, double ax_shift)
         f_over_D[index] = std::isfinite(fd) ? fd : std::numeric_limits<double>::max();
     }
 
-    double numv = 0.0;
-    for (int i = 1; i <= ang; ++i)
-        numv += t.inphi[i];
+    double numv = in_phase_sum(vfeed_phase, ang, s);
     numv /= crad;
 
     require_log(vfeed[ang]);
@@ -176,8 +203,8 @@ void feedphase::integrate_one(double f_ang, int index, double ax_shift)
         phase_eff[index] = 0.0;  // nothing of the pattern lies within the half-angle
     } else {
         double K = 2.0 / (tmp * tmp);
-        phase_eff[index] = K * (numv * numv) / t.denom;
-        require_finite(usable_denom(t.denom) && std::isfinite(phase_eff[index]), f_ang);
+        phase_eff[index] = K * (numv * numv) / denom;
+        require_finite(usable_denom(denom) && std::isfinite(phase_eff[index]), f_ang);
     }
     axial_shift[index] = ax_shift;
 }
