@@ -44,21 +44,22 @@ double interval_voltage(const angle_table& voltage, int i, double s)
     return (voltage[i - 1] * s + voltage[i] * s) * 0.5;
 }
 
-double radiated_power(const angle_table& vfeed, int i, double s)
+double radiated_power(const angle_table& sine, const angle_table& vfeed, int i, double s)
 {
     const double u = interval_voltage(vfeed, i, s);
-    return midpoint_sines()[i] * (u * u);
+    return sine[i] * (u * u);
 }
 
 void build_integrands(const angle_table& vfeed, const angle_table& vfeed_phase, integrands& t)
 {
     const double s = voltage_scale(vfeed);
     const angle_table& tangent = half_angle_tangents();
+    const angle_table& sine = midpoint_sines();
     t.in1[0] = t.in2[0] = t.inphi[0] = 0.0;
     double sum = 0.0;
     for (int i = 1; i < max_ang; ++i) {
         t.in1[i] = tangent[i] * interval_voltage(vfeed, i, s);
-        t.in2[i] = radiated_power(vfeed, i, s);
+        t.in2[i] = radiated_power(sine, vfeed, i, s);
         t.inphi[i] = tangent[i] * interval_voltage(vfeed_phase, i, s);
         sum += t.in2[i];
     }
@@ -70,9 +71,10 @@ void build_integrands(const angle_table& vfeed, const angle_table& vfeed_phase, 
 // build_integrands gives.
 double total_power(const angle_table& vfeed, double s)
 {
+    const angle_table& sine = midpoint_sines();
     double sum = 0.0;
     for (int i = 1; i < max_ang; ++i)
-        sum += radiated_power(vfeed, i, s);
+        sum += radiated_power(sine, vfeed, i, s);
     return sum / crad;
 }
 
