@@ -30,7 +30,8 @@ double voltage_scale(const angle_table& vfeed)
     const double limit = std::ldexp(1.0, 200);
     double peak = 0.0;
     for (double v : vfeed)
-        peak = std::fmax(peak, std::fabs(v));
+        if (std::fabs(v) > peak)  // a NaN leaves the peak, as fmax would
+            peak = std::fabs(v);
     if (peak == 0.0 || (peak <= limit && peak >= 1 / limit))
         return 1.0;
     int exponent;
