@@ -82,38 +82,43 @@ bool scaled(double v, int decimals, std::uint64_t* whole, int* rest)
     return true;
 }
 
-// Exactly len digits of n at p, with leading zeros, n below 10^len.
-void put_digits(char* p, std::uint64_t n, int len)
+// How many digits n has.
+int digit_count(std::uint64_t n)
+{
+    const int bits = 64 - __builtin_clzll(n | 1);
+    const int guess = (bits * 1233) >> 12;  // floor(log10(2^bits)) or one less
+    return guess + (n >= powers_of_ten[guess] ? 1 : 0);
+}
+
+// n units of 10^-decimals in fixed notation: the whole digits, a point
+// and the decimals if any. Written from the last digit back, two at a time.
+char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
 {
     static const char pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    char* q = p + len;
+    const int digits = std::max(digit_count(n), decimals + 1);
+    char* const end = p + digits + (decimals > 0 ? 1 : 0);
+    char* q = end;
+    int left = decimals;
+    for (; left >= 2; left -= 2, n /= 100) {
+        q -= 2;
+        std::memcpy(q, pairs + 2 * (n % 100), 2);
+    }
+    if (left == 1) {
+        *--q = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    if (decimals > 0)
+        *--q = '.';
     for (; q - p >= 2; n /= 100) {
         q -= 2;
         std::memcpy(q, pairs + 2 * (n % 100), 2);
     }
     if (q != p)
-        *p = static_cast<char>('0' + n);
-}
-
-// n units of 10^-decimals in fixed notation: the whole digits, a point
-// and the decimals if any.
-char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
-{
-    const std::uint64_t whole = n / powers_of_ten[decimals];
-    int len = 1;
-    while (len < 20 && whole >= powers_of_ten[len])
-        ++len;
-    put_digits(p, whole, len);
-    p += len;
-    if (decimals > 0) {
-        *p++ = '.';
-        put_digits(p, n % powers_of_ten[decimals], decimals);
-        p += decimals;
-    }
-    return p;
+        *--q = static_cast<char>('0' + n);
+    return end;
 }
 
 // v rounded to whole units of 10^-decimals, as printf rounds: to the
