@@ -41,7 +41,7 @@ const char* number_end(const char* s, const char* end)
     return s;
 }
 
-// The text strtod reads as a whole, where to_chars' reading does not: out
+// The text strtod reads as a whole, where from_chars' reading does not: out
 // of range, or nothing of a number.
 bool convert_by_strtod(const char* s, const char* end, double& value)
 {
