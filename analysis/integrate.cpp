@@ -181,6 +181,12 @@ void feedphase::integrate_pattern()
 
 void feedphase::integrate_one(double f_ang, int index, double ax_shift)
 {
+    const double s = voltage_scale(vfeed);
+    integrate_step(f_ang, index, ax_shift, s, total_power(vfeed, s));
+}
+
+void feedphase::integrate_step(double f_ang, int index, double ax_shift, double s, double denom)
+{
     if (!(f_ang > 0.0 && f_ang <= 180.0))
         analysis_fail("the illumination half-angle " + number_text(f_ang) +
                       " degrees is not greater than 0 and at most 180");
@@ -188,8 +194,6 @@ void feedphase::integrate_one(double f_ang, int index, double ax_shift)
         analysis_fail("sweep step " + std::to_string(index) + " is outside 0 to 100");
 
     int ang = static_cast<int>(f_ang);
-    const double s = voltage_scale(vfeed);
-    const double denom = total_power(vfeed, s);
 
     double tmp = std::tan(f_ang / (2.0 * crad));
     if (index <= 90) {
@@ -214,17 +218,22 @@ void feedphase::integrate_one(double f_ang, int index, double ax_shift)
 
 // Each step refers the phase to its shift and integrates within f_ang,
 // which reads the in-phase voltage up to f_ang alone. The first step
-// makes both voltages whole, and so does the end, for the last shift.
+// makes both voltages whole, and so does the end, for the last shift. No
+// shift changes the voltage, so its scale and total power are found once.
 void feedphase::sweep_displacement(double f_ang, int maxshift)
 {
+    double scale = 1.0, denom = 0.0;
     for (int i = 0; i <= shiftsteps; ++i) {
         double shift = maxshift * (2.0 * i / shiftsteps - 1.0);
         move_focus(shift);
-        if (i == 0)
+        if (i == 0) {
             average_power_to_voltage();
-        else
+            scale = voltage_scale(vfeed);
+            denom = total_power(vfeed, scale);
+        } else {
             in_phase_voltage(static_cast<int>(f_ang));
-        integrate_one(f_ang, i, shift);
+        }
+        integrate_step(f_ang, i, shift, scale, denom);
     }
     average_power_to_voltage();
 }
