@@ -1,7 +1,6 @@
 #include "analysis/fail.h"
 
 #include <iostream>
-#include <sstream>
 
 #include "model/constants.h"
 #include "model/stop.h"
@@ -13,10 +12,3 @@ void analysis_fail(const std::string& why)
 }
 
 const char* plane_name(int npatt) { return npatt == 1 ? "E-plane" : "H-plane"; }
-
-std::string number_text(double value)
-{
-    std::ostringstream s;
-    s << value;
-    return s.str();
-}

@@ -8,6 +8,3 @@
 
 // "E-plane" for the first pattern file, "H-plane" for any later one.
 const char* plane_name(int npatt);
-
-// A number as a message shows it: general notation, 6 digits.
-std::string number_text(double value);

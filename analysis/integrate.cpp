@@ -5,7 +5,9 @@
 #include <string>
 
 #include "analysis/fail.h"
+#include "analysis/weights.h"
 #include "model/feedphase.h"
+#include "model/number_text.h"
 #include "model/stop.h"
 
 namespace {
@@ -28,7 +30,8 @@ double voltage_scale(const angle_table& vfeed)
     const double limit = std::ldexp(1.0, 200);
     double peak = 0.0;
     for (double v : vfeed)
-        peak = std::fmax(peak, std::fabs(v));
+        if (std::fabs(v) > peak)  // a NaN leaves the peak, as fmax would
+            peak = std::fabs(v);
     if (peak == 0.0 || (peak <= limit && peak >= 1 / limit))
         return 1.0;
     int exponent;
@@ -36,21 +39,53 @@ double voltage_scale(const angle_table& vfeed)
     return std::ldexp(1.0, -exponent);
 }
 
+// The scaled voltage of interval i - 1 .. i.
+double interval_voltage(const angle_table& voltage, int i, double s)
+{
+    return (voltage[i - 1] * s + voltage[i] * s) * 0.5;
+}
+
+double radiated_power(const angle_table& sine, const angle_table& vfeed, int i, double s)
+{
+    const double u = interval_voltage(vfeed, i, s);
+    return sine[i] * (u * u);
+}
+
 void build_integrands(const angle_table& vfeed, const angle_table& vfeed_phase, integrands& t)
 {
     const double s = voltage_scale(vfeed);
+    const angle_table& tangent = half_angle_tangents();
+    const angle_table& sine = midpoint_sines();
     t.in1[0] = t.in2[0] = t.inphi[0] = 0.0;
     double sum = 0.0;
     for (int i = 1; i < max_ang; ++i) {
-        double u = (vfeed[i - 1] * s + vfeed[i] * s) * 0.5;
-        double v = (vfeed_phase[i - 1] * s + vfeed_phase[i] * s) * 0.5;
-        double theta = (i - 0.5) / crad;
-        t.in1[i] = std::tan(0.5 * theta) * u;
-        t.in2[i] = std::sin(theta) * (u * u);
-        t.inphi[i] = std::tan(0.5 * theta) * v;
+        t.in1[i] = tangent[i] * interval_voltage(vfeed, i, s);
+        t.in2[i] = radiated_power(sine, vfeed, i, s);
+        t.inphi[i] = tangent[i] * interval_voltage(vfeed_phase, i, s);
         sum += t.in2[i];
     }
     t.denom = sum / crad;
+}
+
+// What a sweep step reads of the integrands: the total radiated power and
+// the sum of the in-phase voltage's integrand up to ang, the same numbers
+// build_integrands gives.
+double total_power(const angle_table& vfeed, double s)
+{
+    const angle_table& sine = midpoint_sines();
+    double sum = 0.0;
+    for (int i = 1; i < max_ang; ++i)
+        sum += radiated_power(sine, vfeed, i, s);
+    return sum / crad;
+}
+
+double in_phase_sum(const angle_table& vfeed_phase, int ang, double s)
+{
+    const angle_table& tangent = half_angle_tangents();
+    double sum = 0.0;
+    for (int i = 1; i <= ang; ++i)
+        sum += tangent[i] * interval_voltage(vfeed_phase, i, s);
+    return sum;
 }
 
 void require_log(double voltage)
@@ -81,13 +116,13 @@ void print_table(const feedphase& g, const half_angle_table& edge_illum)
     std::cout.setf(std::ios::fixed, std::ios::floatfield);
     std::cout.setf(std::ios::showpoint);
     for (int ang = 20; ang <= 90; ang += 5) {
-        std::cout << "  " << ang << "    " << std::setprecision(3) << g.f_over_D[ang] << "   "
-                  << std::setprecision(2) << edge_illum[ang] << " dB    "
-                  << std::setprecision(2) << g.efficiency[ang] * 100 << "%   "
-                  << std::setprecision(2) << g.illum_eff[ang] * 100 << "%     "
-                  << std::setprecision(2) << g.spill_eff[ang] * 100 << "%    "
-                  << std::setprecision(2) << g.blockage_eff[ang] * 100 << "%    "
-                  << std::setprecision(2) << g.phase_eff[ang] * 100 << "%" << nl;
+        std::cout << "  " << ang << "    " << std::setprecision(3) << num{g.f_over_D[ang]} << "   "
+                  << std::setprecision(2) << num{edge_illum[ang]} << " dB    "
+                  << std::setprecision(2) << num{g.efficiency[ang] * 100} << "%   "
+                  << std::setprecision(2) << num{g.illum_eff[ang] * 100} << "%     "
+                  << std::setprecision(2) << num{g.spill_eff[ang] * 100} << "%    "
+                  << std::setprecision(2) << num{g.blockage_eff[ang] * 100} << "%    "
+                  << std::setprecision(2) << num{g.phase_eff[ang] * 100} << "%" << nl;
     }
 }
 
@@ -146,6 +181,12 @@ void feedphase::integrate_pattern()
 
 void feedphase::integrate_one(double f_ang, int index, double ax_shift)
 {
+    const double s = voltage_scale(vfeed);
+    integrate_step(f_ang, index, ax_shift, s, total_power(vfeed, s));
+}
+
+void feedphase::integrate_step(double f_ang, int index, double ax_shift, double s, double denom)
+{
     if (!(f_ang > 0.0 && f_ang <= 180.0))
         analysis_fail("the illumination half-angle " + number_text(f_ang) +
                       " degrees is not greater than 0 and at most 180");
@@ -153,8 +194,6 @@ void feedphase::integrate_one(double f_ang, int index, double ax_shift)
         analysis_fail("sweep step " + std::to_string(index) + " is outside 0 to 100");
 
     int ang = static_cast<int>(f_ang);
-    integrands t;
-    build_integrands(vfeed, vfeed_phase, t);
 
     double tmp = std::tan(f_ang / (2.0 * crad));
     if (index <= 90) {
@@ -163,9 +202,7 @@ void feedphase::integrate_one(double f_ang, int index, double ax_shift)
         f_over_D[index] = std::isfinite(fd) ? fd : std::numeric_limits<double>::max();
     }
 
-    double numv = 0.0;
-    for (int i = 1; i <= ang; ++i)
-        numv += t.inphi[i];
+    double numv = in_phase_sum(vfeed_phase, ang, s);
     numv /= crad;
 
     require_log(vfeed[ang]);
@@ -173,8 +210,30 @@ void feedphase::integrate_one(double f_ang, int index, double ax_shift)
         phase_eff[index] = 0.0;  // nothing of the pattern lies within the half-angle
     } else {
         double K = 2.0 / (tmp * tmp);
-        phase_eff[index] = K * (numv * numv) / t.denom;
-        require_finite(usable_denom(t.denom) && std::isfinite(phase_eff[index]), f_ang);
+        phase_eff[index] = K * (numv * numv) / denom;
+        require_finite(usable_denom(denom) && std::isfinite(phase_eff[index]), f_ang);
     }
     axial_shift[index] = ax_shift;
+}
+
+// Each step refers the phase to its shift and integrates within f_ang,
+// which reads the in-phase voltage up to f_ang alone. The first step
+// makes both voltages whole, and so does the end, for the last shift. No
+// shift changes the voltage, so its scale and total power are found once.
+void feedphase::sweep_displacement(double f_ang, int maxshift)
+{
+    double scale = 1.0, denom = 0.0;
+    for (int i = 0; i <= shiftsteps; ++i) {
+        double shift = maxshift * (2.0 * i / shiftsteps - 1.0);
+        move_focus(shift);
+        if (i == 0) {
+            average_power_to_voltage();
+            scale = voltage_scale(vfeed);
+            denom = total_power(vfeed, scale);
+        } else {
+            in_phase_voltage(static_cast<int>(f_ang));
+        }
+        integrate_step(f_ang, i, shift, scale, denom);
+    }
+    average_power_to_voltage();
 }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "analysis/fail.h"
+#include "analysis/weights.h"
 #include "model/feedphase.h"
+#include "model/number_text.h"
 
 // Last whole degree whose power is above the edge taper, searching out from
 // boresight; 180 when the power never falls that far. A boresight at or below
@@ -43,7 +45,7 @@ static bool estimate(const char* plane, const angle_table& power, const angle_ta
         analysis_fail(std::string("the ") + plane +
                       " phase-centre estimate is out of range: its phase changes too much"
                       " between boresight and the 10 dB edge taper");
-    std::cout << " " << plane << " estimated phase center is " << d
+    std::cout << " " << plane << " estimated phase center is " << num{d}
               << " wavelengths toward dish" << nl;
     return true;
 }
@@ -80,9 +82,10 @@ void feedphase::find_phase_center()
 
 void feedphase::move_focus(double focus_shift)
 {
+    const angle_table& cosine = degree_cosines();
     double phase_norm = Ephi_in[0];
     for (int i = 0; i <= 100; ++i) {
-        double t = (1 - std::cos(i / crad)) * (focus_shift * 2.0 * pi);
+        double t = (1 - cosine[i]) * (focus_shift * 2.0 * pi);
         Ephi[i] = Ephi_in[i] - t;
         Ephi[i] = Ephi[i] - phase_norm;
         Hphi[i] = Hphi_in[i] - t;

@@ -70,11 +70,25 @@ static double mean_of(double a, double b)
     return std::isfinite(sum) ? 0.5 * sum : 0.5 * a + 0.5 * b;
 }
 
+// The in-phase part of the feed voltage at degree i, signed.
+static double phase_voltage(const feedphase& g, int i)
+{
+    double r = mean_of(g.Ep[i] * std::cos(g.Ephi[i]), g.Hp[i] * std::cos(g.Hphi[i]));
+    return r >= 0.0 ? std::sqrt(r) : -std::sqrt(-r);
+}
+
 void feedphase::average_power_to_voltage()
 {
     for (int i = 0; i < max_ang; ++i) {
         vfeed[i] = std::sqrt(mean_of(Ep[i], Hp[i]));
-        double r = mean_of(Ep[i] * std::cos(Ephi[i]), Hp[i] * std::cos(Hphi[i]));
-        vfeed_phase[i] = r >= 0.0 ? std::sqrt(r) : -std::sqrt(-r);
+        vfeed_phase[i] = phase_voltage(*this, i);
     }
+}
+
+// Only the in-phase voltage depends on the feed shift; a sweep step needs
+// it up to its half-angle.
+void feedphase::in_phase_voltage(int last)
+{
+    for (int i = 0; i <= last && i < max_ang; ++i)
+        vfeed_phase[i] = phase_voltage(*this, i);
 }

@@ -65,13 +65,7 @@ void resample(feedphase& g, const raw_plane& p, int npatt)
 
 void sweep(feedphase& g, double full_angle, int maxshift)
 {
-    double ang = 0.5 * full_angle;
-    for (int i = 0; i <= shiftsteps; ++i) {
-        double shift = maxshift * (2.0 * i / shiftsteps - 1.0);
-        g.move_focus(shift);
-        g.average_power_to_voltage();
-        g.integrate_one(ang, i, shift);
-    }
+    g.sweep_displacement(0.5 * full_angle, maxshift);
 }
 
 struct example_feed {

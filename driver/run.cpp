@@ -87,12 +87,7 @@ static void run_displacement_report(feedphase& g, const char* ofname, char plott
         "maximum feed shift", [](int m) { return m >= 1 && m <= max_feed_shift; });
     ang = 0.5 * ang;
 
-    for (int i = 0; i <= shiftsteps; ++i) {
-        double shift = maxshift * (2.0 * i / shiftsteps - 1.0);
-        g.move_focus(shift);
-        g.average_power_to_voltage();
-        g.integrate_one(ang, i, shift);
-    }
+    g.sweep_displacement(ang, maxshift);
     g.aplot(ofname, maxshift);
     g.PSfile_end(ofname);
     std::cout << "\n\n" << " Use Ghostscript to view or print output file." << "\n";

@@ -65,10 +65,15 @@ public:
     void amp_interpolate();
     void phi_interpolate();
     void average_power_to_voltage();
+    void in_phase_voltage(int last);
     void find_phase_center();
     void move_focus(double focus_shift);
     void integrate_pattern();
     void integrate_one(double f_ang, int index, double ax_shift);
+    // integrate_one with the voltage's scale and total power given, as
+    // they stay through a sweep.
+    void integrate_step(double f_ang, int index, double ax_shift, double scale, double denom);
+    void sweep_displacement(double f_ang, int maxshift);
 
     // Report.
     void PSfileheader(const char* ofname);

@@ -11,6 +11,13 @@ inline bool is_data_line(const char* piece) { return piece[0] >= '0' && piece[0]
 // into out (79 characters or more).
 void description_text(const char* piece, char* out);
 
+// Reads a number from the text at *at, before end, as "in >> x" reads a
+// double in the classic locale: blanks skipped, then the longest text of
+// the form [sign] digits [. digits] [e [sign] digits] (an exponent only
+// after a digit), converted whole. A text that does not convert, or one
+// out of the range of a double, fails. Advances *at past the text.
+bool read_field(const char** at, const char* end, double& value);
+
 // The data lines of one file, read in order: "angle dB phase", blanks or
 // tabs between, anything after the third field a comment. A dB or phase
 // that does not read keeps the value of the data line before (0 on the
@@ -24,7 +31,7 @@ struct data_lines {
 
     // Reads the fields of one data line, len characters at piece. False
     // when its angle does not read as a number; nothing changes then.
-    bool read(char* piece, int len, double& angle);
+    bool read(const char* piece, int len, double& angle);
 
 private:
     double last_phase = 0.0;

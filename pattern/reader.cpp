@@ -1,13 +1,14 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "model/feedphase.h"
+#include "model/number_text.h"
 #include "model/stop.h"
 #include "pattern/grammar.h"
 #include "pattern/pieces.h"
@@ -27,11 +28,39 @@ static void refuse(const char* fname, const std::string& why)
     stop_program(1);
 }
 
-static std::string angle_text(double angle)
+// One point as read, "i: angle<TAB>dB<TAB>ratio<TAB>phase<TAB>radians":
+// the angle at the stream's precision, the others at 2, 4, 3 and 4
+// digits, after which the stream keeps 4. Written in one piece where the
+// stream's width and flags allow.
+static void echo_point(std::ostream& out, int i, double angle, double dB, double ratio,
+                       double phase, double radians)
 {
-    std::ostringstream s;
-    s << angle;
-    return s.str();
+    constexpr std::streamsize most = 40;
+    const std::ios::fmtflags flags = out.flags();
+    const std::streamsize precision = out.precision();
+    if (out.width() != 0 || precision > most ||
+        (flags & (std::ios::basefield | std::ios::showpos)) != std::ios::dec) {
+        out << i << ": " << num{angle} << '\t' << std::setprecision(2) << num{dB} << '\t'
+            << std::setprecision(4) << num{ratio} << '\t' << std::setprecision(3) << num{phase}
+            << '\t' << std::setprecision(4) << num{radians} << nl;
+        return;
+    }
+    const struct {
+        double value;
+        int digits;
+    } rest[] = {{dB, 2}, {ratio, 4}, {phase, 3}, {radians, 4}};
+    char line[16 + float_text_room(most) + 4 * (1 + float_text_room(4)) + 1];
+    char* at = std::to_chars(line, line + 12, i).ptr;
+    *at++ = ':';
+    *at++ = ' ';
+    at += float_text(at, angle, flags, precision);
+    for (const auto& field : rest) {
+        *at++ = '\t';
+        at += float_text(at, field.value, flags, field.digits);
+    }
+    *at++ = nl;
+    out.write(line, at - line);
+    out.precision(4);
 }
 
 void feedphase::fpdata_in(const char* fname)
@@ -63,20 +92,16 @@ void feedphase::fpdata_in(const char* fname)
 
             if (i > 0 && !(in_ang[i] > in_ang[i - 1]))
                 refuse(fname, "angles must increase from one data line to the next; "
-                              "the data line with angle " + angle_text(in_ang[i]) + " does not");
+                              "the data line with angle " + number_text(in_ang[i]) + " does not");
 
             in_ratio[i] = std::pow(10.0, -fields.dB * 0.1);
             if (!std::isfinite(in_ratio[i]))
-                refuse(fname, "the data line with angle " + angle_text(in_ang[i]) +
+                refuse(fname, "the data line with angle " + number_text(in_ang[i]) +
                                   " has a dB value out of range");
 
             in_radians[i] = NEC_mode * fields.unwrapped / crad;
 
-            std::cout << i << ": " << in_ang[i] << '\t'
-                      << std::setprecision(2) << fields.dB << '\t'
-                      << std::setprecision(4) << in_ratio[i] << '\t'
-                      << std::setprecision(3) << fields.phase << '\t'
-                      << std::setprecision(4) << in_radians[i] << nl;
+            echo_point(std::cout, i, in_ang[i], fields.dB, in_ratio[i], fields.phase, in_radians[i]);
             ++i;
         }
     }

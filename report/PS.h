@@ -2,6 +2,10 @@
 
 #include <ostream>
 
+// Writes "x mm y mm OP" (OP "moveto" or "lineto") in the stream's own
+// number format, with no line end, in one piece.
+void put_ps_point(std::ostream& strm, double x, double y, const char* op);
+
 // A point of the page, in millimetres.
 struct Point {
     double xc = 0.0;
@@ -18,7 +22,7 @@ public:
     PS_moveto() = default;
     PS_moveto(double x, double y) : xl(x), yl(y) {}
 
-    void printOn(std::ostream& strm) const { strm << xl << " mm " << yl << " mm moveto"; }
+    void printOn(std::ostream& strm) const { put_ps_point(strm, xl, yl, "moveto"); }
 };
 
 // A lineto to (x, y) mm, written like PS_moveto.
@@ -30,7 +34,7 @@ public:
     PS_lineto() = default;
     PS_lineto(double x, double y) : xl(x), yl(y) {}
 
-    void printOn(std::ostream& strm) const { strm << xl << " mm " << yl << " mm lineto"; }
+    void printOn(std::ostream& strm) const { put_ps_point(strm, xl, yl, "lineto"); }
 };
 
 inline std::ostream& operator<<(std::ostream& strm, const PS_moveto& p)

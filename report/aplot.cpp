@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "model/feedphase.h"
+#include "model/number_text.h"
 #include "report/PS.h"
 #include "report/plot_parts.h"
 #include "report/plot_common.h"
@@ -43,7 +44,7 @@ void feedphase::aplot(const char* ofname, int maxshift)
         out << PS_moveto(x, 0) << nl << PS_lineto(x, eheight) << " stroke" << nl
             << PS_moveto(x - 2, -4) << nl;
         out.precision(2);
-        out << "(" << j << ") show " << nl;
+        out << "(" << num{j} << ") show " << nl;
         out.precision(4);
         const float next = j + div_spacing;
         if (!(next > j))
@@ -69,7 +70,7 @@ void feedphase::aplot(const char* ofname, int maxshift)
     select_font(out, "Times-Bold", 14);
     out << PS_moveto(0.1 * ewidth, 0.94 * eheight) << nl;
     out.precision(3);
-    out << "(MAX Possible Efficiency with Phase error " << "for f/D = " << f_over_D[0] << ") show"
+    out << "(MAX Possible Efficiency with Phase error " << "for f/D = " << num{f_over_D[0]} << ") show"
         << nl;
     out.precision(4);
     select_font(out, "Times-BoldItalic", 14);

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "model/feedphase.h"
 #include "report/PS.h"
@@ -31,16 +33,17 @@ static void polar_curve(std::ostream& out, const angle_table& power, int angle_s
     }
 }
 
-void feedphase::dplot(const char* ofname)
-{
-    const int circles = 4;
-    const float height = 30.0f;
-    const double xcircles = circles;
-    const double mscale = std::pow(10.0, xcircles);
+namespace {
 
-    std::ofstream out = append_report_file(ofname);
-    out << "gsave" << nl << "68.5 mm 202 mm translate" << nl << "%start dB circles" << nl
-        << "gsave" << nl;
+const int circles = 4;
+const float height = 30.0f;
+const double xcircles = circles;
+
+// The dB circles in the stream's default number format. They are the same
+// in every report, so their text is made once per process.
+std::string make_circles()
+{
+    std::ostringstream out;
     for (int j = 1; j <= circles; ++j) {
         const double R = height * j / xcircles;
         out << "newpath" << nl << PS_moveto(R, 0) << nl;
@@ -53,7 +56,24 @@ void feedphase::dplot(const char* ofname)
         }
         out << "stroke" << nl;
     }
-    out << "grestore" << nl;
+    return out.str();
+}
+
+const std::string& circles_text()
+{
+    static const std::string text = make_circles();
+    return text;
+}
+
+}  // namespace
+
+void feedphase::dplot(const char* ofname)
+{
+    const double mscale = std::pow(10.0, xcircles);
+
+    std::ofstream out = append_report_file(ofname);
+    out << "gsave" << nl << "68.5 mm 202 mm translate" << nl << "%start dB circles" << nl
+        << "gsave" << nl << circles_text() << "grestore" << nl;
 
     out << PS_moveto(height, 0) << nl << PS_lineto(-height, 0) << nl << "stroke" << nl;
     select_font(out, "Helvetica-Bold", 10);

@@ -7,6 +7,7 @@
 
 #include "driver/console.h"
 #include "model/feedphase.h"
+#include "model/number_text.h"
 #include "model/stop.h"
 #include "report/report_file.h"
 
@@ -137,13 +138,13 @@ void feedphase::PSfileheader(const char* ofname)
         << "setfont" << nl
         << "  0.95 in 6.5 in  moveto " << nl
         << std::setprecision(3)
-        << " (Dish diameter = " << refl_dia << ") show" << nl
+        << " (Dish diameter = " << num{refl_dia} << ") show" << nl
         << "/Symbol findfont 12 scalefont setfont ( l) show " << nl
         << "/Times-Bold findfont" << nl
         << "12 scalefont" << nl
         << "setfont" << nl
         << "  2.6 in 6.5 in  moveto " << nl
-        << " (Feed diameter = " << feed_dia << ") show" << nl
+        << " (Feed diameter = " << num{feed_dia} << ") show" << nl
         << "/Symbol findfont 12 scalefont setfont ( l) show " << nl;
 }
 

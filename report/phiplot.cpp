@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "model/feedphase.h"
+#include "model/number_text.h"
 #include "report/PS.h"
 #include "report/plot_common.h"
 #include "report/plot_parts.h"
@@ -63,7 +64,7 @@ void feedphase::phiplot(const char* ofname)
         out << PS_moveto(0, y) << nl << PS_lineto(phiwidth, y) << " stroke" << nl
             << PS_moveto(-9, y - 1) << nl;
         out.precision(3);
-        out << " (" << j * 22.5 << ") show " << nl;
+        out << " (" << num{j * 22.5} << ") show " << nl;
         out.precision(4);
     }
 
@@ -101,7 +102,7 @@ void feedphase::print_phase_center(const char* ofname, double pc, char plottype)
     select_font(out, "Helvetica-Bold", 12);
     out << "  4.5 in 6.5 in  moveto " << nl;
     out.precision(3);
-    out << " (Phase Center = " << std::fabs(pc) << ") show" << nl
+    out << " (Phase Center = " << num{std::fabs(pc)} << ") show" << nl
         << "/Symbol findfont 12 scalefont setfont ( l) show " << nl;
     select_font(out, "Helvetica-Bold", 12);
     out << (pc < 0 ? " ( inside aperture) show" : " ( beyond aperture) show") << nl;

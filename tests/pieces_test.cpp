@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,4 +43,32 @@ TEST(Pieces, LinesAndTheirLimits)
     };
     for (const Case& c : cases)
         EXPECT_EQ(pieces_of(c.text), c.pieces) << c.text;
+}
+
+TEST(Pieces, CarriageReturnsAtTheEndOfTheFile)
+{
+    const std::string a80(80, 'a');
+    struct Case {
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"end\r", {"end\r"}},
+        {"\r", {"\r"}},
+        {"a\r\r\n", {"a\r"}},
+        {"a\r\r", {"a\r\r"}},
+        {a80 + "\r", {a80, "\r"}},
+        {a80 + "\r\n", {a80, ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pieces_of(c.text), c.pieces) << c.text;
+}
+
+TEST(Pieces, UnreadableFileEndsAtOnce)
+{
+    std::ifstream in(".");  // opens on Linux, fails on the first read
+    char buf[LINESIZE];
+    EXPECT_EQ(read_piece(in, buf), -1);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(read_piece(in, buf), -1);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "console_capture.h"
@@ -152,3 +154,45 @@ TEST_F(Reader, CrLfFileReadsLikeLf)
 }
 
 }  // namespace
+
+// The echo in whatever number format the console was left in, against the
+// same points written field by field by a stream in that format.
+TEST_F(Reader, EchoFollowsTheConsoleFormat)
+{
+    struct Case {
+        std::ios::fmtflags set;
+        std::streamsize precision;
+        int width;
+    };
+    const Case cases[] = {
+        {std::ios::fmtflags{}, 6, 0},  {std::ios::fmtflags{}, 0, 0}, {std::ios::fmtflags{}, 17, 0},
+        {std::ios::fmtflags{}, 60, 0}, {std::ios::showpos, 6, 0},    {std::ios::hex, 6, 0},
+        {std::ios::uppercase, 6, 0},   {std::ios::fmtflags{}, 6, 7},
+    };
+    const std::string text = "0 1.25 -179.5\n10 0 0\n12.5 40.125 181\n";
+    const double points[][3] = {{0, 1.25, -179.5}, {10, 0, 0}, {12.5, 40.125, 181}};
+    for (const Case& c : cases) {
+        std::ostringstream want;
+        want.setf(c.set | std::ios::fixed | std::ios::showpoint);
+        want.precision(c.precision);
+        for (int i = 0; i < 3; ++i) {
+            const double* p = points[i];
+            const double ratio = std::pow(10.0, -p[1] * 0.1);
+            const double turns = i == 2 ? -360.0 : 0.0;
+            want.width(i == 0 ? c.width : 0);
+            want << i << ": " << p[0] << '\t' << std::setprecision(2) << p[1] << '\t'
+                 << std::setprecision(4) << ratio << '\t' << std::setprecision(3) << p[2] << '\t'
+                 << std::setprecision(4) << (p[2] + turns) / 57.29577951 << '\n';
+        }
+        std::string path = dir + "/pattern.txt";
+        write_file(path, text);
+        console_capture console;
+        std::cout.setf(c.set);
+        std::cout.precision(c.precision);
+        std::cout.width(c.width);
+        g = std::make_unique<feedphase>();
+        g->fpdata_in(path.c_str());
+        EXPECT_EQ(console.text(), want.str()) << std::hex << c.set << std::dec << " " << c.precision;
+        EXPECT_EQ(std::cout.precision(), 4);
+    }
+}
