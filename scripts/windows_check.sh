@@ -54,6 +54,15 @@ done
 has_feedeff=false
 [ -f "$pkg/feedeff.exe" ] && has_feedeff=true
 
+# The Wine prefix is made on the first run, which talks about it on the
+# error stream: make it before the runs that are compared.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" "$pkg/talveros.exe" --version >/dev/null 2>&1 </dev/null || true
+    "$wineserver" -w || true
+fi
+win_version=$("$wine" "$pkg/talveros.exe" --version </dev/null 2>&1 | tr -d '\r')
+[ "$win_version" = "$("$linux/talveros" --version)" ] || fail "talveros.exe does not run under Wine: $win_version"
+
 differences=0
 
 # LINUX_FILE WINDOWS_FILE WHAT: equal, or equal once every LF is CR LF.
