@@ -4,6 +4,7 @@
 # output. Their console output, error stream, exit status and every file
 # they write must be the Linux build's byte for byte, but for CR LF line
 # ends and the report's creation date. Needs no display and no input.
+# KEEP_WORK=1 keeps the scratch folder of the runs for a look.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -36,7 +37,7 @@ zip=$(ls "$win"/talveros-*-win64.zip)
 echo "windows_check: built $(basename "$zip")"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 (cd "$work" && cmake -E tar xf "$zip")
 pkg=$(ls -d "$work"/talveros-*-win64)
 commands=()
@@ -168,6 +169,11 @@ case_files "$pkg" examples/feed-E.txt examples/feed-H.txt
 perl -pe 's/\n/\r\n/' "$pkg/examples/feed-E.txt" >"$work/case/crlf-E.txt"
 { printf 'Ctrl-Z \032 and a lone CR\r in a description\n'; cat "$pkg/examples/feed-H.txt"; } >"$work/case/ctrlz-H.txt"
 session text-modes talveros $'P\n10\n1.5\nE\nText\nN\n0\nQ\n' crlf-E.txt ctrlz-H.txt out.eps
+# Numbers in exponent form, in the message about angles that do not rise.
+printf '0 0 0\n3e20 1 0\n2e20 2 0\n' >"$work/case/big-E.txt"
+printf '0 0 0\n3e-7 1 0\n2.5e-7 2 0\n' >"$work/case/small-E.txt"
+session exponent-big talveros $'P\n10\n1.5\n' big-E.txt 'examples\feed-H.txt'
+session exponent-small talveros $'N\n1e-300\n1e300\n' small-E.txt 'examples\feed-H.txt'
 # Fatal stops.
 session missing-file talveros $'P\n10\n1.5\n' nothing.txt
 session end-of-input talveros $'P\n10\n1.5\nP\nsweep.eps\nT\nN\n' 'examples\feed-E.txt' 'examples\feed-H.txt'
