@@ -37,7 +37,7 @@ zip=$(ls "$win"/talveros-*-win64.zip)
 echo "windows_check: built $(basename "$zip")"
 
 work=$(mktemp -d)
-trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+trap 'if [ -n "${KEEP_WORK:-}" ]; then echo "windows_check: runs kept in $work"; else rm -rf "$work"; fi' EXIT
 (cd "$work" && cmake -E tar xf "$zip")
 pkg=$(ls -d "$work"/talveros-*-win64)
 commands=()
