@@ -151,6 +151,13 @@ mkdir -p "$nec"
 cp "$pkg/examples/nec2/dipole-disc.nec" "$nec/"
 (cd "$nec" && nec2c -i dipole-disc.nec -o model.out >/dev/null && "$linux/nec2cuts/nec2cuts" model.out E.txt H.txt)
 
+# What each command says of itself.
+case_files "$pkg"
+for name in "${commands[@]}"; do
+    session "$name-help" "$name" "" --help
+    session "$name-version" "$name" "" --version
+done
+
 # talveros: the bundled example with the bundled answers, named as on cmd.exe.
 case_files "$pkg" examples/feed-E.txt examples/feed-H.txt
 session example talveros "$(cat "$pkg/examples/answers.txt")" \
