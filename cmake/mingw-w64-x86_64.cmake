@@ -16,5 +16,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# Debian's header-only CLI11 and nlohmann-json sit in /usr/include, which a
+# cross build must not search whole: it sees them through links to just them.
+set(host_headers ${CMAKE_BINARY_DIR}/host-headers)
+foreach(library CLI nlohmann)
+  if(EXISTS /usr/include/${library} AND NOT EXISTS ${host_headers}/${library})
+    file(MAKE_DIRECTORY ${host_headers})
+    file(CREATE_LINK /usr/include/${library} ${host_headers}/${library} SYMBOLIC)
+  endif()
+endforeach()
+set(CMAKE_CXX_FLAGS_INIT "-isystem ${host_headers}")
+
 # No GoogleTest for this target; the Windows programs are tested under Wine.
 set(TALVEROS_TESTS OFF CACHE BOOL "Build the test suite" FORCE)

@@ -204,6 +204,13 @@ if $has_feedeff; then
     session feedeff-csv feedeff "" --nec2-phase --format csv --dish 20 E.txt H.txt
     session feedeff-json feedeff "" --nec2 model.out --format json --dish 20 --feed-dia 1
     session feedeff-plot feedeff "" --nec2 model.out --dish 20 --plot plot.eps --title 'Disc feed'
+    # CR LF and Ctrl-Z pattern files; a plot over a file that exists.
+    perl -pe 's/\n/\r\n/' "$nec/E.txt" >"$work/case/crlf-E.txt"
+    { printf 'Ctrl-Z \032 and a lone CR\r here\n'; cat "$nec/H.txt"; } >"$work/case/ctrlz-H.txt"
+    printf 'old plot\n' >"$work/case/plot.eps"
+    session feedeff-text-modes feedeff "" --nec2-phase --format csv crlf-E.txt ctrlz-H.txt
+    session feedeff-plot-again feedeff "" --nec2-phase E.txt H.txt --plot plot.eps
+    session feedeff-missing feedeff "" missing-E.txt H.txt
 fi
 
 "$wineserver" -w || true
