@@ -6,17 +6,46 @@
 
 #include "feedeff/feed.h"
 
+// What every row's integrals take from the grid, worked out once.
+struct grid_factors {
+    std::vector<double> sin_theta;
+    std::vector<double> tan_half;       // tan(theta / 2)
+    std::vector<double> one_minus_cos;  // 1 - cos(theta)
+    std::vector<double> co_phase;       // CO's phase, unwrapped, radians
+    double scale = 1.0;        // power of two bringing the field's peak near 1
+    double co_peak = 0.0;      // largest |CO|^2 of the scaled field
+    double total_power = 0.0;  // of the scaled field: integral over 0..pi of (|CO|^2 + |XP|^2) sin
+};
+
 // The two cuts of a BOR1 feed resampled onto one fine grid of 0..180
 // degrees: A the E-plane co-polar field, B the H-plane one.
 struct feed_fields {
-    std::vector<double> theta;  // radians, 0..pi, evenly spaced
+    std::vector<double> theta;  // radians, 0..pi, evenly spaced: theta[i] = i pi / (size - 1)
     std::vector<std::complex<double>> A;
     std::vector<std::complex<double>> B;
+    grid_factors factors;  // filled by resample_feed or add_grid_factors
 };
 
-// Resamples both cuts; feed_error when a cut does not cover 0..180
-// degrees (the message says what it covers).
+// Resamples both cuts onto fine_steps steps by cubic splines of the field
+// magnitude and of the phase, a null's sign change carried by the
+// magnitude; feed_error when a cut does not cover 0..180 degrees (the
+// message says what it covers), has fewer than 2 points, angles that do
+// not rise or values out of range.
 feed_fields resample_feed(const plane_cut& e_plane, const plane_cut& h_plane);
+
+// Fills feed.factors for fields set by hand (at least 4 grid points).
+void add_grid_factors(feed_fields& feed);
+
+// The patterns of the grid in dB, 20 log10 of the magnitude relative to the
+// files' 0 dB, level_floor where the field is zero: E-plane, H-plane and
+// the 45-degree plane's co- and cross-polar fields.
+struct pattern_levels {
+    std::vector<double> e_plane;
+    std::vector<double> h_plane;
+    std::vector<double> co_polar;
+    std::vector<double> cross_polar;
+};
+pattern_levels levels_of(const feed_fields& feed);
 
 struct dish_setup {
     std::optional<double> dish;      // diameter, wavelengths
@@ -27,8 +56,8 @@ struct dish_setup {
 struct efficiency_row {
     double half_angle;  // degrees
     double f_over_d;
-    double edge_e_db;  // feed level at the rim plus the path loss
-    double edge_h_db;
+    double edge_e_db;  // the plane's level at the rim (dB against the file's 0 dB) plus the
+    double edge_h_db;  // path loss 20 log10((1 + cos theta0) / 2); level_floor at the least
     double spillover;  // fractions
     double taper;
     double polarization;
@@ -37,20 +66,29 @@ struct efficiency_row {
     double aperture;
     std::optional<double> gain_dbi;  // with a dish
     double phase_center;             // wavelengths, where phase, blockage and aperture are taken
-    std::optional<double> cross_pol_db;  // none where XP is zero
+    // Peak |XP| within the half-angle against the peak |CO| of the whole
+    // pattern, dB; none where XP is 200 dB or more below that peak.
+    std::optional<double> cross_pol_db;
 };
 
 double f_over_d_of(double half_angle_deg);
 double half_angle_of(double f_over_d);
 
-// One row at the dish half-angle; feed_error when it cannot be had (the
-// half-angle outside what the pattern covers, a zero co-polar field).
+// One row at the dish half-angle, min_half_angle to max_half_angle
+// degrees: at dish.shift, or at the best phase centre, the position within
+// max_feed_position of the reference point where the phase efficiency is
+// largest. feed_error when it cannot be had: the half-angle outside that
+// range, a co-polar field 200 dB below the feed's within it, a dish
+// diameter that is not positive, a feed diameter without one or not
+// smaller than it, a position beyond max_feed_position, an aperture
+// efficiency of zero with a dish.
 efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, const dish_setup& dish);
 
 // The row with the largest aperture efficiency.
 std::size_t best_row(const std::vector<efficiency_row>& rows);
 
 // Aperture efficiency at the half-angle against the axial feed position
-// z (wavelengths), for each z given.
+// z (wavelengths), for each z given; dish.shift is not used. Evenly spaced
+// positions cost little more than one row.
 std::vector<double> aperture_against_position(const feed_fields& feed, double half_angle_deg,
                                               const dish_setup& dish, const std::vector<double>& z);

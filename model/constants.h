@@ -8,3 +8,11 @@ constexpr int LINESIZE = 81;     // a text line: 80 characters and the zero
 constexpr char nl = '\n';
 constexpr double crad = 57.29577951;  // degrees per radian
 constexpr double pi = 3.1415927;
+
+// feedeff works in exact radians on its own fine grid.
+constexpr double full_pi = 3.14159265358979323846;
+constexpr int fine_steps = 720;             // steps of feedeff's 0..180 degree grid (1/4 degree)
+constexpr double min_half_angle = 1.0;      // degrees; the dish half-angles feedeff takes
+constexpr double max_half_angle = 179.0;
+constexpr double max_feed_position = 1000;  // wavelengths either way of the reference point
+constexpr double level_floor = -999.0;      // dB shown for a zero field

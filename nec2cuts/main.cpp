@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "model/version.h"
 #include "nec2cuts/cuts.h"
 #include "nec2cuts/nec_output.h"
 #include "nec2cuts/options.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv)
     switch (parse_options(args, opts, error)) {
     case parse_result::help:
         std::cout << help_text;
+        return 0;
+    case parse_result::version:
+        std::cout << "nec2cuts " << talveros_version << '\n';
         return 0;
     case parse_result::fail:
         std::cerr << "nec2cuts: " << error << '\n'

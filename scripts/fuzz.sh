@@ -1,5 +1,5 @@
 #!/bin/sh
-# Builds the two fuzz targets with clang and runs each for the given number
+# Builds the fuzz targets with clang and runs each for the given number
 # of seconds (default 60), starting from the committed seed corpora.
 # Findings (crash-*, timeout-*) land in build-fuzz/findings/.
 set -e
@@ -7,9 +7,10 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTALVEROS_FUZZ=ON -DTALVEROS_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_pattern fuzz_dialog >/dev/null
+targets="pattern dialog feedeff_pattern feedeff_nec2"
+cmake --build build-fuzz -j "$(nproc)" --target $(printf "fuzz_%s " $targets) >/dev/null
 mkdir -p build-fuzz/findings
-for target in pattern dialog; do
+for target in $targets; do
     corpus="build-fuzz/corpus-$target"
     mkdir -p "$corpus"
     cp fuzz/corpus/$target/* "$corpus/"

@@ -1,0 +1,110 @@
+// Times feedeff's analysis of one feed cut every degree: both planes
+// resampled, the 15 rows at 20..90 degrees each at its best phase centre,
+// and the best row's aperture efficiency at 101 feed positions.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "feedeff/efficiency.h"
+
+namespace {
+
+// Power cos^q(theta) with a -40 dB floor, phase centre d wavelengths
+// toward the dish.
+plane_cut example_cut(const std::string& name, double q, double d)
+{
+    plane_cut cut;
+    cut.source = name;
+    for (int deg = 0; deg <= 180; ++deg) {
+        double t = deg * 3.14159265358979323846 / 180;
+        double c = std::cos(t);
+        double power = c > 0 ? std::pow(c, q) : 0.0;
+        cut.angle.push_back(deg);
+        cut.db.push_back(std::fmin(-10 * std::log10(std::fmax(power, 1e-300)), 40.0));
+        cut.phase.push_back(360 * d * (1 - c));
+    }
+    return cut;
+}
+
+const plane_cut e_cut = example_cut("E.txt", 8, -0.25);
+const plane_cut h_cut = example_cut("H.txt", 6, -1.0 / 3);
+
+dish_setup example_dish()
+{
+    dish_setup dish;
+    dish.dish = 10.0;
+    dish.feed_dia = 1.5;
+    return dish;
+}
+
+std::vector<efficiency_row> rows_of(const feed_fields& feed, const dish_setup& dish)
+{
+    std::vector<efficiency_row> rows;
+    for (int deg = 20; deg <= 90; deg += 5)
+        rows.push_back(efficiency_at(feed, deg, dish));
+    return rows;
+}
+
+std::vector<double> positions_about(double centre)
+{
+    std::vector<double> z;
+    for (int i = 0; i <= 100; ++i)
+        z.push_back(centre + 0.02 * (i - 50));
+    return z;
+}
+
+void BM_FeedeffWholeAnalysis(benchmark::State& state)
+{
+    const dish_setup dish = example_dish();
+    for (auto _ : state) {
+        feed_fields feed = resample_feed(e_cut, h_cut);
+        std::vector<efficiency_row> rows = rows_of(feed, dish);
+        const efficiency_row& best = rows[best_row(rows)];
+        std::vector<double> curve = aperture_against_position(
+            feed, best.half_angle, dish, positions_about(best.phase_center));
+        benchmark::DoNotOptimize(curve.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FeedeffWholeAnalysis)->Unit(benchmark::kMicrosecond);
+
+void BM_FeedeffResample(benchmark::State& state)
+{
+    for (auto _ : state) {
+        feed_fields feed = resample_feed(e_cut, h_cut);
+        benchmark::DoNotOptimize(feed.A.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FeedeffResample)->Unit(benchmark::kMicrosecond);
+
+void BM_FeedeffRows(benchmark::State& state)
+{
+    const dish_setup dish = example_dish();
+    const feed_fields feed = resample_feed(e_cut, h_cut);
+    for (auto _ : state) {
+        std::vector<efficiency_row> rows = rows_of(feed, dish);
+        benchmark::DoNotOptimize(rows.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FeedeffRows)->Unit(benchmark::kMicrosecond);
+
+void BM_FeedeffPositionCurve(benchmark::State& state)
+{
+    const dish_setup dish = example_dish();
+    const feed_fields feed = resample_feed(e_cut, h_cut);
+    const std::vector<double> z = positions_about(-0.3);
+    for (auto _ : state) {
+        std::vector<double> curve = aperture_against_position(feed, 65.0, dish, z);
+        benchmark::DoNotOptimize(curve.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FeedeffPositionCurve)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

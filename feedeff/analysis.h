@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "feedeff/cut_pair.h"
+#include "feedeff/efficiency.h"
+
+// Everything feedeff reports of one feed.
+struct feed_analysis {
+    feed_fields fields;
+    std::vector<efficiency_row> rows;
+    std::size_t best = 0;
+    std::vector<double> z;         // feed positions about the best row's phase centre
+    std::vector<double> aperture;  // the best row's aperture efficiency at each z
+};
+
+// The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees
+// when there are none.
+std::vector<double> row_half_angles(const std::vector<double>& f_over_d);
+
+// The rows, their best one and, with sweep, the best row's aperture
+// efficiency against the feed position. feed_error when a row cannot be
+// had.
+feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
+                           const std::vector<double>& f_over_d, bool sweep);

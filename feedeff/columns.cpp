@@ -1,0 +1,61 @@
+#include "feedeff/columns.h"
+
+#include "feedeff/number_text.h"
+
+namespace {
+
+using row = efficiency_row;
+
+std::optional<double> half_angle(const row& r) { return r.half_angle; }
+std::optional<double> f_over_d(const row& r) { return r.f_over_d; }
+std::optional<double> edge_e(const row& r) { return r.edge_e_db; }
+std::optional<double> edge_h(const row& r) { return r.edge_h_db; }
+std::optional<double> spillover(const row& r) { return r.spillover; }
+std::optional<double> taper(const row& r) { return r.taper; }
+std::optional<double> polarization(const row& r) { return r.polarization; }
+std::optional<double> phase(const row& r) { return r.phase; }
+std::optional<double> blockage(const row& r) { return r.blockage; }
+std::optional<double> aperture(const row& r) { return r.aperture; }
+std::optional<double> gain(const row& r) { return r.gain_dbi; }
+std::optional<double> phase_center(const row& r) { return r.phase_center; }
+std::optional<double> cross_pol(const row& r) { return r.cross_pol_db; }
+
+}  // namespace
+
+const column feedeff_columns[13] = {
+    {"half_angle", "Half", "deg", 4, 1, 2, 6, half_angle},
+    {"f_over_d", "f/D", "", 4, 1, 4, 6, f_over_d},
+    {"edge_e_db", "Edge E", "dB", 2, 1, 2, 7, edge_e},
+    {"edge_h_db", "Edge H", "dB", 2, 1, 2, 7, edge_h},
+    {"spillover", "Spill", "%", 6, 100, 2, 6, spillover},
+    {"taper", "Taper", "%", 6, 100, 2, 6, taper},
+    {"polarization", "Pol", "%", 6, 100, 2, 6, polarization},
+    {"phase", "Phase", "%", 6, 100, 2, 6, phase},
+    {"blockage", "Block", "%", 6, 100, 2, 6, blockage},
+    {"aperture", "Apert", "%", 6, 100, 2, 6, aperture},
+    {"gain_dbi", "Gain", "dBi", 2, 1, 2, 6, gain},
+    {"phase_center", "Centre", "wl", 4, 1, 3, 7, phase_center},
+    {"cross_pol_db", "XP", "dB", 2, 1, 2, 7, cross_pol},
+};
+
+const column& column_named(const char* key)
+{
+    for (const column& c : feedeff_columns)
+        if (std::string(c.key) == key)
+            return c;
+    return feedeff_columns[0];
+}
+
+std::string csv_value(const column& c, const efficiency_row& r)
+{
+    std::optional<double> v = c.value(r);
+    return v ? fixed_text(*v, c.decimals) : "";
+}
+
+std::string table_value(const column& c, const efficiency_row& r)
+{
+    std::optional<double> v = c.value(r);
+    if (!v)
+        return "-";
+    return fixed_text(*v * c.table_scale, c.table_decimals);
+}

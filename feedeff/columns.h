@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "feedeff/efficiency.h"
+
+// One output column of feedeff: the table, the CSV and the JSON all
+// write the columns of feedeff_columns, in its order.
+struct column {
+    const char* key;      // CSV heading and JSON key
+    const char* heading;  // the text table's two heading lines
+    const char* unit;
+    int decimals;        // in the CSV and the JSON
+    double table_scale;  // 100: a fraction the table shows in percent
+    int table_decimals;
+    int width;  // of the text table's column
+    std::optional<double> (*value)(const efficiency_row&);
+};
+
+extern const column feedeff_columns[13];
+
+// The column of that key; the first when there is none.
+const column& column_named(const char* key);
+
+// The column's value of the row as the CSV writes it; "" when it has none.
+std::string csv_value(const column& c, const efficiency_row& row);
+
+// The same as the text table writes it; "-" when it has none.
+std::string table_value(const column& c, const efficiency_row& row);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "feedeff/feed.h"
+#include "nec2cuts/cuts.h"
+
+struct cut_pair {
+    plane_cut e_plane;
+    plane_cut h_plane;
+};
+
+// The two cuts nec2cuts would write from a NEC-2 output, read back as
+// its pattern files would be with --nec2-phase. feed_error, naming
+// nec_name, when the output gives no two sound cuts.
+cut_pair nec_cut_pair(std::istream& nec_text, const std::string& nec_name,
+                      const cut_request& request);
+
+// The same from the named file.
+cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request);
+
+// The two pattern files.
+cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase);

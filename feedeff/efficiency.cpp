@@ -1,0 +1,344 @@
+#include "feedeff/efficiency.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "analysis/fail.h"
+#include "feedeff/integrals.h"
+#include "feedeff/phase_search.h"
+#include "model/constants.h"
+
+namespace {
+
+constexpr double rad_per_deg = full_pi / 180;
+constexpr double zero_field_ratio = 1e-20;  // power: a field 200 dB down counts as zero
+constexpr double max_turn = 0.1;  // radians of phase about the feed position in one step of a sum
+
+std::string number_of(double value)
+{
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return std::string(buf, end);
+}
+
+void check_half_angle(double half_angle_deg)
+{
+    if (!(half_angle_deg >= min_half_angle && half_angle_deg <= max_half_angle))
+        throw feed_error("the half-angle " + number_text(half_angle_deg) + " degrees (f/D " +
+                         number_text(f_over_d_of(half_angle_deg)) + ") is outside " +
+                         number_text(min_half_angle) + " to " + number_text(max_half_angle) +
+                         " degrees (f/D " + number_text(f_over_d_of(max_half_angle)) + " to " +
+                         number_text(f_over_d_of(min_half_angle)) + ")");
+}
+
+void check_position(double z)
+{
+    if (!(std::fabs(z) <= max_feed_position))
+        throw feed_error("the feed position " + number_of(z) + " wavelengths is not within " +
+                         number_of(max_feed_position) + " wavelengths of the reference point");
+}
+
+void check_dish(const dish_setup& dish)
+{
+    if (dish.dish && !(*dish.dish > 0 && std::isfinite(*dish.dish)))
+        throw feed_error("the dish diameter " + number_of(*dish.dish) +
+                         " wavelengths is not a positive number");
+    if (dish.feed_dia) {
+        if (!dish.dish)
+            throw feed_error("a feed diameter needs the dish diameter");
+        if (!(*dish.feed_dia >= 0))
+            throw feed_error("the feed diameter " + number_of(*dish.feed_dia) +
+                             " wavelengths is not a number of 0 or more");
+        if (!(*dish.feed_dia < *dish.dish))
+            throw feed_error("the feed diameter " + number_of(*dish.feed_dia) +
+                             " wavelengths is not smaller than the dish diameter " +
+                             number_of(*dish.dish));
+    }
+    if (dish.shift)
+        check_position(*dish.shift);
+}
+
+// The fields with their grid factors, worked out into spare when missing.
+const feed_fields& with_factors(const feed_fields& feed, feed_fields& spare)
+{
+    const std::size_t n = feed.theta.size();
+    if (n < 4 || feed.A.size() != n || feed.B.size() != n)
+        throw feed_error("the resampled pattern has too few points or unequal planes");
+    if (feed.factors.sin_theta.size() == n && feed.factors.co_phase.size() == n)
+        return feed;
+    spare = feed;
+    add_grid_factors(spare);
+    return spare;
+}
+
+// Blocked half-angle, radians: the shadow of a feed of feed_dia at the
+// focus of a dish of the given f/D.
+double blocked_angle(const dish_setup& dish, double f_over_d)
+{
+    if (!dish.feed_dia)
+        return 0.0;
+    double focal = *dish.dish * f_over_d;
+    return 2 * std::atan(*dish.feed_dia / (4 * focal));
+}
+
+// Everything of one half-angle that does not depend on the feed position.
+struct row_parts {
+    std::size_t m = 0;                        // grid points the half-angle uses
+    double within = 0;                        // of (|A|^2 + |B|^2) sin over 0..theta0
+    double co_power = 0;                      // of |CO|^2 sin
+    double cross_power = 0;                   // of |XP|^2 sin
+    double co_sum = 0;                        // of |CO| tan(theta / 2)
+    std::vector<std::complex<double>> whole;  // CO tan(theta / 2) weighted over 0..theta0
+    std::vector<std::complex<double>> open;   // the same over theta_b..theta0
+    std::vector<std::complex<double>> raw;    // CO tan(theta / 2) unweighted
+    double cross_peak = 0;                    // largest |XP|^2 within 0..theta0
+};
+
+row_parts parts_of(const feed_fields& feed, double theta0, double theta_b)
+{
+    const grid_factors& g = feed.factors;
+    const std::size_t n = feed.theta.size();
+    const double h = full_pi / static_cast<double>(n - 1);
+    std::vector<double> w = integral_weights(n, h, 0.0, theta0);
+    std::vector<double> wb;
+    if (theta_b > 0)
+        wb = integral_weights(n, h, theta_b, theta0);
+    row_parts r;
+    r.m = std::max(w.size(), wb.size());
+    w.resize(r.m);
+    r.whole.resize(r.m);
+    r.raw.resize(r.m);
+    if (theta_b > 0) {
+        wb.resize(r.m);
+        r.open.resize(r.m);
+    }
+    std::vector<double> cross(r.m);
+    for (std::size_t i = 0; i < r.m; ++i) {
+        std::complex<double> a = feed.A[i] * g.scale;
+        std::complex<double> b = feed.B[i] * g.scale;
+        std::complex<double> co = 0.5 * (a + b);
+        std::complex<double> xp = 0.5 * (a - b);
+        cross[i] = std::norm(xp);
+        r.within += w[i] * (std::norm(a) + std::norm(b)) * g.sin_theta[i];
+        r.co_power += w[i] * std::norm(co) * g.sin_theta[i];
+        r.cross_power += w[i] * cross[i] * g.sin_theta[i];
+        r.co_sum += w[i] * std::sqrt(std::norm(co)) * g.tan_half[i];
+        r.raw[i] = g.tan_half[i] * co;
+        r.whole[i] = w[i] * r.raw[i];
+        if (theta_b > 0)
+            r.open[i] = wb[i] * r.raw[i];
+        if (feed.theta[i] <= theta0)
+            r.cross_peak = std::fmax(r.cross_peak, cross[i]);
+    }
+    std::size_t p = nearest_four(r.m, h, theta0);
+    r.cross_peak = std::fmax(r.cross_peak, cubic_at(cross.data() + p, theta0 / h - p));
+    return r;
+}
+
+// The largest turn in one grid step within 0..theta0 of the phase of a
+// feed moved by dz.
+double turn_per_step(const feed_fields& f, double theta0, double dz)
+{
+    const double h = full_pi / static_cast<double>(f.theta.size() - 1);
+    const double fastest = theta0 < full_pi / 2 ? std::sin(theta0) : 1.0;
+    return 2 * full_pi * std::fabs(dz) * fastest * h;
+}
+
+struct position_sums {
+    std::complex<double> whole;  // of CO tan(theta / 2), its phase about z, over 0..theta0
+    std::complex<double> open;   // the same over theta_b..theta0
+};
+
+// The sums with the phase about z. Far from the phase centre that phase
+// turns faster than the grid resolves: there the integrand, its phase
+// taken about the centre, is interpolated onto steps split small enough
+// that the rest of the phase turns by at most max_turn in each.
+position_sums sums_at(const feed_fields& f, const row_parts& r, double theta0, double theta_b,
+                      double z, double centre)
+{
+    const std::size_t n = f.theta.size();
+    const double h = full_pi / static_cast<double>(n - 1);
+    const double* u = f.factors.one_minus_cos.data();
+    const double k = 2 * full_pi;
+    const double turn = turn_per_step(f, theta0, z - centre);
+    position_sums s;
+    if (turn <= max_turn) {
+        if (theta_b > 0) {
+            shifted_pair(r.whole.data(), r.open.data(), u, r.m, z, s.whole, s.open);
+        } else {
+            s.whole = shifted_sum(r.whole.data(), u, r.m, z);
+            s.open = s.whole;
+        }
+        return s;
+    }
+    const std::size_t split = static_cast<std::size_t>(std::ceil(turn / max_turn));
+    const double step = h / static_cast<double>(split);
+    const std::size_t count = (r.m - 1) * split + 1;
+    std::vector<double> w = integral_weights(count, step, 0.0, theta0);
+    std::vector<double> wb;
+    if (theta_b > 0)
+        wb = integral_weights(count, step, theta_b, theta0);
+    std::vector<double> re(r.m), im(r.m);
+    for (std::size_t i = 0; i < r.m; ++i) {
+        std::complex<double> v = r.raw[i] * std::polar(1.0, -k * centre * u[i]);
+        re[i] = v.real();
+        im[i] = v.imag();
+    }
+    const std::size_t last = std::max(w.size(), wb.size());
+    w.resize(last);
+    wb.resize(last);
+    double wr = 0, wi = 0, br = 0, bi = 0;
+    for (std::size_t j = 0; j < last; ++j) {
+        double theta = static_cast<double>(j) * step;
+        std::size_t p = nearest_four(r.m, h, theta);
+        double t = theta / h - static_cast<double>(p);
+        double vr = cubic_at(re.data() + p, t);
+        double vi = cubic_at(im.data() + p, t);
+        double a = -k * (z - centre) * (1 - std::cos(theta));
+        double er = std::cos(a), ei = std::sin(a);
+        double xr = vr * er - vi * ei;
+        double xi = vr * ei + vi * er;
+        wr += w[j] * xr;
+        wi += w[j] * xi;
+        br += wb[j] * xr;
+        bi += wb[j] * xi;
+    }
+    s.whole = {wr, wi};
+    s.open = theta_b > 0 ? std::complex<double>(br, bi) : s.whole;
+    return s;
+}
+
+// 20 log10 of the field's magnitude at theta, floored at level_floor.
+double level_at(const std::vector<std::complex<double>>& field, double theta)
+{
+    const std::size_t n = field.size();
+    const double h = full_pi / static_cast<double>(n - 1);
+    std::size_t p = nearest_four(n, h, theta);
+    double mag[4];
+    for (int k = 0; k < 4; ++k)
+        mag[k] = std::abs(field[p + k]);
+    double v = cubic_at(mag, theta / h - p);
+    return v > 0 ? std::fmax(20 * std::log10(v), level_floor) : level_floor;
+}
+
+// A field the rounding of the planes' sum or difference leaves, about
+// -300 dB, is taken as none.
+bool has_co_polar_field(const row_parts& r)
+{
+    return r.co_sum > 0 && r.co_power > zero_field_ratio * r.within;
+}
+
+void refuse_zero_field(double half_angle_deg)
+{
+    throw feed_error("the co-polar field is zero within the half-angle " +
+                     number_of(half_angle_deg) + " degrees");
+}
+
+}  // namespace
+
+double f_over_d_of(double half_angle_deg)
+{
+    return 1 / (4 * std::tan(half_angle_deg * rad_per_deg / 2));
+}
+
+double half_angle_of(double f_over_d)
+{
+    return 2 * std::atan(1 / (4 * f_over_d)) / rad_per_deg;
+}
+
+efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, const dish_setup& dish)
+{
+    check_half_angle(half_angle_deg);
+    check_dish(dish);
+    feed_fields spare;
+    const feed_fields& f = with_factors(feed, spare);
+    const grid_factors& g = f.factors;
+
+    efficiency_row row{};
+    row.half_angle = half_angle_deg;
+    row.f_over_d = f_over_d_of(half_angle_deg);
+    const double theta0 = half_angle_deg * rad_per_deg;
+    const double theta_b = blocked_angle(dish, row.f_over_d);
+    row_parts r = parts_of(f, theta0, theta_b);
+    if (!has_co_polar_field(r))
+        refuse_zero_field(half_angle_deg);
+
+    const double* u = g.one_minus_cos.data();
+    const double centre = best_position(r.whole.data(), u, g.co_phase.data(), r.m);
+    row.phase_center = dish.shift ? *dish.shift : centre;
+    position_sums sums = sums_at(f, r, theta0, theta_b, row.phase_center, centre);
+    const std::complex<double> whole = sums.whole;
+    const std::complex<double> open = sums.open;
+    if (!(std::norm(whole) > 0))
+        throw feed_error("the co-polar field's phase about " + number_of(row.phase_center) +
+                         " wavelengths cancels within the half-angle " +
+                         number_of(half_angle_deg) + " degrees");
+
+    const double t = std::tan(theta0 / 2);
+    const double k = 2 / (t * t);
+    row.spillover = r.within / (2 * g.total_power);
+    row.polarization = r.co_power / (r.co_power + r.cross_power);
+    row.taper = k * (r.co_sum * r.co_sum) / r.co_power;
+    row.phase = std::fmin(std::norm(whole) / (r.co_sum * r.co_sum), 1.0);
+    row.blockage = theta_b > 0 ? std::norm(open) / std::norm(whole) : 1.0;
+    row.aperture = k * std::norm(open) / g.total_power;
+    if (dish.dish) {
+        if (!(row.aperture > 0))
+            throw feed_error("the aperture efficiency at the half-angle " +
+                             number_of(half_angle_deg) + " degrees is zero");
+        // 10 log10(e_ap (pi D)^2), the square kept out of the product so that no
+        // dish overflows it.
+        row.gain_dbi = 10 * std::log10(row.aperture) + 20 * std::log10(full_pi * *dish.dish);
+    }
+
+    const double path_loss = 20 * std::log10((1 + std::cos(theta0)) / 2);
+    row.edge_e_db = level_at(f.A, theta0) + path_loss;
+    row.edge_h_db = level_at(f.B, theta0) + path_loss;
+    if (r.cross_peak > zero_field_ratio * g.co_peak)
+        row.cross_pol_db = 10 * std::log10(r.cross_peak / g.co_peak);
+    return row;
+}
+
+std::size_t best_row(const std::vector<efficiency_row>& rows)
+{
+    if (rows.empty())
+        throw feed_error("there are no rows to choose from");
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].aperture > rows[best].aperture)
+            best = i;
+    return best;
+}
+
+std::vector<double> aperture_against_position(const feed_fields& feed, double half_angle_deg,
+                                              const dish_setup& dish, const std::vector<double>& z)
+{
+    check_half_angle(half_angle_deg);
+    check_dish(dish);
+    feed_fields spare;
+    const feed_fields& f = with_factors(feed, spare);
+    const double theta0 = half_angle_deg * rad_per_deg;
+    const double theta_b = blocked_angle(dish, f_over_d_of(half_angle_deg));
+    row_parts r = parts_of(f, theta0, theta_b);
+    if (!has_co_polar_field(r))
+        refuse_zero_field(half_angle_deg);
+    const double t = std::tan(theta0 / 2);
+    const double k = 2 / (t * t);
+    for (double position : z)
+        check_position(position);
+    const double* u = f.factors.one_minus_cos.data();
+    const double centre = best_position(r.whole.data(), u, f.factors.co_phase.data(), r.m);
+    const std::vector<std::complex<double>>& c = theta_b > 0 ? r.open : r.whole;
+    std::vector<double> aperture;
+    for (std::complex<double> sum : shifted_sums(c.data(), u, r.m, z))
+        aperture.push_back(k * std::norm(sum) / f.factors.total_power);
+    for (std::size_t i = 0; i < z.size(); ++i) {
+        if (turn_per_step(f, theta0, z[i] - centre) > max_turn) {
+            position_sums s = sums_at(f, r, theta0, theta_b, z[i], centre);
+            aperture[i] = k * std::norm(s.open) / f.factors.total_power;
+        }
+    }
+    return aperture;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// Quadrature and interpolation on a uniform grid x_i = i * h, i = 0..n-1,
+// every rule exact for cubics.
+
+// Weights w of the integral over [a, b], 0 <= a <= b <= (n - 1) h, as the
+// sum of w_i f_i; n >= 4. Simpson's rule over whole steps (the
+// three-eighths rule closing an odd count), each fraction of a step by the
+// cubic through the four nearest samples. The vector ends at its last
+// weight that is not zero.
+std::vector<double> integral_weights(std::size_t n, double h, double a, double b);
+
+// First of the four samples nearest to x (0 <= x <= (n - 1) h), whose
+// cubic serves x's step; n >= 4.
+std::size_t nearest_four(std::size_t n, double h, double x);
+
+// The cubic through f[0..3] (at 0, 1, 2, 3) at s.
+double cubic_at(const double* f, double s);
+
+// The cubic through the four samples nearest to x, at x; n >= 4.
+double interpolate(const double* f, std::size_t n, double h, double x);

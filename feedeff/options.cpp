@@ -1,0 +1,191 @@
+#include "feedeff/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "nec2cuts/cut_options.h"
+
+const std::string feedeff_help =
+    std::string(
+        "Usage: feedeff [options] EFILE HFILE\n"
+        "       feedeff [options] --nec2 NEC_OUTPUT\n"
+        "\n"
+        "Factorised efficiency of a feed in a parabolic dish: spillover, taper,\n"
+        "polarisation, phase and blockage efficiency and their product, the aperture\n"
+        "efficiency, each about the feed position that makes the phase efficiency\n"
+        "largest. EFILE and HFILE are the E-plane and H-plane pattern files talveros\n"
+        "reads (angle, dB below the maximum, phase), covering 0 to 180 degrees, at\n"
+        "most 36001 data lines each.\n"
+        "\n"
+        "Options:\n"
+        "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n"
+        "  --nec2 FILE  read the two cuts from a NEC-2 output file instead; with it:\n") +
+    cut_options_help +
+    "  --dish D     dish diameter in wavelengths: the gain column\n"
+    "  --feed-dia F feed diameter in wavelengths, for the blockage (needs --dish)\n"
+    "  --shift Z    take the phase about the point Z wavelengths from the data's\n"
+    "               reference point, positive toward the dish, in every row\n"
+    "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
+    "               half-angles 20, 25, ..., 90 degrees\n"
+    "  --format F   table (default), csv or json\n"
+    "  --plot FILE  also write a one-page EPS report\n"
+    "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n"
+    "  --version    print the version and exit\n"
+    "  -h, --help   print this help and exit\n";
+
+namespace {
+
+struct option_text {
+    std::string nec, dish, feed_dia, shift, fd, format, plot, title;
+};
+
+// The named option's number, if given; above 0 where positive.
+bool read_option_number(const CLI::App& app, const char* name, const std::string& text,
+                        const char* what, bool positive, std::optional<double>& value,
+                        std::string& error)
+{
+    if (!option_given(app, name))
+        return true;
+    if (!value_present(app, name, text, what, error))
+        return false;
+    double v = 0.0;
+    if (!read_number(text, v) || (positive && !(v > 0.0))) {
+        error = std::string(name) + " takes " + what + (positive ? " above 0" : "") + ", not '" +
+                text + "'";
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool read_fd_list(const std::string& text, std::vector<double>& list, std::string& error)
+{
+    std::string::size_type from = 0;
+    for (;;) {
+        std::string::size_type comma = text.find(',', from);
+        std::string item = text.substr(from, comma == std::string::npos ? comma : comma - from);
+        double v = 0.0;
+        if (!read_number(item, v) || !(v > 0.0)) {
+            error = "--fd takes f/D values above 0, separated by commas, not '" + text + "'";
+            return false;
+        }
+        list.push_back(v);
+        if (comma == std::string::npos)
+            return true;
+        from = comma + 1;
+    }
+}
+
+bool read_format(const std::string& text, output_format& format, std::string& error)
+{
+    if (text == "table")
+        format = output_format::table;
+    else if (text == "csv")
+        format = output_format::csv;
+    else if (text == "json")
+        format = output_format::json;
+    else {
+        error = "--format takes table, csv or json, not '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+bool read_names(const std::vector<std::string>& names, feedeff_options& opts, std::string& error)
+{
+    for (const std::string& n : names) {
+        if (n.empty()) {
+            error = "an empty file name";
+            return false;
+        }
+    }
+    if (!opts.nec_path.empty()) {
+        if (!names.empty()) {
+            error = "--nec2 reads its own cuts; no EFILE HFILE with it";
+            return false;
+        }
+        if (opts.nec2_phase) {
+            error = "--nec2-phase is for pattern files; --nec2 knows its phases' sign";
+            return false;
+        }
+        return true;
+    }
+    if (names.size() != 2) {
+        error = names.size() < 2 ? "two file names needed: EFILE HFILE (or --nec2 NEC_OUTPUT)"
+                                 : "too many file names; two are needed: EFILE HFILE";
+        return false;
+    }
+    opts.e_path = names[0];
+    opts.h_path = names[1];
+    return true;
+}
+
+}  // namespace
+
+feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedeff_options& opts,
+                                    std::string& error)
+{
+    opts = feedeff_options();
+    CLI::App app;
+    bool version = false;
+    app.add_flag("--version", version);
+    app.add_flag("--nec2-phase", opts.nec2_phase);
+    cut_option_text cut;
+    add_cut_options(app, cut);
+    option_text text;
+    add_value_option(app, "--nec2", text.nec);
+    add_value_option(app, "--dish", text.dish);
+    add_value_option(app, "--feed-dia", text.feed_dia);
+    add_value_option(app, "--shift", text.shift);
+    add_value_option(app, "--fd", text.fd);
+    add_value_option(app, "--format", text.format);
+    add_value_option(app, "--plot", text.plot);
+    add_value_option(app, "--title", text.title);
+    std::vector<std::string> names;
+    app.add_option("names", names);
+
+    bool help = false;
+    if (!parse_command_line(app, args, help, error))
+        return feedeff_parse::fail;
+    if (help)
+        return feedeff_parse::help;
+    if (version)
+        return feedeff_parse::version;
+    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, opts.request, error))
+        return feedeff_parse::fail;
+    if (!value_present(app, "--nec2", text.nec, "a NEC-2 output file", error) ||
+        !value_present(app, "--plot", text.plot, "a file name", error) ||
+        !value_present(app, "--format", text.format, "table, csv or json", error) ||
+        !value_present(app, "--fd", text.fd, "a list of f/D values", error))
+        return feedeff_parse::fail;
+    if (!read_option_number(app, "--dish", text.dish, "a diameter in wavelengths", true,
+                            opts.dish.dish, error) ||
+        !read_option_number(app, "--feed-dia", text.feed_dia, "a diameter in wavelengths", true,
+                            opts.dish.feed_dia, error) ||
+        !read_option_number(app, "--shift", text.shift, "a feed position in wavelengths", false,
+                            opts.dish.shift, error))
+        return feedeff_parse::fail;
+    if (opts.dish.feed_dia && !opts.dish.dish) {
+        error = "--feed-dia needs --dish";
+        return feedeff_parse::fail;
+    }
+    if (opts.dish.feed_dia && !(*opts.dish.feed_dia < *opts.dish.dish)) {
+        error = "--feed-dia must be smaller than --dish";
+        return feedeff_parse::fail;
+    }
+    if (option_given(app, "--fd") && !read_fd_list(text.fd, opts.f_over_d, error))
+        return feedeff_parse::fail;
+    if (option_given(app, "--format") && !read_format(text.format, opts.format, error))
+        return feedeff_parse::fail;
+
+    opts.nec_path = text.nec;
+    if (opts.nec_path.empty() && (option_given(app, "--pol") || option_given(app, "--freq"))) {
+        error = "--pol and --freq go with --nec2";
+        return feedeff_parse::fail;
+    }
+    if (!read_names(names, opts, error))
+        return feedeff_parse::fail;
+    opts.plot_path = text.plot;
+    opts.title = text.title;
+    opts.title_given = option_given(app, "--title");
+    return feedeff_parse::run;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "feedeff/efficiency.h"
+#include "nec2cuts/cuts.h"
+
+enum class output_format { table, csv, json };
+
+struct feedeff_options {
+    std::string e_path;
+    std::string h_path;
+    std::string nec_path;  // the NEC-2 output, with --nec2
+    bool nec2_phase = false;
+    cut_request request;
+    dish_setup dish;
+    std::vector<double> f_over_d;  // empty: the default half-angles
+    output_format format = output_format::table;
+    std::string plot_path;  // empty: no plot
+    std::string title;
+    bool title_given = false;
+};
+
+enum class feedeff_parse { run, help, version, fail };
+
+// Reads the command-line arguments (without the program name). On fail,
+// error says what is wrong.
+feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedeff_options& opts,
+                                    std::string& error);
+
+extern const std::string feedeff_help;

@@ -1,0 +1,201 @@
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "feedeff/cubic_spline.h"
+#include "feedeff/efficiency.h"
+#include "feedeff/integrals.h"
+#include "model/constants.h"
+
+namespace {
+
+// The shortest text that reads back as the number.
+std::string number_of(double value)
+{
+    char buf[32];
+    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return std::string(buf, end);
+}
+
+[[noreturn]] void refuse(const plane_cut& cut, const std::string& why)
+{
+    throw feed_error(cut.source + ": " + why);
+}
+
+void check_cut(const plane_cut& cut)
+{
+    const std::size_t n = cut.angle.size();
+    if (cut.db.size() != n || cut.phase.size() != n)
+        refuse(cut, "the cut has " + std::to_string(n) + " angles, " +
+                        std::to_string(cut.db.size()) + " levels and " +
+                        std::to_string(cut.phase.size()) + " phases");
+    if (n < 2)
+        refuse(cut, "the pattern has " + std::to_string(n) +
+                        (n == 1 ? " data point" : " data points") + "; feedeff needs at least 2");
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(cut.angle[i]))
+            refuse(cut, "the angle of data point " + std::to_string(i + 1) + " is out of range");
+        if (i > 0 && !(cut.angle[i] > cut.angle[i - 1]))
+            refuse(cut, "the angles do not rise from " + number_of(cut.angle[i - 1]) + " to " +
+                            number_of(cut.angle[i]) + " degrees");
+    }
+    if (!(cut.angle.front() <= 0.0 && cut.angle.back() >= 180.0))
+        refuse(cut, "the pattern covers " + number_of(cut.angle.front()) + " to " +
+                        number_of(cut.angle.back()) + " degrees; feedeff needs 0 to 180");
+}
+
+// Field magnitudes of the data points, 10^(-dB/20).
+std::vector<double> magnitudes(const plane_cut& cut)
+{
+    std::vector<double> amp(cut.db.size());
+    for (std::size_t i = 0; i < amp.size(); ++i) {
+        amp[i] = std::pow(10.0, -cut.db[i] / 20);
+        if (!std::isfinite(amp[i]))
+            refuse(cut, "the level at " + number_of(cut.angle[i]) + " degrees is out of range");
+        if (!std::isfinite(cut.phase[i]))
+            refuse(cut, "the phase at " + number_of(cut.angle[i]) + " degrees is out of range");
+    }
+    return amp;
+}
+
+// The field through a null changes sign, which the data show as a
+// magnitude falling to zero and rising again and a phase step near 180
+// degrees. A step of more than 90 degrees between two points is taken as
+// such a sign change: the magnitude carries the sign and the phase loses
+// the step, so that both run smoothly through the null for the splines.
+void carry_sign_changes(std::vector<double>& amp, std::vector<double>& phase)
+{
+    double sign = 1.0;
+    double removed = 0.0;
+    for (std::size_t i = 1; i < amp.size(); ++i) {
+        double step = phase[i] - removed - phase[i - 1];
+        if (std::fabs(step) > 90.0) {
+            sign = -sign;
+            removed += step > 0 ? 180.0 : -180.0;
+        }
+        amp[i] *= sign;
+        phase[i] -= removed;
+    }
+}
+
+// Where the spline swings across zero between two points of one sign, the
+// field is taken as zero.
+double settled(double value, double left, double right)
+{
+    if (left >= 0 && right >= 0 && value < 0)
+        return 0.0;
+    if (left <= 0 && right <= 0 && value > 0)
+        return 0.0;
+    return value;
+}
+
+// The cut's complex field at each of degrees.
+std::vector<std::complex<double>> resampled_field(const plane_cut& cut,
+                                                  const std::vector<double>& degrees)
+{
+    check_cut(cut);
+    std::vector<double> amp = magnitudes(cut);
+    std::vector<double> phase = cut.phase;
+    carry_sign_changes(amp, phase);
+    std::vector<double> amp_fine;
+    std::vector<double> phase_fine;
+    spline_values(cut.angle, amp, spline_bends(cut.angle, amp), degrees, amp_fine);
+    spline_values(cut.angle, phase, spline_bends(cut.angle, phase), degrees, phase_fine);
+    std::vector<std::complex<double>> field(degrees.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < degrees.size(); ++i) {
+        if (!std::isfinite(amp_fine[i]) || !std::isfinite(phase_fine[i]))
+            refuse(cut, "the pattern resamples to a value out of range at " +
+                            number_of(degrees[i]) + " degrees");
+        while (k + 2 < amp.size() && cut.angle[k + 1] < degrees[i])
+            ++k;
+        double a = settled(amp_fine[i], amp[k], amp[k + 1]);
+        double phi = phase_fine[i] * (full_pi / 180);
+        field[i] = {a * std::cos(phi), a * std::sin(phi)};
+    }
+    return field;
+}
+
+// A power of two that brings the peak magnitude near 1, so that the
+// integrals neither overflow nor underflow; the ratios are unchanged.
+double scale_of(const feed_fields& feed)
+{
+    double peak = 0.0;  // of the parts, within a factor sqrt(2) of the magnitudes
+    for (std::size_t i = 0; i < feed.theta.size(); ++i)
+        for (std::complex<double> v : {feed.A[i], feed.B[i]})
+            peak = std::fmax(peak, std::fmax(std::fabs(v.real()), std::fabs(v.imag())));
+    if (!(peak > 0) || !std::isfinite(peak))
+        return 1.0;
+    int exponent;
+    std::frexp(peak, &exponent);
+    return std::ldexp(1.0, -std::clamp(exponent, -1000, 1000));
+}
+
+double level_of(std::complex<double> field)
+{
+    double mag = std::abs(field);
+    return mag > 0 ? std::fmax(20 * std::log10(mag), level_floor) : level_floor;
+}
+
+}  // namespace
+
+feed_fields resample_feed(const plane_cut& e_plane, const plane_cut& h_plane)
+{
+    feed_fields feed;
+    std::vector<double> degrees(fine_steps + 1);
+    feed.theta.resize(fine_steps + 1);
+    for (int i = 0; i <= fine_steps; ++i) {
+        degrees[i] = 180.0 * i / fine_steps;
+        feed.theta[i] = full_pi * i / fine_steps;
+    }
+    feed.A = resampled_field(e_plane, degrees);
+    feed.B = resampled_field(h_plane, degrees);
+    add_grid_factors(feed);
+    return feed;
+}
+
+void add_grid_factors(feed_fields& feed)
+{
+    const std::size_t n = feed.theta.size();
+    grid_factors& g = feed.factors;
+    g.sin_theta.resize(n);
+    g.tan_half.resize(n);
+    g.one_minus_cos.resize(n);
+    g.co_phase.resize(n);
+    g.scale = scale_of(feed);
+    g.co_peak = 0.0;
+    std::vector<double> power(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = feed.theta[i];
+        double c = std::cos(t);
+        g.sin_theta[i] = std::sin(t);
+        g.tan_half[i] = 1 + c > 0 ? g.sin_theta[i] / (1 + c) : std::tan(0.5 * t);
+        g.one_minus_cos[i] = 1 - c;
+        std::complex<double> a = feed.A[i] * g.scale;
+        std::complex<double> b = feed.B[i] * g.scale;
+        std::complex<double> co = 0.5 * (a + b);
+        g.co_peak = std::fmax(g.co_peak, std::norm(co));
+        power[i] = 0.25 * (std::norm(a) + std::norm(b)) * 2 * g.sin_theta[i];
+        double phase = std::arg(co);
+        if (i > 0)
+            phase += 2 * full_pi * std::round((g.co_phase[i - 1] - phase) / (2 * full_pi));
+        g.co_phase[i] = phase;
+    }
+    std::vector<double> w = integral_weights(n, full_pi / static_cast<double>(n - 1), 0.0, full_pi);
+    g.total_power = 0.0;
+    for (std::size_t i = 0; i < w.size(); ++i)
+        g.total_power += w[i] * power[i];
+}
+
+pattern_levels levels_of(const feed_fields& feed)
+{
+    pattern_levels p;
+    for (std::size_t i = 0; i < feed.theta.size(); ++i) {
+        p.e_plane.push_back(level_of(feed.A[i]));
+        p.h_plane.push_back(level_of(feed.B[i]));
+        p.co_polar.push_back(level_of(0.5 * (feed.A[i] + feed.B[i])));
+        p.cross_polar.push_back(level_of(0.5 * (feed.A[i] - feed.B[i])));
+    }
+    return p;
+}

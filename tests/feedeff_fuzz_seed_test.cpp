@@ -1,0 +1,60 @@
+// feedeff's fuzzers' seed inputs, run through the real program.
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "feedeff_support.h"
+
+namespace {
+
+std::vector<std::string> feedeff_seeds(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    const std::string dir = std::string(FUZZ_DIR) + "/corpus/" + folder;
+    for (const std::string& name : names_in(dir))
+        if (name[0] != '.')
+            paths.push_back(dir + "/" + name);
+    return paths;
+}
+
+void expect_clean_end(const run_result& r, const std::string& seed)
+{
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << seed << " status " << r.status;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << seed << "\n" << r.err;
+    EXPECT_EQ(r.err.find("runtime error"), std::string::npos) << seed << "\n" << r.err;
+    EXPECT_EQ(r.out.find("nan"), std::string::npos) << seed;
+    EXPECT_EQ(r.out.find("inf"), std::string::npos) << seed;
+}
+
+}  // namespace
+
+TEST(FeedeffFuzzSeeds, PatternFiles)
+{
+    const std::vector<std::string> paths = feedeff_seeds("feedeff_pattern");
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& seed : paths) {
+        std::string dir = make_scratch_dir();
+        std::string bytes = read_file(seed);
+        std::string::size_type split = bytes.find('\f');
+        write_file(dir + "/E.txt", bytes.substr(0, split));
+        write_file(dir + "/H.txt", split == std::string::npos ? bytes : bytes.substr(split + 1));
+        run_result r = run_feedeff({"--dish", "20", "--feed-dia", "1", "--plot", "p.eps", "E.txt",
+                                    "H.txt"},
+                                   dir);
+        expect_clean_end(r, seed);
+    }
+}
+
+TEST(FeedeffFuzzSeeds, Nec2Outputs)
+{
+    const std::vector<std::string> paths = feedeff_seeds("feedeff_nec2");
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& seed : paths) {
+        std::string dir = make_scratch_dir();
+        run_result r = run_feedeff({"--format", "json", "--plot", "p.eps", "--nec2", seed}, dir);
+        expect_clean_end(r, seed);
+    }
+}
