@@ -25,7 +25,7 @@ foreach(library CLI nlohmann)
     file(CREATE_LINK /usr/include/${library} ${host_headers}/${library} SYMBOLIC)
   endif()
 endforeach()
-set(CMAKE_CXX_FLAGS_INIT "-isystem ${host_headers}")
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${host_headers})
 
 # No GoogleTest for this target; the Windows programs are tested under Wine.
 set(TALVEROS_TESTS OFF CACHE BOOL "Build the test suite" FORCE)

@@ -23,7 +23,10 @@ cmake --build "$build" -j "$(nproc)" >/dev/null
 rm -f "$build"/talveros_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/talveros_*.deb)
-[ "$(basename "$deb")" = "talveros_1.0.0_amd64.deb" ] || fail "unexpected package name $deb"
+version=$("$build/talveros" --version)
+version=${version#talveros }
+[ "$(basename "$deb")" = "talveros_${version}_$(dpkg --print-architecture).deb" ] ||
+    fail "unexpected package name $deb"
 echo "deb_check: built $(basename "$deb")"
 
 dpkg-deb -f "$deb" Package Version Architecture Maintainer Depends Recommends Suggests
@@ -51,7 +54,10 @@ done <"$files"
 doc=/usr/share/doc/talveros
 scratch=$(mktemp -d)
 cd "$scratch"
-talveros --version
+for command in talveros nec2cuts feedeff; do
+    [ -x "/usr/bin/$command" ] || continue
+    [ "$($command --version)" = "$command $version" ] || fail "$command --version is not $command $version"
+done
 talveros "$doc/examples/feed-E.txt" "$doc/examples/feed-H.txt" report.eps \
     <"$doc/examples/answers.txt" >console.txt 2>errors.txt || fail "installed talveros failed"
 "$build/talveros" "$root/examples/feed-E.txt" "$root/examples/feed-H.txt" built.eps \
@@ -72,8 +78,14 @@ if command -v nec2c >/dev/null 2>&1; then
     cp "$doc/examples/nec2/dipole-disc.nec" .
     nec2c -i dipole-disc.nec -o dipole-disc.out >/dev/null
     nec2cuts dipole-disc.out E.txt H.txt || fail "installed nec2cuts failed"
-    if command -v feedeff >/dev/null 2>&1; then
-        feedeff --nec2 dipole-disc.out >/dev/null || fail "installed feedeff failed"
+    "$build/nec2cuts/nec2cuts" dipole-disc.out built-E.txt built-H.txt
+    cmp E.txt built-E.txt && cmp H.txt built-H.txt || fail "installed nec2cuts cuts otherwise"
+    if [ -x /usr/bin/feedeff ]; then
+        feedeff --nec2 dipole-disc.out --dish 20 --feed-dia 1 --plot feedeff.eps >feedeff.txt ||
+            fail "installed feedeff failed"
+        "$build/feedeff/feedeff" --nec2 dipole-disc.out --dish 20 --feed-dia 1 >built-feedeff.txt
+        cmp feedeff.txt built-feedeff.txt || fail "installed feedeff prints otherwise"
+        talveros-eps2png feedeff.eps >/dev/null || fail "Ghostscript cannot render feedeff's plot"
     fi
 fi
 cd "$root"

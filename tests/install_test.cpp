@@ -56,10 +56,13 @@ TEST(Install, InstalledCommandsRunOnTheInstalledExamples)
                                   make_scratch_dir());
     ASSERT_EQ(inst.status, 0) << inst.out << inst.err;
 
-    for (const std::string& command : words(INSTALLED_COMMANDS))
-        EXPECT_TRUE(is_executable(prefix + "/bin/" + command)) << command;
-    run_result v = run_program(prefix + "/bin/talveros", {"--version"}, "", make_scratch_dir());
-    EXPECT_EQ(v.out, std::string("talveros ") + talveros_version + "\n");
+    // One version number for all.
+    for (const std::string& command : words(INSTALLED_COMMANDS)) {
+        ASSERT_TRUE(is_executable(prefix + "/bin/" + command)) << command;
+        run_result v = run_program(prefix + "/bin/" + command, {"--version"}, "", make_scratch_dir());
+        EXPECT_EQ(v.status, 0) << command;
+        EXPECT_EQ(v.out, command + " " + talveros_version + "\n");
+    }
     for (const std::string& page : words(MAN_PAGES))
         EXPECT_EQ(gunzip(prefix + "/share/man/man1/" + page + ".1.gz"),
                   read_file(std::string(BUILD_DIR) + "/man/" + page + ".1"))
