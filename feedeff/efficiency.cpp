@@ -1,11 +1,11 @@
 #include "feedeff/efficiency.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "analysis/fail.h"
+#include "feedeff/number_text.h"
 #include "feedeff/integrals.h"
 #include "feedeff/phase_search.h"
 #include "model/constants.h"
@@ -15,13 +15,6 @@ namespace {
 constexpr double rad_per_deg = full_pi / 180;
 constexpr double zero_field_ratio = 1e-20;  // power: a field 200 dB down counts as zero
 constexpr double max_turn = 0.1;  // radians of phase about the feed position in one step of a sum
-
-std::string number_of(double value)
-{
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    return std::string(buf, end);
-}
 
 void check_half_angle(double half_angle_deg)
 {
@@ -36,25 +29,25 @@ void check_half_angle(double half_angle_deg)
 void check_position(double z)
 {
     if (!(std::fabs(z) <= max_feed_position))
-        throw feed_error("the feed position " + number_of(z) + " wavelengths is not within " +
-                         number_of(max_feed_position) + " wavelengths of the reference point");
+        throw feed_error("the feed position " + short_text(z) + " wavelengths is not within " +
+                         short_text(max_feed_position) + " wavelengths of the reference point");
 }
 
 void check_dish(const dish_setup& dish)
 {
     if (dish.dish && !(*dish.dish > 0 && std::isfinite(*dish.dish)))
-        throw feed_error("the dish diameter " + number_of(*dish.dish) +
+        throw feed_error("the dish diameter " + short_text(*dish.dish) +
                          " wavelengths is not a positive number");
     if (dish.feed_dia) {
         if (!dish.dish)
             throw feed_error("a feed diameter needs the dish diameter");
         if (!(*dish.feed_dia >= 0))
-            throw feed_error("the feed diameter " + number_of(*dish.feed_dia) +
+            throw feed_error("the feed diameter " + short_text(*dish.feed_dia) +
                              " wavelengths is not a number of 0 or more");
         if (!(*dish.feed_dia < *dish.dish))
-            throw feed_error("the feed diameter " + number_of(*dish.feed_dia) +
+            throw feed_error("the feed diameter " + short_text(*dish.feed_dia) +
                              " wavelengths is not smaller than the dish diameter " +
-                             number_of(*dish.dish));
+                             short_text(*dish.dish));
     }
     if (dish.shift)
         check_position(*dish.shift);
@@ -233,7 +226,7 @@ bool has_co_polar_field(const row_parts& r)
 void refuse_zero_field(double half_angle_deg)
 {
     throw feed_error("the co-polar field is zero within the half-angle " +
-                     number_of(half_angle_deg) + " degrees");
+                     short_text(half_angle_deg) + " degrees");
 }
 
 }  // namespace
@@ -272,22 +265,24 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
     const std::complex<double> whole = sums.whole;
     const std::complex<double> open = sums.open;
     if (!(std::norm(whole) > 0))
-        throw feed_error("the co-polar field's phase about " + number_of(row.phase_center) +
+        throw feed_error("the co-polar field's phase about " + short_text(row.phase_center) +
                          " wavelengths cancels within the half-angle " +
-                         number_of(half_angle_deg) + " degrees");
+                         short_text(half_angle_deg) + " degrees");
 
     const double t = std::tan(theta0 / 2);
     const double k = 2 / (t * t);
     row.spillover = r.within / (2 * g.total_power);
     row.polarization = r.co_power / (r.co_power + r.cross_power);
     row.taper = k * (r.co_sum * r.co_sum) / r.co_power;
+    // The end fractions' weights can be negative, which lets rounding lift
+    // the ratio a few ulps above the 1 it cannot exceed.
     row.phase = std::fmin(std::norm(whole) / (r.co_sum * r.co_sum), 1.0);
     row.blockage = theta_b > 0 ? std::norm(open) / std::norm(whole) : 1.0;
     row.aperture = k * std::norm(open) / g.total_power;
     if (dish.dish) {
         if (!(row.aperture > 0))
             throw feed_error("the aperture efficiency at the half-angle " +
-                             number_of(half_angle_deg) + " degrees is zero");
+                             short_text(half_angle_deg) + " degrees is zero");
         // 10 log10(e_ap (pi D)^2), the square kept out of the product so that no
         // dish overflows it.
         row.gain_dbi = 10 * std::log10(row.aperture) + 20 * std::log10(full_pi * *dish.dish);

@@ -1,22 +1,14 @@
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "feedeff/cubic_spline.h"
 #include "feedeff/efficiency.h"
+#include "feedeff/number_text.h"
 #include "feedeff/integrals.h"
 #include "model/constants.h"
 
 namespace {
-
-// The shortest text that reads back as the number.
-std::string number_of(double value)
-{
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    return std::string(buf, end);
-}
 
 [[noreturn]] void refuse(const plane_cut& cut, const std::string& why)
 {
@@ -37,12 +29,12 @@ void check_cut(const plane_cut& cut)
         if (!std::isfinite(cut.angle[i]))
             refuse(cut, "the angle of data point " + std::to_string(i + 1) + " is out of range");
         if (i > 0 && !(cut.angle[i] > cut.angle[i - 1]))
-            refuse(cut, "the angles do not rise from " + number_of(cut.angle[i - 1]) + " to " +
-                            number_of(cut.angle[i]) + " degrees");
+            refuse(cut, "the angles do not rise from " + short_text(cut.angle[i - 1]) + " to " +
+                            short_text(cut.angle[i]) + " degrees");
     }
     if (!(cut.angle.front() <= 0.0 && cut.angle.back() >= 180.0))
-        refuse(cut, "the pattern covers " + number_of(cut.angle.front()) + " to " +
-                        number_of(cut.angle.back()) + " degrees; feedeff needs 0 to 180");
+        refuse(cut, "the pattern covers " + short_text(cut.angle.front()) + " to " +
+                        short_text(cut.angle.back()) + " degrees; feedeff needs 0 to 180");
 }
 
 // Field magnitudes of the data points, 10^(-dB/20).
@@ -52,25 +44,31 @@ std::vector<double> magnitudes(const plane_cut& cut)
     for (std::size_t i = 0; i < amp.size(); ++i) {
         amp[i] = std::pow(10.0, -cut.db[i] / 20);
         if (!std::isfinite(amp[i]))
-            refuse(cut, "the level at " + number_of(cut.angle[i]) + " degrees is out of range");
+            refuse(cut, "the level at " + short_text(cut.angle[i]) + " degrees is out of range");
         if (!std::isfinite(cut.phase[i]))
-            refuse(cut, "the phase at " + number_of(cut.angle[i]) + " degrees is out of range");
+            refuse(cut, "the phase at " + short_text(cut.angle[i]) + " degrees is out of range");
     }
     return amp;
 }
 
 // The field through a null changes sign, which the data show as a
-// magnitude falling to zero and rising again and a phase step near 180
-// degrees. A step of more than 90 degrees between two points is taken as
-// such a sign change: the magnitude carries the sign and the phase loses
-// the step, so that both run smoothly through the null for the splines.
+// magnitude falling to a minimum and rising again across a phase step
+// near 180 degrees. A step of more than 90 degrees between two points at
+// the bottom of such a dip is taken as a sign change: the magnitude
+// carries the sign and the phase loses the step, so that both run
+// smoothly through the null for the splines. Where the magnitude falls or
+// rises on through a step, the step is the phase's own.
 void carry_sign_changes(std::vector<double>& amp, std::vector<double>& phase)
 {
+    const std::vector<double> mag = amp;
+    const std::size_t n = amp.size();
     double sign = 1.0;
     double removed = 0.0;
-    for (std::size_t i = 1; i < amp.size(); ++i) {
+    for (std::size_t i = 1; i < n; ++i) {
         double step = phase[i] - removed - phase[i - 1];
-        if (std::fabs(step) > 90.0) {
+        bool falls_in = i < 2 || mag[i - 1] <= mag[i - 2];
+        bool rises_out = i + 1 >= n || mag[i] <= mag[i + 1];
+        if (std::fabs(step) > 90.0 && falls_in && rises_out) {
             sign = -sign;
             removed += step > 0 ? 180.0 : -180.0;
         }
@@ -107,7 +105,7 @@ std::vector<std::complex<double>> resampled_field(const plane_cut& cut,
     for (std::size_t i = 0; i < degrees.size(); ++i) {
         if (!std::isfinite(amp_fine[i]) || !std::isfinite(phase_fine[i]))
             refuse(cut, "the pattern resamples to a value out of range at " +
-                            number_of(degrees[i]) + " degrees");
+                            short_text(degrees[i]) + " degrees");
         while (k + 2 < amp.size() && cut.angle[k + 1] < degrees[i])
             ++k;
         double a = settled(amp_fine[i], amp[k], amp[k + 1]);
@@ -176,7 +174,7 @@ void add_grid_factors(feed_fields& feed)
         std::complex<double> b = feed.B[i] * g.scale;
         std::complex<double> co = 0.5 * (a + b);
         g.co_peak = std::fmax(g.co_peak, std::norm(co));
-        power[i] = 0.25 * (std::norm(a) + std::norm(b)) * 2 * g.sin_theta[i];
+        power[i] = 0.5 * (std::norm(a) + std::norm(b)) * g.sin_theta[i];  // (|CO|^2 + |XP|^2) sin
         double phase = std::arg(co);
         if (i > 0)
             phase += 2 * full_pi * std::round((g.co_phase[i - 1] - phase) / (2 * full_pi));

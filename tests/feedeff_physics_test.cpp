@@ -154,7 +154,8 @@ const double default_angles[] = {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75,
 TEST(FeedeffPhysics, CosinePowerClosedForms)
 {
     for (const feed_source& src : sources) {
-        for (double q : {2.0, 4.0, 6.0, 8.0, 12.0, 16.0, 20.0}) {
+        for (int power = 2; power <= 20; ++power) {
+            const double q = power;
             feed_fields feed = src.make(cos_power(q), cos_power(q));
             for (double deg : {20.0, 37.5, 55.0, 70.0, 83.3, 90.0}) {
                 SCOPED_TRACE(std::string(src.name) + ", q " + std::to_string(q) +
@@ -172,7 +173,7 @@ TEST(FeedeffPhysics, CosinePowerClosedForms)
                 double expected = q == 2   ? 24 * std::pow(s * s + lc, 2) * cot2
                                   : q == 4 ? 40 * std::pow(std::pow(s, 4) + lc, 2) * cot2
                                            : NAN;
-                if (q <= 4) {
+                if (power == 2 || power == 4) {
                     EXPECT_NEAR(row.spillover * row.taper, expected, src.tol);
                 }
             }
@@ -627,5 +628,21 @@ TEST(FeedeffPhysics, FarFeedPositions)
             EXPECT_NEAR(row.aperture, d.aperture, 1e-7);
             EXPECT_NEAR(curve[i], d.aperture, 1e-7);
         }
+    }
+}
+
+// A phase centre far from the reference point turns the phase by more
+// than 90 degrees between points 5 degrees apart where the magnitude
+// falls smoothly: no null, no sign change.
+TEST(FeedeffPhysics, SteepPhaseIsNoNull)
+{
+    auto field = [](double t) {
+        return std::polar(std::pow(std::cos(t / 2), 10), 2 * pi_ * 3.5 * (1 - std::cos(t)));
+    };
+    analytic_feed f{"steep", field, field};
+    feed_fields feed = cut_feed(field, field, 5.0);
+    for (double deg : {50.0, 90.0}) {
+        SCOPED_TRACE("half-angle " + std::to_string(deg));
+        expect_direct(feed, f, deg, 1.5e-3);
     }
 }
