@@ -28,26 +28,28 @@ install(DIRECTORY examples/ DESTINATION ${TALVEROS_DOC_DIR}/examples)
 if(NOT WIN32)
   install(PROGRAMS tools/eps2png DESTINATION bin RENAME talveros-eps2png)
 
-  # Man pages carry the project's version and are installed gzipped, as
-  # Debian wants them; the plain pages stay in the build for the tests.
+  # Man pages carry the project's version. They and the changelog are
+  # installed gzipped, as Debian wants them; the plain pages stay in the
+  # build for the tests.
+  function(gzipped file result)
+    get_filename_component(name ${file} NAME)
+    get_filename_component(dir ${file} DIRECTORY)
+    add_custom_command(OUTPUT ${dir}/gz/${name}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${file} ${dir}/gz/${name}
+      COMMAND gzip -9nf ${dir}/gz/${name}
+      DEPENDS ${file})
+    set(${result} ${dir}/gz/${name}.gz PARENT_SCOPE)
+  endfunction()
+
   set(TALVEROS_MAN_PAGES ${TALVEROS_INSTALLED_COMMANDS} talveros-eps2png)
   set(man_gz "")
   foreach(page ${TALVEROS_MAN_PAGES})
     configure_file(man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
-    set(gz ${CMAKE_BINARY_DIR}/man/gz/${page}.1.gz)
-    add_custom_command(OUTPUT ${gz}
-      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/man/${page}.1 ${CMAKE_BINARY_DIR}/man/gz/${page}.1
-      COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/gz/${page}.1
-      DEPENDS ${CMAKE_BINARY_DIR}/man/${page}.1)
+    gzipped(${CMAKE_BINARY_DIR}/man/${page}.1 gz)
     list(APPEND man_gz ${gz})
   endforeach()
-
   configure_file(packaging/changelog ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
-  set(changelog_gz ${CMAKE_BINARY_DIR}/doc/gz/changelog.gz)
-  add_custom_command(OUTPUT ${changelog_gz}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/doc/changelog ${CMAKE_BINARY_DIR}/doc/gz/changelog
-    COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/doc/gz/changelog
-    DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog)
+  gzipped(${CMAKE_BINARY_DIR}/doc/changelog changelog_gz)
 
   add_custom_target(installed_docs ALL DEPENDS ${man_gz} ${changelog_gz})
   install(FILES ${man_gz} DESTINATION share/man/man1)
@@ -59,7 +61,6 @@ set(CPACK_PACKAGE_VENDOR "TALVEROS developers")
 set(CPACK_PACKAGE_CONTACT "TALVEROS developers <talveros@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "efficiency and phase centre of parabolic-dish feeds")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES "/build.*/;/\\\\.git/")
 
 if(NOT WIN32)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
