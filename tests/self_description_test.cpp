@@ -89,8 +89,6 @@ TEST(SelfDescription, EveryOtherCommandLineReachesTheDialog)
         {{"--help", "-h", "out.eps"}, 0},
         {{"-h", "--version", "--help"}, 0},
     };
-    const std::string answers_head = "P\n10\n1.5\n";
-    const std::string report_answers = "E\nExample feed\nY\n-0.3\nQ\n";
     for (const case_& c : cases) {
         std::string label;
         for (const std::string& a : c.args)
@@ -119,13 +117,12 @@ TEST(SelfDescription, EveryOtherCommandLineReachesTheDialog)
         write_file(plain_dir + "/plain-e.txt", example("feed-E.txt"));
         write_file(plain_dir + "/plain-h.txt", example("feed-H.txt"));
 
-        run_result r = run_talveros(args, answers_head + names + report_answers.substr(0, 2) +
-                                              out_answer + report_answers.substr(2),
-                                    dir);
-        run_result p = run_talveros(plain_args, answers_head + plain_names +
-                                                    report_answers.substr(0, 2) + plain_out_answer +
-                                                    report_answers.substr(2),
-                                    plain_dir);
+        // Diameters, the names not on the command line, one E report, quit.
+        auto answers = [](const std::string& names, const std::string& output) {
+            return "P\n10\n1.5\n" + names + "E\n" + output + "Example feed\nY\n-0.3\nQ\n";
+        };
+        run_result r = run_talveros(args, answers(names, out_answer), dir);
+        run_result p = run_talveros(plain_args, answers(plain_names, plain_out_answer), plain_dir);
         EXPECT_EQ(r.status, 0) << label << "\n" << r.out << r.err;
         EXPECT_EQ(r.status, p.status) << label;
         EXPECT_EQ(r.out, p.out) << label;
