@@ -186,7 +186,7 @@ bool read_nec_file(const std::string& path, nec_output& out, std::string& error)
         error = "is a folder, not a NEC-2 output file";
         return false;
     }
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::in | std::ios::binary);  // the same bytes on Windows
     if (!in) {
         error = std::string("cannot read: ") + std::strerror(errno);
         return false;

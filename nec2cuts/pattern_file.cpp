@@ -1,5 +1,7 @@
 #include "nec2cuts/pattern_file.h"
 
+#include "nec2cuts/file_system.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,18 +28,26 @@ double db_below(double mag, double max_mag)
     return db == 0.0 ? 0.0 : db;
 }
 
+static std::string::size_type last_separator(const std::string& path)
+{
+    for (std::string::size_type i = path.size(); i > 0; --i)
+        if (is_path_separator(path[i - 1]))
+            return i - 1;
+    return std::string::npos;
+}
+
 static std::string base_name(const std::string& path)
 {
-    std::string::size_type slash = path.find_last_of('/');
+    std::string::size_type slash = last_separator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 static std::string folder_of(const std::string& path)
 {
-    std::string::size_type slash = path.find_last_of('/');
+    std::string::size_type slash = last_separator(path);
     if (slash == std::string::npos)
         return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
 // A description line must not begin with a digit, or the reader takes it
@@ -81,10 +91,10 @@ std::string pattern_file_text(const feed_cuts& cuts, bool e_plane, const cut_sou
 
 std::string resolved_path(const std::string& path)
 {
-    char buf[PATH_MAX];
-    if (!realpath(folder_of(path).c_str(), buf))
+    std::string folder = absolute_folder(folder_of(path));
+    if (folder.empty())
         return "";
-    return std::string(buf) + "/" + base_name(path);
+    return comparable_path(folder + "/" + base_name(path));
 }
 
 static bool write_all(int fd, const std::string& text)
@@ -102,14 +112,6 @@ static bool write_all(int fd, const std::string& text)
         left -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-// Permissions of a newly created file: what the umask allows.
-static mode_t new_file_mode()
-{
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 static void remove_temporaries(std::vector<std::string>& temps, std::size_t from)
@@ -138,7 +140,7 @@ bool write_files(const std::vector<output_file>& files, std::string& error)
             return false;
         }
         temps.push_back(name.data());
-        bool ok = write_all(fd, f.text) && fchmod(fd, new_file_mode()) == 0;
+        bool ok = write_all(fd, f.text) && give_new_file_mode(fd);
         int saved = errno;
         if (close(fd) != 0 && ok) {
             ok = false;
@@ -151,7 +153,7 @@ bool write_files(const std::vector<output_file>& files, std::string& error)
         }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+        if (!replace_file(temps[i], files[i].path)) {
             error = files[i].path + ": cannot write: " + std::strerror(errno);
             remove_temporaries(temps, i);
             return false;

@@ -71,7 +71,9 @@ void feedphase::fpdata_in(const char* fname)
     char description[LINESIZE];
     int i = 0;
 
-    std::ifstream in(fname);
+    // Binary, so that Windows reads the bytes that POSIX reads: no end of
+    // file at a Ctrl-Z, CR LF left to the line rules.
+    std::ifstream in(fname, std::ios::in | std::ios::binary);
     const bool opened = static_cast<bool>(in);
     if (opened) {
         std::cout.unsetf(std::ios::scientific);
