@@ -32,6 +32,31 @@ void turns(const double* u, std::size_t m, double z, std::vector<double>& re,
     }
 }
 
+// The sums of c_i exp(-i 2 pi z u_i) at count positions z = start, start +
+// step, ..., each position's turns made from the last by one more turn.
+std::vector<std::complex<double>> turned_sums(const std::complex<double>* c, const double* u,
+                                              std::size_t m, double start, double step,
+                                              std::size_t count)
+{
+    std::vector<double> tr, ti, sr, si;
+    turns(u, m, start, tr, ti);
+    turns(u, m, step, sr, si);
+    std::vector<std::complex<double>> sums;
+    for (std::size_t j = 0; j < count; ++j) {
+        double re = 0, im = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            double cr = c[i].real(), ci = c[i].imag();
+            re += cr * tr[i] - ci * ti[i];
+            im += cr * ti[i] + ci * tr[i];
+            double r = tr[i] * sr[i] - ti[i] * si[i];
+            ti[i] = tr[i] * si[i] + ti[i] * sr[i];
+            tr[i] = r;
+        }
+        sums.emplace_back(re, im);
+    }
+    return sums;
+}
+
 // The slope of the phase against 2 pi u, weighted by the magnitudes: the
 // position where the phase error is least in the least-squares sense.
 double first_estimate(const std::complex<double>* c, const double* u, const double* phase,
@@ -70,22 +95,10 @@ scan_result scan(const std::complex<double>* c, const double* u, std::size_t m, 
                  double hi)
 {
     double step = (hi - lo) / (scan_points - 1);
-    std::vector<double> tr, ti, sr, si;
-    turns(u, m, lo, tr, ti);
-    turns(u, m, step, sr, si);
+    std::vector<std::complex<double>> sums = turned_sums(c, u, m, lo, step, scan_points);
     double power[scan_points];
-    for (int j = 0; j < scan_points; ++j) {
-        double re = 0, im = 0;
-        for (std::size_t i = 0; i < m; ++i) {
-            double cr = c[i].real(), ci = c[i].imag();
-            re += cr * tr[i] - ci * ti[i];
-            im += cr * ti[i] + ci * tr[i];
-            double r = tr[i] * sr[i] - ti[i] * si[i];
-            ti[i] = tr[i] * si[i] + ti[i] * sr[i];
-            tr[i] = r;
-        }
-        power[j] = re * re + im * im;
-    }
+    for (int j = 0; j < scan_points; ++j)
+        power[j] = sums[j].real() * sums[j].real() + sums[j].imag() * sums[j].imag();
     scan_result r{0, {-1, 0, -1}};
     for (int j = 1; j < scan_points; ++j)
         if (power[j] > power[r.best])
@@ -213,22 +226,7 @@ std::vector<std::complex<double>> shifted_sums(const std::complex<double>* c, co
             sums.push_back(shifted_sum(c, u, m, position));
         return sums;
     }
-    std::vector<double> tr, ti, sr, si;
-    turns(u, m, z[0], tr, ti);
-    turns(u, m, z[1] - z[0], sr, si);
-    for (std::size_t j = 0; j < z.size(); ++j) {
-        double re = 0, im = 0;
-        for (std::size_t i = 0; i < m; ++i) {
-            double cr = c[i].real(), ci = c[i].imag();
-            re += cr * tr[i] - ci * ti[i];
-            im += cr * ti[i] + ci * tr[i];
-            double r = tr[i] * sr[i] - ti[i] * si[i];
-            ti[i] = tr[i] * si[i] + ti[i] * sr[i];
-            tr[i] = r;
-        }
-        sums.emplace_back(re, im);
-    }
-    return sums;
+    return turned_sums(c, u, m, z[0], z[1] - z[0], z.size());
 }
 
 double best_position(const std::complex<double>* c, const double* u, const double* phase,

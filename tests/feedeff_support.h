@@ -18,35 +18,6 @@ inline run_result run_feedeff(const std::vector<std::string>& args, const std::s
     return run_program(FEEDEFF_BIN, args, "", dir);
 }
 
-// The named program's path on PATH, or "".
-inline std::string program_on_path(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return "";
-}
-
-// The names in dir but the run's own dot files.
-inline std::vector<std::string> names_in(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..")
-                names.push_back(n);
-        }
-        closedir(d);
-    }
-    return names;
-}
-
 // Ghostscript's run of an EPS file at 50 dpi into nothing.
 inline run_result render(const std::string& eps, const std::string& dir)
 {

@@ -23,34 +23,7 @@ run_result run_nec2cuts(const std::vector<std::string>& args, const std::string&
     return run_program(NEC2CUTS_BIN, args, "", dir);
 }
 
-// The named program's path on PATH, or "".
-std::string on_path(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return "";
-}
-
 std::string fixture(const std::string& name) { return data_path("nec2/" + name); }
-
-std::vector<std::string> folder_entries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..")
-            names.push_back(n);
-    }
-    closedir(d);
-    return names;
-}
 
 struct sample {
     double angle, db, phase;
@@ -156,7 +129,7 @@ TEST(Nec2cutsRun, ErrorsLeaveNoFileBehind)
         EXPECT_NE(r.err.find(c.message), std::string::npos) << what << "\n" << r.err;
         EXPECT_EQ(r.err.compare(0, 10, "nec2cuts: "), 0) << what;
         EXPECT_EQ(read_file(dir + "/E.txt"), "old E\n") << what;
-        EXPECT_EQ(folder_entries(dir).size(), 2u) << what;  // E.txt and folder
+        EXPECT_EQ(names_in(dir).size(), 2u) << what;  // E.txt and folder
     }
 }
 
@@ -185,8 +158,8 @@ TEST(Nec2cutsRun, TalverosReadsEveryAngleAndNoDescriptionAsData)
 // Ghostscript. The edge angles are those of the models' 1-degree patterns.
 TEST(Nec2cutsRun, BundledModelsMakeReports)
 {
-    const std::string nec2c = on_path("nec2c");
-    const std::string gs = on_path("gs");
+    const std::string nec2c = program_on_path("nec2c");
+    const std::string gs = program_on_path("gs");
     ASSERT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
     ASSERT_NE(gs, "") << "Ghostscript is needed";
 

@@ -99,19 +99,6 @@ pattern_row row(double theta, double phi, double eth, double eph)
     return pattern_row{1296.0, theta, phi, eth, 10.0, eph, 20.0, 0};
 }
 
-std::vector<std::string> folder_entries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..")
-            names.push_back(n);
-    }
-    closedir(d);
-    return names;
-}
-
 }  // namespace
 
 TEST(Nec2cutsReader, ReadsCommentsFrequencyAndEveryRow)
@@ -490,7 +477,7 @@ TEST(Nec2cutsFile, WritesBothFilesOrNeither)
             << c.what;
         EXPECT_EQ(error, c.message);
         EXPECT_EQ(read_file(dir + "/E.txt"), "old E\n") << c.what;
-        std::vector<std::string> left = folder_entries(dir);
+        std::vector<std::string> left = names_in(dir);
         EXPECT_EQ(left.size(), 2u) << c.what;  // E.txt and folder: no temporaries
     }
 
@@ -498,7 +485,7 @@ TEST(Nec2cutsFile, WritesBothFilesOrNeither)
     EXPECT_TRUE(write_files({{dir + "/E.txt", "new E\n"}, {dir + "/H.txt", "new H\n"}}, error));
     EXPECT_EQ(read_file(dir + "/E.txt"), "new E\n");
     EXPECT_EQ(read_file(dir + "/H.txt"), "new H\n");
-    EXPECT_EQ(folder_entries(dir).size(), 3u);
+    EXPECT_EQ(names_in(dir).size(), 3u);
     struct stat st;
     ASSERT_EQ(stat((dir + "/H.txt").c_str(), &st), 0);
     mode_t mask = umask(0);

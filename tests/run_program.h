@@ -27,3 +27,9 @@ bool file_exists(const std::string& path);
 
 // The named file of tests/data.
 std::string data_path(const std::string& name);
+
+// The named program's path on PATH, or "".
+std::string program_on_path(const std::string& name);
+
+// The names in the folder but "." and "..".
+std::vector<std::string> names_in(const std::string& dir);
