@@ -90,21 +90,23 @@ int digit_count(std::uint64_t n)
     return guess + (n >= powers_of_ten[guess] ? 1 : 0);
 }
 
+// "00" to "99".
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // n units of 10^-decimals in fixed notation: the whole digits, a point
 // and the decimals if any. Written from the last digit back, two at a time.
 char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
 {
-    static const char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     const int digits = std::max(digit_count(n), decimals + 1);
     char* const end = p + digits + (decimals > 0 ? 1 : 0);
     char* q = end;
     int left = decimals;
     for (; left >= 2; left -= 2, n /= 100) {
         q -= 2;
-        std::memcpy(q, pairs + 2 * (n % 100), 2);
+        std::memcpy(q, digit_pairs + 2 * (n % 100), 2);
     }
     if (left == 1) {
         *--q = static_cast<char>('0' + n % 10);
@@ -114,11 +116,52 @@ char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
         *--q = '.';
     for (; q - p >= 2; n /= 100) {
         q -= 2;
-        std::memcpy(q, pairs + 2 * (n % 100), 2);
+        std::memcpy(q, digit_pairs + 2 * (n % 100), 2);
     }
     if (q != p)
         *--q = static_cast<char>('0' + n);
     return end;
+}
+
+// Exactly count digits of n, leading zeros included, from the last back.
+void put_digits(char* p, std::uint64_t n, int count)
+{
+    char* q = p + count;
+    for (; count >= 2; count -= 2, n /= 100) {
+        q -= 2;
+        std::memcpy(q, digit_pairs + 2 * (n % 100), 2);
+    }
+    if (count == 1)
+        *--q = static_cast<char>('0' + n % 10);
+}
+
+// n, a number of exactly digits digits, in units of 10^-decimals in fixed
+// notation without trailing zeros: as put_fixed_digits writes it, less the
+// zeros at the end of the fraction and a point left with no fraction.
+char* put_general_digits(char* p, std::uint64_t n, int digits, int decimals)
+{
+    const int whole = digits - decimals;
+    if (whole <= 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = whole; i < 0; ++i)
+            *p++ = '0';
+        put_digits(p, n, digits);
+        int kept = digits;
+        while (p[kept - 1] == '0')
+            --kept;
+        return p + kept;
+    }
+    put_digits(p, n, digits);
+    int kept = digits;
+    while (kept > whole && p[kept - 1] == '0')
+        --kept;
+    if (kept == whole)
+        return p + whole;
+    for (int i = kept; i > whole; --i)
+        p[i] = p[i - 1];
+    p[whole] = '.';
+    return p + kept + 1;
 }
 
 // v rounded to whole units of 10^-decimals, as printf rounds: to the
@@ -188,14 +231,7 @@ char* general_text(char* p, char* end, double v, int precision)
             }
             if (std::signbit(v))
                 *p++ = '-';
-            char* last = put_fixed_digits(p, n, shown);
-            if (shown > 0) {
-                while (last[-1] == '0')
-                    --last;
-                if (last[-1] == '.')
-                    --last;
-            }
-            return last;
+            return put_general_digits(p, n, digits, shown);
         }
     }
     return convert(p, end, v, std::chars_format::general, precision);

@@ -33,3 +33,13 @@ void put_ps_point(std::ostream& strm, double x, double y, const char* op)
     at = append(at, op);
     strm.write(line, at - line);
 }
+
+void put_moveto_line(std::ostream& strm, double x, double y)
+{
+    put_ps_point(strm, x, y, "moveto\n");
+}
+
+void put_lineto_line(std::ostream& strm, double x, double y)
+{
+    put_ps_point(strm, x, y, "lineto\n");
+}

@@ -6,6 +6,11 @@
 // number format, with no line end, in one piece.
 void put_ps_point(std::ostream& strm, double x, double y, const char* op);
 
+// "x mm y mm moveto" or "... lineto" and the line end, in one piece: what
+// PS_moveto or PS_lineto and nl write.
+void put_moveto_line(std::ostream& strm, double x, double y);
+void put_lineto_line(std::ostream& strm, double x, double y);
+
 // A point of the page, in millimetres.
 struct Point {
     double xc = 0.0;

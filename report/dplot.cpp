@@ -26,9 +26,9 @@ static void polar_curve(std::ostream& out, const angle_table& power, int angle_s
         const float x = to_single(m * std::cos(static_cast<double>(ang)));
         const float y = to_single(m * std::sin(static_cast<double>(ang)));
         if (!started)
-            out << PS_moveto(x, y) << nl;
+            put_moveto_line(out, x, y);
         else
-            out << PS_lineto(x, y) << nl;
+            put_lineto_line(out, x, y);
         started = true;
     }
 }
@@ -52,7 +52,7 @@ std::string make_circles()
             const float m = to_single(R);
             const float x = to_single(m * std::cos(static_cast<double>(ang)));
             const float y = to_single(m * std::sin(static_cast<double>(ang)));
-            out << PS_lineto(x, y) << nl;
+            put_lineto_line(out, x, y);
         }
         out << "stroke" << nl;
     }

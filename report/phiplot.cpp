@@ -23,9 +23,9 @@ static void phase_curve(std::ostream& out, const angle_table& phi, float phiwidt
         if (!drawable(x, y))
             continue;
         if (!started)
-            out << PS_moveto(x, y) << nl;
+            put_moveto_line(out, x, y);
         else
-            out << PS_lineto(x, y) << nl;
+            put_lineto_line(out, x, y);
         started = true;
     }
 }

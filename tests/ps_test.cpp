@@ -91,3 +91,33 @@ TEST(PSPrimitives, PointTypes)
     s << d;
     EXPECT_EQ(s.str(), "0 mm 0 mm lineto");
 }
+
+TEST(PSPrimitives, LineWritersWriteThePointAndItsLineEnd)
+{
+    struct Case {
+        double x, y;
+        std::ios::fmtflags flags;
+        std::streamsize precision, width;
+    };
+    const Case cases[] = {
+        {7.5, 0, std::ios::dec, 6, 0},
+        {-3.27835e-07, 1234567.0, std::ios::dec, 6, 0},
+        {0.651181, -3.69303, std::ios::dec, 3, 0},
+        {1.5, -2, std::ios::fixed, 2, 0},
+        {1.5, -2, std::ios::dec, 6, 12},          // the width pads x alone
+        {1.0 / 3, 2.0 / 3, std::ios::fixed, 60, 0},  // past the one-piece precision
+    };
+    for (const Case& c : cases) {
+        std::ostringstream want, got;
+        for (std::ostringstream* s : {&want, &got}) {
+            s->flags(c.flags);
+            s->precision(c.precision);
+        }
+        want.width(c.width);
+        want << PS_moveto(c.x, c.y) << nl << PS_lineto(c.y, c.x) << nl;
+        got.width(c.width);
+        put_moveto_line(got, c.x, c.y);
+        put_lineto_line(got, c.y, c.x);
+        EXPECT_EQ(got.str(), want.str()) << c.x << " " << c.y;
+    }
+}
