@@ -123,47 +123,6 @@ char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
     return end;
 }
 
-// Exactly count digits of n, leading zeros included, from the last back.
-void put_digits(char* p, std::uint64_t n, int count)
-{
-    char* q = p + count;
-    for (; count >= 2; count -= 2, n /= 100) {
-        q -= 2;
-        std::memcpy(q, digit_pairs + 2 * (n % 100), 2);
-    }
-    if (count == 1)
-        *--q = static_cast<char>('0' + n % 10);
-}
-
-// n, a number of exactly digits digits, in units of 10^-decimals in fixed
-// notation without trailing zeros: as put_fixed_digits writes it, less the
-// zeros at the end of the fraction and a point left with no fraction.
-char* put_general_digits(char* p, std::uint64_t n, int digits, int decimals)
-{
-    const int whole = digits - decimals;
-    if (whole <= 0) {
-        *p++ = '0';
-        *p++ = '.';
-        for (int i = whole; i < 0; ++i)
-            *p++ = '0';
-        put_digits(p, n, digits);
-        int kept = digits;
-        while (p[kept - 1] == '0')
-            --kept;
-        return p + kept;
-    }
-    put_digits(p, n, digits);
-    int kept = digits;
-    while (kept > whole && p[kept - 1] == '0')
-        --kept;
-    if (kept == whole)
-        return p + whole;
-    for (int i = kept; i > whole; --i)
-        p[i] = p[i - 1];
-    p[whole] = '.';
-    return p + kept + 1;
-}
-
 // v rounded to whole units of 10^-decimals, as printf rounds: to the
 // nearest, a tie to even. False where that does not fit 64 bits.
 bool rounded(double v, int decimals, std::uint64_t* n)
@@ -231,7 +190,11 @@ char* general_text(char* p, char* end, double v, int precision)
             }
             if (std::signbit(v))
                 *p++ = '-';
-            return put_general_digits(p, n, digits, shown);
+            while (shown > 0 && n % 10 == 0) {  // no trailing zeros, nor a bare point
+                n /= 10;
+                --shown;
+            }
+            return put_fixed_digits(p, n, shown);
         }
     }
     return convert(p, end, v, std::chars_format::general, precision);
@@ -314,7 +277,7 @@ std::size_t float_text(char* buf, double v, fmt::fmtflags flags, std::streamsize
         switch (flags & fmt::floatfield) {
         case fmt::fixed:
             last = fixed_text(p, end, v, prec);
-            if (point)
+            if (point && prec == 0)  // any decimals come after a point
                 last = ensure_point(p, last);
             break;
         case fmt::scientific:
