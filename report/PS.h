@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 
 // Writes "x mm y mm OP" (OP "moveto" or "lineto") in the stream's own
@@ -10,6 +11,27 @@ void put_ps_point(std::ostream& strm, double x, double y, const char* op);
 // PS_moveto or PS_lineto and nl write.
 void put_moveto_line(std::ostream& strm, double x, double y);
 void put_lineto_line(std::ostream& strm, double x, double y);
+
+// The lines of put_moveto_line and put_lineto_line, gathered and written
+// some kilobytes at a time. Nothing else may go to the stream between the
+// first point and flush().
+class ps_path {
+public:
+    explicit ps_path(std::ostream& strm) : out(strm) {}
+    ps_path(const ps_path&) = delete;
+    ps_path& operator=(const ps_path&) = delete;
+
+    void moveto(double x, double y) { add(x, y, "moveto\n"); }
+    void lineto(double x, double y) { add(x, y, "lineto\n"); }
+    void flush();
+
+private:
+    void add(double x, double y, const char* op);
+
+    std::ostream& out;
+    std::size_t used = 0;
+    char text[8192];
+};
 
 // A point of the page, in millimetres.
 struct Point {

@@ -13,6 +13,7 @@
 static void polar_curve(std::ostream& out, const angle_table& power, int angle_sign,
                         float height, double xcircles, double mscale)
 {
+    ps_path path(out);
     bool started = false;
     for (int d = 0; d < max_ang; ++d) {
         float m = to_single(power[d] * mscale);
@@ -26,11 +27,12 @@ static void polar_curve(std::ostream& out, const angle_table& power, int angle_s
         const float x = to_single(m * std::cos(static_cast<double>(ang)));
         const float y = to_single(m * std::sin(static_cast<double>(ang)));
         if (!started)
-            put_moveto_line(out, x, y);
+            path.moveto(x, y);
         else
-            put_lineto_line(out, x, y);
+            path.lineto(x, y);
         started = true;
     }
+    path.flush();
 }
 
 namespace {
@@ -46,14 +48,17 @@ std::string make_circles()
     std::ostringstream out;
     for (int j = 1; j <= circles; ++j) {
         const double R = height * j / xcircles;
-        out << "newpath" << nl << PS_moveto(R, 0) << nl;
+        out << "newpath" << nl;
+        ps_path path(out);
+        path.moveto(R, 0);
         for (int d = 0; d <= 360; ++d) {
             const float ang = to_single(d / crad);
             const float m = to_single(R);
             const float x = to_single(m * std::cos(static_cast<double>(ang)));
             const float y = to_single(m * std::sin(static_cast<double>(ang)));
-            put_lineto_line(out, x, y);
+            path.lineto(x, y);
         }
+        path.flush();
         out << "stroke" << nl;
     }
     return out.str();

@@ -121,3 +121,42 @@ TEST(PSPrimitives, LineWritersWriteThePointAndItsLineEnd)
         EXPECT_EQ(got.str(), want.str()) << c.x << " " << c.y;
     }
 }
+
+TEST(PSPrimitives, PathWritesWhatTheLineWritersWrite)
+{
+    struct Case {
+        std::ios::fmtflags flags;
+        std::streamsize precision, width;
+        int points;
+    };
+    const Case cases[] = {
+        {std::ios::dec, 6, 0, 0},
+        {std::ios::dec, 6, 0, 1},
+        {std::ios::dec, 6, 0, 700},        // several pieces
+        {std::ios::dec, 6, 9, 3},          // the width pads the first x alone
+        {std::ios::fixed, 2, 0, 300},
+        {std::ios::scientific, 17, 0, 300},
+        {std::ios::fixed, 60, 0, 5},       // past the one-piece precision
+    };
+    for (const Case& c : cases) {
+        std::ostringstream want, got;
+        for (std::ostringstream* s : {&want, &got}) {
+            s->flags(c.flags);
+            s->precision(c.precision);
+            s->width(c.width);
+        }
+        ps_path path(got);
+        for (int i = 0; i < c.points; ++i) {
+            const double x = 30 * std::cos(i / crad) / 3, y = -7.5 * std::sin(i / crad) * i;
+            if (i % 50 == 0) {
+                put_moveto_line(want, x, y);
+                path.moveto(x, y);
+            } else {
+                put_lineto_line(want, x, y);
+                path.lineto(x, y);
+            }
+        }
+        path.flush();
+        EXPECT_EQ(got.str(), want.str()) << c.points << " points, precision " << c.precision;
+    }
+}
