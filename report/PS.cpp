@@ -10,43 +10,39 @@ constexpr std::streamsize short_precision = 40;  // beyond it, numbers are writt
 constexpr std::size_t max_op = 8;
 constexpr std::size_t line_room = 2 * float_text_room(short_precision) + 8 + max_op;
 
-// Whether a point line can be made apart from the stream: no width to
-// pad to, a precision of the short kind and an operator that fits.
-bool short_format(const std::ostream& strm, const char* op)
+// Whether the stream's number format lets a point line be made apart
+// from it: no width to pad to and a precision of the short kind.
+bool short_format(const std::ostream& strm)
 {
-    return strm.width() == 0 && strm.precision() <= short_precision && std::strlen(op) <= max_op;
+    return strm.width() == 0 && strm.precision() <= short_precision;
 }
 
-char* append(char* at, const char* text)
+// "x mm y mm " at `at`, in the stream's number format.
+char* coordinates_text(char* at, const std::ostream& strm, double x, double y)
 {
-    while (*text != '\0')
-        *at++ = *text++;
-    return at;
-}
-
-// "x mm y mm OP" at `at`, in the stream's number format; at most
-// line_room characters.
-char* point_text(char* at, const std::ostream& strm, double x, double y, const char* op)
-{
-    at += float_text(at, x, strm.flags(), strm.precision());
+    const std::ios::fmtflags flags = strm.flags();
+    const std::streamsize precision = strm.precision();
+    at += float_text(at, x, flags, precision);
     std::memcpy(at, " mm ", 4);
     at += 4;
-    at += float_text(at, y, strm.flags(), strm.precision());
+    at += float_text(at, y, flags, precision);
     std::memcpy(at, " mm ", 4);
-    at += 4;
-    return append(at, op);
+    return at + 4;
 }
 
 }  // namespace
 
 void put_ps_point(std::ostream& strm, double x, double y, const char* op)
 {
-    if (!short_format(strm, op)) {
+    const std::size_t op_length = std::strlen(op);
+    if (!short_format(strm) || op_length > max_op) {
         strm << num{x} << " mm " << num{y} << " mm " << op;
         return;
     }
     char line[line_room];
-    strm.write(line, point_text(line, strm, x, y, op) - line);
+    char* at = coordinates_text(line, strm, x, y);
+    std::memcpy(at, op, op_length);
+    strm.write(line, at + op_length - line);
 }
 
 void put_moveto_line(std::ostream& strm, double x, double y)
@@ -59,16 +55,18 @@ void put_lineto_line(std::ostream& strm, double x, double y)
     put_ps_point(strm, x, y, "lineto\n");
 }
 
-void ps_path::add(double x, double y, const char* op)
+void ps_path::add(double x, double y, const char (&op_line)[8])
 {
-    if (!short_format(out, op)) {
+    if (!short_format(out)) {
         flush();
-        put_ps_point(out, x, y, op);
+        put_ps_point(out, x, y, op_line);
         return;
     }
     if (used + line_room > sizeof text)
         flush();
-    used = static_cast<std::size_t>(point_text(text + used, out, x, y, op) - text);
+    char* at = coordinates_text(text + used, out, x, y);
+    std::memcpy(at, op_line, 8);
+    used = static_cast<std::size_t>(at + 7 - text);
 }
 
 void ps_path::flush()

@@ -26,7 +26,8 @@ public:
     void flush();
 
 private:
-    void add(double x, double y, const char* op);
+    // op_line: six letters and the line end.
+    void add(double x, double y, const char (&op_line)[8]);
 
     std::ostream& out;
     std::size_t used = 0;
