@@ -17,11 +17,10 @@ bool short_format(const std::ostream& strm)
     return strm.width() == 0 && strm.precision() <= short_precision;
 }
 
-// "x mm y mm " at `at`, in the stream's number format.
-char* coordinates_text(char* at, const std::ostream& strm, double x, double y)
+// "x mm y mm " at `at`, in this number format.
+char* coordinates_text(char* at, std::ios::fmtflags flags, std::streamsize precision, double x,
+                       double y)
 {
-    const std::ios::fmtflags flags = strm.flags();
-    const std::streamsize precision = strm.precision();
     at += float_text(at, x, flags, precision);
     std::memcpy(at, " mm ", 4);
     at += 4;
@@ -40,7 +39,7 @@ void put_ps_point(std::ostream& strm, double x, double y, const char* op)
         return;
     }
     char line[line_room];
-    char* at = coordinates_text(line, strm, x, y);
+    char* at = coordinates_text(line, strm.flags(), strm.precision(), x, y);
     std::memcpy(at, op, op_length);
     strm.write(line, at + op_length - line);
 }
@@ -64,7 +63,7 @@ void ps_path::add(double x, double y, const char (&op_line)[8])
     }
     if (used + line_room > sizeof text)
         flush();
-    char* at = coordinates_text(text + used, out, x, y);
+    char* at = coordinates_text(text + used, out.flags(), out.precision(), x, y);
     std::memcpy(at, op_line, 8);
     used = static_cast<std::size_t>(at + 7 - text);
 }
@@ -74,4 +73,12 @@ void ps_path::flush()
     if (used != 0)
         out.write(text, static_cast<std::streamsize>(used));
     used = 0;
+}
+
+void append_ps_line(std::string& text, double x, double y, const char (&op_line)[8])
+{
+    char line[line_room];
+    char* at = coordinates_text(line, std::ios::dec, 6, x, y);
+    std::memcpy(at, op_line, 7);
+    text.append(line, at + 7);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
 
 // Writes "x mm y mm OP" (OP "moveto" or "lineto") in the stream's own
 // number format, with no line end, in one piece.
@@ -11,6 +12,10 @@ void put_ps_point(std::ostream& strm, double x, double y, const char* op);
 // PS_moveto or PS_lineto and nl write.
 void put_moveto_line(std::ostream& strm, double x, double y);
 void put_lineto_line(std::ostream& strm, double x, double y);
+
+// Appends what put_moveto_line or put_lineto_line writes to a stream in
+// the default number format. op_line: "moveto\n" or "lineto\n".
+void append_ps_line(std::string& text, double x, double y, const char (&op_line)[8]);
 
 // The lines of put_moveto_line and put_lineto_line, gathered and written
 // some kilobytes at a time. Nothing else may go to the stream between the

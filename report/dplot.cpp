@@ -1,6 +1,5 @@
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "model/feedphase.h"
@@ -45,23 +44,22 @@ const double xcircles = circles;
 // in every report, so their text is made once per process.
 std::string make_circles()
 {
-    std::ostringstream out;
+    std::string text;
+    text.reserve(circles * 370 * 32);  // some 32 characters a line: the text grows in place
     for (int j = 1; j <= circles; ++j) {
         const double R = height * j / xcircles;
-        out << "newpath" << nl;
-        ps_path path(out);
-        path.moveto(R, 0);
+        text += "newpath\n";
+        append_ps_line(text, R, 0, "moveto\n");
         for (int d = 0; d <= 360; ++d) {
             const float ang = to_single(d / crad);
             const float m = to_single(R);
             const float x = to_single(m * std::cos(static_cast<double>(ang)));
             const float y = to_single(m * std::sin(static_cast<double>(ang)));
-            path.lineto(x, y);
+            append_ps_line(text, x, y, "lineto\n");
         }
-        path.flush();
-        out << "stroke" << nl;
+        text += "stroke\n";
     }
-    return out.str();
+    return text;
 }
 
 const std::string& circles_text()

@@ -160,3 +160,18 @@ TEST(PSPrimitives, PathWritesWhatTheLineWritersWrite)
         EXPECT_EQ(got.str(), want.str()) << c.points << " points, precision " << c.precision;
     }
 }
+
+TEST(PSPrimitives, AppendedLinesAreThoseOfAStreamInTheDefaultFormat)
+{
+    const double points[][2] = {{7.5, 0}, {-3.27835e-07, 30}, {0.651181, -3.69303},
+                                {1234567.0, 0.0001}, {-0.0, 1e-05}, {22.5, -15.000001}};
+    std::string text = "newpath\n";
+    std::ostringstream want;
+    want << "newpath\n";
+    for (const auto& p : points) {
+        append_ps_line(text, p[0], p[1], "moveto\n");
+        append_ps_line(text, p[1], p[0], "lineto\n");
+        want << PS_moveto(p[0], p[1]) << nl << PS_lineto(p[1], p[0]) << nl;
+    }
+    EXPECT_EQ(text, want.str());
+}
