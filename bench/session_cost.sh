@@ -61,8 +61,11 @@ timed() {
     "$@" perf stat -r 50 -e task-clock --pre "$rewind" 2>&1 >/dev/null |
         awk '/task-clock/ { t = $1 } /time elapsed/ { e = $1 * 1000 } END { print t, e }'
 }
+# A first round of each, not counted, warms the caches and shows that the
+# runs make the whole session.
 rm -f $outputs
 timed session >/dev/null
+timed floor >/dev/null
 grep -v '^%%CreationDate' rec/session-P.eps > want-P.eps
 grep -v '^%%CreationDate' session-P.eps 2>/dev/null | cmp -s - want-P.eps ||
     { echo "the timed runs did not make the whole session" >&2; exit 1; }
