@@ -65,10 +65,10 @@ timed() {
 # runs make the whole session.
 rm -f $outputs
 timed session >/dev/null
-timed floor >/dev/null
 grep -v '^%%CreationDate' rec/session-P.eps > want-P.eps
 grep -v '^%%CreationDate' session-P.eps 2>/dev/null | cmp -s - want-P.eps ||
     { echo "the timed runs did not make the whole session" >&2; exit 1; }
+timed floor >/dev/null
 
 # The two take turns, so that a slow spell of the machine falls on both;
 # each keeps its best mean of the rounds.
