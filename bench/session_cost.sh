@@ -3,8 +3,9 @@
 # and a P report of the 181-point feed in bench/data (full angle 120,
 # maximum shift 4), then counts the instructions of that run and of
 # io_floor, which reads the same inputs and writes the same bytes, under
-# callgrind. With --time it also times both side by side, 50 runs each
-# (perf stat -r 50).
+# callgrind. With --time it also times both side by side: rounds of 50
+# runs each (perf stat -r 50), session and floor in turn, and gives the
+# best mean of each.
 #
 #   sh bench/session_cost.sh [--time]
 set -e
@@ -60,13 +61,34 @@ timed() {
     "$@" perf stat -r 50 -e task-clock --pre "$rewind" 2>&1 >/dev/null |
         awk '/task-clock/ { t = $1 } /time elapsed/ { e = $1 * 1000 } END { print t, e }'
 }
+# A first round of each, not counted, warms the caches and shows that the
+# runs make the whole session.
 rm -f $outputs
-session_t="$(timed session)"
+timed session >/dev/null
 grep -v '^%%CreationDate' rec/session-P.eps > want-P.eps
 grep -v '^%%CreationDate' session-P.eps 2>/dev/null | cmp -s - want-P.eps ||
     { echo "the timed runs did not make the whole session" >&2; exit 1; }
-floor_t="$(timed floor)"
-echo "$session_t $floor_t" | awk '{
-    printf "talveros session: %.3f ms task-clock, %.3f ms elapsed (mean of 50 runs)\n", $1, $2
-    printf "io_floor:         %.3f ms task-clock, %.3f ms elapsed\n", $3, $4
-    printf "ratio:            %.2f task-clock, %.2f elapsed\n", $1 / $3, $2 / $4 }'
+timed floor >/dev/null
+
+# The two take turns, so that a slow spell of the machine falls on both;
+# each keeps its best mean of the rounds.
+rounds=7
+: > times.txt
+round=1
+while [ "$round" -le "$rounds" ]; do
+    echo "session $(timed session)" >> times.txt
+    echo "floor $(timed floor)" >> times.txt
+    round=$((round + 1))
+done
+awk -v rounds="$rounds" '
+    {
+        if (!(($1, 2) in min) || $2 < min[$1, 2]) min[$1, 2] = $2
+        if (!(($1, 3) in min) || $3 < min[$1, 3]) min[$1, 3] = $3
+    }
+    END {
+        printf "best mean of %d rounds of 50 runs each, taken in turn:\n", rounds
+        printf "talveros session: %.3f ms task-clock, %.3f ms elapsed\n", min["session", 2], min["session", 3]
+        printf "io_floor:         %.3f ms task-clock, %.3f ms elapsed\n", min["floor", 2], min["floor", 3]
+        printf "ratio:            %.2f task-clock, %.2f elapsed\n",
+            min["session", 2] / min["floor", 2], min["session", 3] / min["floor", 3]
+    }' times.txt

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <iostream>
+#include <string>
 
 #include "driver/console.h"
 #include "model/feedphase.h"
@@ -95,7 +96,7 @@ static void run_displacement_report(feedphase& g, const char* ofname, char plott
 
 int talveros_run(int argc, char** argv)
 {
-    std::cerr << argc - 1 << " files specified " << "\n";
+    std::cerr << std::to_string(argc - 1) + " files specified \n";  // one write, not three
 
     feedphase g;
     g.banner(std::cout);

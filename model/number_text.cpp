@@ -90,21 +90,23 @@ int digit_count(std::uint64_t n)
     return guess + (n >= powers_of_ten[guess] ? 1 : 0);
 }
 
+// "00" to "99".
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // n units of 10^-decimals in fixed notation: the whole digits, a point
 // and the decimals if any. Written from the last digit back, two at a time.
 char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
 {
-    static const char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
     const int digits = std::max(digit_count(n), decimals + 1);
     char* const end = p + digits + (decimals > 0 ? 1 : 0);
     char* q = end;
     int left = decimals;
     for (; left >= 2; left -= 2, n /= 100) {
         q -= 2;
-        std::memcpy(q, pairs + 2 * (n % 100), 2);
+        std::memcpy(q, digit_pairs + 2 * (n % 100), 2);
     }
     if (left == 1) {
         *--q = static_cast<char>('0' + n % 10);
@@ -114,7 +116,7 @@ char* put_fixed_digits(char* p, std::uint64_t n, int decimals)
         *--q = '.';
     for (; q - p >= 2; n /= 100) {
         q -= 2;
-        std::memcpy(q, pairs + 2 * (n % 100), 2);
+        std::memcpy(q, digit_pairs + 2 * (n % 100), 2);
     }
     if (q != p)
         *--q = static_cast<char>('0' + n);
@@ -188,14 +190,11 @@ char* general_text(char* p, char* end, double v, int precision)
             }
             if (std::signbit(v))
                 *p++ = '-';
-            char* last = put_fixed_digits(p, n, shown);
-            if (shown > 0) {
-                while (last[-1] == '0')
-                    --last;
-                if (last[-1] == '.')
-                    --last;
+            while (shown > 0 && n % 10 == 0) {  // no trailing zeros, nor a bare point
+                n /= 10;
+                --shown;
             }
-            return last;
+            return put_fixed_digits(p, n, shown);
         }
     }
     return convert(p, end, v, std::chars_format::general, precision);
@@ -278,7 +277,7 @@ std::size_t float_text(char* buf, double v, fmt::fmtflags flags, std::streamsize
         switch (flags & fmt::floatfield) {
         case fmt::fixed:
             last = fixed_text(p, end, v, prec);
-            if (point)
+            if (point && prec == 0)  // any decimals come after a point
                 last = ensure_point(p, last);
             break;
         case fmt::scientific:

@@ -1,6 +1,5 @@
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "model/feedphase.h"
@@ -13,6 +12,7 @@
 static void polar_curve(std::ostream& out, const angle_table& power, int angle_sign,
                         float height, double xcircles, double mscale)
 {
+    ps_path path(out);
     bool started = false;
     for (int d = 0; d < max_ang; ++d) {
         float m = to_single(power[d] * mscale);
@@ -26,11 +26,12 @@ static void polar_curve(std::ostream& out, const angle_table& power, int angle_s
         const float x = to_single(m * std::cos(static_cast<double>(ang)));
         const float y = to_single(m * std::sin(static_cast<double>(ang)));
         if (!started)
-            out << PS_moveto(x, y) << nl;
+            path.moveto(x, y);
         else
-            out << PS_lineto(x, y) << nl;
+            path.lineto(x, y);
         started = true;
     }
+    path.flush();
 }
 
 namespace {
@@ -43,20 +44,22 @@ const double xcircles = circles;
 // in every report, so their text is made once per process.
 std::string make_circles()
 {
-    std::ostringstream out;
+    std::string text;
+    text.reserve(circles * 370 * 32);  // some 32 characters a line: the text grows in place
     for (int j = 1; j <= circles; ++j) {
         const double R = height * j / xcircles;
-        out << "newpath" << nl << PS_moveto(R, 0) << nl;
+        text += "newpath\n";
+        append_ps_line(text, R, 0, "moveto\n");
         for (int d = 0; d <= 360; ++d) {
             const float ang = to_single(d / crad);
             const float m = to_single(R);
             const float x = to_single(m * std::cos(static_cast<double>(ang)));
             const float y = to_single(m * std::sin(static_cast<double>(ang)));
-            out << PS_lineto(x, y) << nl;
+            append_ps_line(text, x, y, "lineto\n");
         }
-        out << "stroke" << nl;
+        text += "stroke\n";
     }
-    return out.str();
+    return text;
 }
 
 const std::string& circles_text()

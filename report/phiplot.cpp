@@ -14,6 +14,7 @@
 static void phase_curve(std::ostream& out, const angle_table& phi, float phiwidth, float phiheight)
 {
     const double S = phiheight / pi;  // mm per radian: the grid's -90..90 labels hold
+    ps_path path(out);
     bool started = false;
     for (int ang = 0; ang <= 90; ++ang) {
         if (ang > 0 && !(std::fabs(phi[ang]) * crad <= 100))
@@ -23,11 +24,12 @@ static void phase_curve(std::ostream& out, const angle_table& phi, float phiwidt
         if (!drawable(x, y))
             continue;
         if (!started)
-            out << PS_moveto(x, y) << nl;
+            path.moveto(x, y);
         else
-            out << PS_lineto(x, y) << nl;
+            path.lineto(x, y);
         started = true;
     }
+    path.flush();
 }
 
 // A curve's legend in the frame's upper-left corner: a sample line at

@@ -36,7 +36,7 @@ void curve_through(std::ostream& out, double x, double y, bool& started)
     if (!drawable(x, y))
         return;
     if (!started)
-        out << PS_moveto(x, y) << nl;
+        put_moveto_line(out, x, y);
     started = true;
-    out << PS_lineto(x, y) << nl;
+    put_lineto_line(out, x, y);
 }

@@ -91,3 +91,87 @@ TEST(PSPrimitives, PointTypes)
     s << d;
     EXPECT_EQ(s.str(), "0 mm 0 mm lineto");
 }
+
+TEST(PSPrimitives, LineWritersWriteThePointAndItsLineEnd)
+{
+    struct Case {
+        double x, y;
+        std::ios::fmtflags flags;
+        std::streamsize precision, width;
+    };
+    const Case cases[] = {
+        {7.5, 0, std::ios::dec, 6, 0},
+        {-3.27835e-07, 1234567.0, std::ios::dec, 6, 0},
+        {0.651181, -3.69303, std::ios::dec, 3, 0},
+        {1.5, -2, std::ios::fixed, 2, 0},
+        {1.5, -2, std::ios::dec, 6, 12},          // the width pads x alone
+        {1.0 / 3, 2.0 / 3, std::ios::fixed, 60, 0},  // past the one-piece precision
+    };
+    for (const Case& c : cases) {
+        std::ostringstream want, got;
+        for (std::ostringstream* s : {&want, &got}) {
+            s->flags(c.flags);
+            s->precision(c.precision);
+        }
+        want.width(c.width);
+        want << PS_moveto(c.x, c.y) << nl << PS_lineto(c.y, c.x) << nl;
+        got.width(c.width);
+        put_moveto_line(got, c.x, c.y);
+        put_lineto_line(got, c.y, c.x);
+        EXPECT_EQ(got.str(), want.str()) << c.x << " " << c.y;
+    }
+}
+
+TEST(PSPrimitives, PathWritesWhatTheLineWritersWrite)
+{
+    struct Case {
+        std::ios::fmtflags flags;
+        std::streamsize precision, width;
+        int points;
+    };
+    const Case cases[] = {
+        {std::ios::dec, 6, 0, 0},
+        {std::ios::dec, 6, 0, 1},
+        {std::ios::dec, 6, 0, 700},        // several pieces
+        {std::ios::dec, 6, 9, 3},          // the width pads the first x alone
+        {std::ios::fixed, 2, 0, 300},
+        {std::ios::scientific, 17, 0, 300},
+        {std::ios::fixed, 60, 0, 5},       // past the one-piece precision
+    };
+    for (const Case& c : cases) {
+        std::ostringstream want, got;
+        for (std::ostringstream* s : {&want, &got}) {
+            s->flags(c.flags);
+            s->precision(c.precision);
+            s->width(c.width);
+        }
+        ps_path path(got);
+        for (int i = 0; i < c.points; ++i) {
+            const double x = 30 * std::cos(i / crad) / 3, y = -7.5 * std::sin(i / crad) * i;
+            if (i % 50 == 0) {
+                put_moveto_line(want, x, y);
+                path.moveto(x, y);
+            } else {
+                put_lineto_line(want, x, y);
+                path.lineto(x, y);
+            }
+        }
+        path.flush();
+        EXPECT_EQ(got.str(), want.str()) << c.points << " points, precision " << c.precision;
+    }
+}
+
+TEST(PSPrimitives, AppendedLinesAreThoseOfAStreamInTheDefaultFormat)
+{
+    const double points[][2] = {{7.5, 0}, {-3.27835e-07, 30}, {0.651181, -3.69303},
+                                {1234567.0, 0.0001}, {-0.0, 1e-05}, {22.5, -15.000001}};
+    std::string text = "newpath\n";
+    std::ostringstream want;
+    want << "newpath\n";
+    for (const auto& p : points) {
+        append_ps_line(text, p[0], p[1], "moveto\n");
+        append_ps_line(text, p[1], p[0], "lineto\n");
+        want << PS_moveto(p[0], p[1]) << nl << PS_lineto(p[1], p[0]) << nl;
+    }
+    EXPECT_EQ(text, want.str());
+}
