@@ -9,6 +9,7 @@
 #include "feedeff/integrals.h"
 #include "feedeff/phase_search.h"
 #include "model/constants.h"
+#include "model/number_text.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ constexpr double max_turn = 0.1;  // radians of phase about the feed position in
 void check_half_angle(double half_angle_deg)
 {
     if (!(half_angle_deg >= min_half_angle && half_angle_deg <= max_half_angle))
-        throw feed_error("the half-angle " + general_text(half_angle_deg) + " degrees (f/D " +
-                         general_text(f_over_d_of(half_angle_deg)) + ") is outside " +
-                         general_text(min_half_angle) + " to " + general_text(max_half_angle) +
-                         " degrees (f/D " + general_text(f_over_d_of(max_half_angle)) + " to " +
-                         general_text(f_over_d_of(min_half_angle)) + ")");
+        throw feed_error("the half-angle " + number_text(half_angle_deg) + " degrees (f/D " +
+                         number_text(f_over_d_of(half_angle_deg)) + ") is outside " +
+                         number_text(min_half_angle) + " to " + number_text(max_half_angle) +
+                         " degrees (f/D " + number_text(f_over_d_of(max_half_angle)) + " to " +
+                         number_text(f_over_d_of(min_half_angle)) + ")");
 }
 
 void check_position(double z)

@@ -18,10 +18,3 @@ std::string short_text(double value)
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
 }
-
-std::string general_text(double value)
-{
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
-    return std::string(buf, r.ptr);
-}

@@ -7,8 +7,5 @@
 // that rounds to zero is written without a minus sign.
 std::string fixed_text(double value, int decimals);
 
-// The number to six significant digits, as %g writes it.
-std::string general_text(double value);
-
 // The shortest text that reads back as the number.
 std::string short_text(double value);
