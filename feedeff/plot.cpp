@@ -132,20 +132,20 @@ void axes(page& p, const frame& f, double xstep, double ystep, const std::string
     for (double v : ticks(f.xmin, f.xmax, xstep)) {
         p.line(num(f.x(v)) + " " + num(f.y0) + " m " + num(f.x(v)) + " " + num(f.y0 + f.h) +
                " l s");
-        labels += num(f.x(v)) + " " + num(f.y0 - 11) + " m " + ps_string(fixed_text(v, xd)) +
+        labels += num(f.x(v)) + " " + num(f.y0 - 11) + " m " + ps_literal(fixed_text(v, xd)) +
                   " ct\n";
     }
     for (double v : ticks(f.ymin, f.ymax, ystep)) {
         p.line(num(f.x0) + " " + num(f.y(v)) + " m " + num(f.x0 + f.w) + " " + num(f.y(v)) +
                " l s");
-        labels += num(f.x0 - 4) + " " + num(f.y(v) - 3) + " m " + ps_string(fixed_text(v, yd)) +
+        labels += num(f.x0 - 4) + " " + num(f.y(v) - 3) + " m " + ps_literal(fixed_text(v, yd)) +
                   " rt\n";
     }
     p.line("0 setgray 8 F");
     p.text += labels;
-    p.line(num(f.x0 + f.w / 2) + " " + num(f.y0 - 24) + " m " + ps_string(xtitle) + " ct");
+    p.line(num(f.x0 + f.w / 2) + " " + num(f.y0 - 24) + " m " + ps_literal(xtitle) + " ct");
     p.line("gsave " + num(f.x0 - 34) + " " + num(f.y0 + f.h / 2) + " translate 90 rotate 0 0 m " +
-           ps_string(ytitle) + " ct grestore");
+           ps_literal(ytitle) + " ct grestore");
 }
 
 // The legend's first line at (x, y) of the frame, as fractions of it.
@@ -156,7 +156,7 @@ void legend(page& p, const frame& f, const curve_style* styles, int n, double fx
         double x = f.x0 + fx * f.w;
         style(p, styles[i]);
         p.line(num(x) + " " + num(y + 3) + " m " + num(x + 24) + " " + num(y + 3) + " l s");
-        p.line("0 setgray 8 F " + num(x + 30) + " " + num(y) + " m " + ps_string(styles[i].label) +
+        p.line("0 setgray 8 F " + num(x + 30) + " " + num(y) + " m " + ps_literal(styles[i].label) +
                " show");
     }
 }
@@ -258,7 +258,7 @@ const char* const prolog =
 
 }  // namespace
 
-std::string ps_string(const std::string& text)
+std::string ps_literal(const std::string& text)
 {
     std::string out = "(";
     for (unsigned char c : text) {
@@ -281,7 +281,7 @@ std::string plot_text(const feed_analysis& a, const std::string& title)
 {
     page p;
     p.text = prolog;
-    p.line("0 setgray 14 F 297.5 808 m " + ps_string(title) + " ct");
+    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title) + " ct");
     const efficiency_row& best = a.rows[a.best];
     std::string summary = "Best: f/D " + fixed_text(best.f_over_d, 4) + ", half-angle " +
                           fixed_text(best.half_angle, 2) + " degrees, aperture efficiency " +
@@ -289,7 +289,7 @@ std::string plot_text(const feed_analysis& a, const std::string& title)
     if (best.gain_dbi)
         summary += ", gain " + fixed_text(*best.gain_dbi, 2) + " dBi";
     summary += ", phase centre " + fixed_text(best.phase_center, 3) + " wavelengths";
-    p.line("9 F 297.5 792 m " + ps_string(summary) + " ct");
+    p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
     pattern_panel(p, a.fields, frame{80, 560, 460, 200, 0, 180, db_bottom, 0});
     efficiency_panel(p, a, frame{80, 320, 460, 190, 0, 1, 0, 100});
     sweep_panel(p, a, frame{80, 70, 460, 190, 0, 1, 0, 100});

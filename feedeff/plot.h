@@ -9,5 +9,6 @@
 // aperture efficiency against the feed position.
 std::string plot_text(const feed_analysis& a, const std::string& title);
 
-// The text as a PostScript string, in its parentheses.
-std::string ps_string(const std::string& text);
+// The text as a PostScript string literal, in its parentheses: every byte
+// outside printable ASCII as an octal escape.
+std::string ps_literal(const std::string& text);

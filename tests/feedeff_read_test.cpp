@@ -83,5 +83,5 @@ TEST(FeedeffPlot, TitlesMakeValidStrings)
         {"", "()"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ps_string(c.text), c.ps) << c.text;
+        EXPECT_EQ(ps_literal(c.text), c.ps) << c.text;
 }
