@@ -126,8 +126,7 @@ row_parts parts_of(const feed_fields& feed, double theta0, double theta_b)
         if (feed.theta[i] <= theta0)
             r.cross_peak = std::fmax(r.cross_peak, cross[i]);
     }
-    std::size_t p = nearest_four(r.m, h, theta0);
-    r.cross_peak = std::fmax(r.cross_peak, cubic_at(cross.data() + p, theta0 / h - p));
+    r.cross_peak = std::fmax(r.cross_peak, interpolate(cross.data(), r.m, h, theta0));
     return r;
 }
 
@@ -213,8 +212,7 @@ double level_at(const std::vector<std::complex<double>>& field, double theta)
     double mag[4];
     for (int k = 0; k < 4; ++k)
         mag[k] = std::abs(field[p + k]);
-    double v = cubic_at(mag, theta / h - p);
-    return v > 0 ? std::fmax(20 * std::log10(v), level_floor) : level_floor;
+    return level_of(cubic_at(mag, theta / h - static_cast<double>(p)));
 }
 
 // A field the rounding of the planes' sum or difference leaves, about
@@ -228,6 +226,31 @@ void refuse_zero_field(double half_angle_deg)
 {
     throw feed_error("the co-polar field is zero within the half-angle " +
                      short_text(half_angle_deg) + " degrees");
+}
+
+// What every row at one half-angle starts from, whatever the feed position.
+struct row_start {
+    double theta0;
+    double theta_b;
+    double k;       // 2 cot^2(theta0 / 2)
+    row_parts r;
+    double centre;  // the best phase centre
+};
+
+// The checks of the half-angle and the dish, then the row's start.
+row_start start_row(const feed_fields& f, double half_angle_deg, const dish_setup& dish)
+{
+    row_start s;
+    s.theta0 = half_angle_deg * rad_per_deg;
+    s.theta_b = blocked_angle(dish, f_over_d_of(half_angle_deg));
+    s.r = parts_of(f, s.theta0, s.theta_b);
+    if (!has_co_polar_field(s.r))
+        refuse_zero_field(half_angle_deg);
+    const double t = std::tan(s.theta0 / 2);
+    s.k = 2 / (t * t);
+    s.centre = best_position(s.r.whole.data(), f.factors.one_minus_cos.data(),
+                             f.factors.co_phase.data(), s.r.m);
+    return s;
 }
 
 }  // namespace
@@ -249,20 +272,14 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
     feed_fields spare;
     const feed_fields& f = with_factors(feed, spare);
     const grid_factors& g = f.factors;
+    const row_start s = start_row(f, half_angle_deg, dish);
+    const row_parts& r = s.r;
 
     efficiency_row row{};
     row.half_angle = half_angle_deg;
     row.f_over_d = f_over_d_of(half_angle_deg);
-    const double theta0 = half_angle_deg * rad_per_deg;
-    const double theta_b = blocked_angle(dish, row.f_over_d);
-    row_parts r = parts_of(f, theta0, theta_b);
-    if (!has_co_polar_field(r))
-        refuse_zero_field(half_angle_deg);
-
-    const double* u = g.one_minus_cos.data();
-    const double centre = best_position(r.whole.data(), u, g.co_phase.data(), r.m);
-    row.phase_center = dish.shift ? *dish.shift : centre;
-    position_sums sums = sums_at(f, r, theta0, theta_b, row.phase_center, centre);
+    row.phase_center = dish.shift ? *dish.shift : s.centre;
+    position_sums sums = sums_at(f, r, s.theta0, s.theta_b, row.phase_center, s.centre);
     const std::complex<double> whole = sums.whole;
     const std::complex<double> open = sums.open;
     if (!(std::norm(whole) > 0))
@@ -270,16 +287,14 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
                          " wavelengths cancels within the half-angle " +
                          short_text(half_angle_deg) + " degrees");
 
-    const double t = std::tan(theta0 / 2);
-    const double k = 2 / (t * t);
     row.spillover = r.within / (2 * g.total_power);
     row.polarization = r.co_power / (r.co_power + r.cross_power);
-    row.taper = k * (r.co_sum * r.co_sum) / r.co_power;
+    row.taper = s.k * (r.co_sum * r.co_sum) / r.co_power;
     // The end fractions' weights can be negative, which lets rounding lift
     // the ratio a few ulps above the 1 it cannot exceed.
     row.phase = std::fmin(std::norm(whole) / (r.co_sum * r.co_sum), 1.0);
-    row.blockage = theta_b > 0 ? std::norm(open) / std::norm(whole) : 1.0;
-    row.aperture = k * std::norm(open) / g.total_power;
+    row.blockage = s.theta_b > 0 ? std::norm(open) / std::norm(whole) : 1.0;
+    row.aperture = s.k * std::norm(open) / g.total_power;
     if (dish.dish) {
         if (!(row.aperture > 0))
             throw feed_error("the aperture efficiency at the half-angle " +
@@ -289,9 +304,9 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
         row.gain_dbi = 10 * std::log10(row.aperture) + 20 * std::log10(full_pi * *dish.dish);
     }
 
-    const double path_loss = 20 * std::log10((1 + std::cos(theta0)) / 2);
-    row.edge_e_db = level_at(f.A, theta0) + path_loss;
-    row.edge_h_db = level_at(f.B, theta0) + path_loss;
+    const double path_loss = 20 * std::log10((1 + std::cos(s.theta0)) / 2);
+    row.edge_e_db = level_at(f.A, s.theta0) + path_loss;
+    row.edge_h_db = level_at(f.B, s.theta0) + path_loss;
     if (r.cross_peak > zero_field_ratio * g.co_peak)
         row.cross_pol_db = 10 * std::log10(r.cross_peak / g.co_peak);
     return row;
@@ -315,25 +330,17 @@ std::vector<double> aperture_against_position(const feed_fields& feed, double ha
     check_dish(dish);
     feed_fields spare;
     const feed_fields& f = with_factors(feed, spare);
-    const double theta0 = half_angle_deg * rad_per_deg;
-    const double theta_b = blocked_angle(dish, f_over_d_of(half_angle_deg));
-    row_parts r = parts_of(f, theta0, theta_b);
-    if (!has_co_polar_field(r))
-        refuse_zero_field(half_angle_deg);
-    const double t = std::tan(theta0 / 2);
-    const double k = 2 / (t * t);
+    const row_start s = start_row(f, half_angle_deg, dish);
     for (double position : z)
         check_position(position);
-    const double* u = f.factors.one_minus_cos.data();
-    const double centre = best_position(r.whole.data(), u, f.factors.co_phase.data(), r.m);
-    const std::vector<std::complex<double>>& c = theta_b > 0 ? r.open : r.whole;
+    const std::vector<std::complex<double>>& c = s.theta_b > 0 ? s.r.open : s.r.whole;
     std::vector<double> aperture;
-    for (std::complex<double> sum : shifted_sums(c.data(), u, r.m, z))
-        aperture.push_back(k * std::norm(sum) / f.factors.total_power);
+    for (std::complex<double> sum : shifted_sums(c.data(), f.factors.one_minus_cos.data(), s.r.m, z))
+        aperture.push_back(s.k * std::norm(sum) / f.factors.total_power);
     for (std::size_t i = 0; i < z.size(); ++i) {
-        if (turn_per_step(f, theta0, z[i] - centre) > max_turn) {
-            position_sums s = sums_at(f, r, theta0, theta_b, z[i], centre);
-            aperture[i] = k * std::norm(s.open) / f.factors.total_power;
+        if (turn_per_step(f, s.theta0, z[i] - s.centre) > max_turn) {
+            position_sums far = sums_at(f, s.r, s.theta0, s.theta_b, z[i], s.centre);
+            aperture[i] = s.k * std::norm(far.open) / f.factors.total_power;
         }
     }
     return aperture;

@@ -47,6 +47,9 @@ struct pattern_levels {
 };
 pattern_levels levels_of(const feed_fields& feed);
 
+// 20 log10 of a field magnitude, level_floor where it is zero or lower.
+double level_of(double magnitude);
+
 struct dish_setup {
     std::optional<double> dish;      // diameter, wavelengths
     std::optional<double> feed_dia;  // needs dish

@@ -14,7 +14,6 @@ std::string padded(const std::string& text, int width)
                : text;
 }
 
-
 std::string best_line(const efficiency_row& r)
 {
     std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +

@@ -98,7 +98,7 @@ scan_result scan(const std::complex<double>* c, const double* u, std::size_t m, 
     std::vector<std::complex<double>> sums = turned_sums(c, u, m, lo, step, scan_points);
     double power[scan_points];
     for (int j = 0; j < scan_points; ++j)
-        power[j] = sums[j].real() * sums[j].real() + sums[j].imag() * sums[j].imag();
+        power[j] = std::norm(sums[j]);
     scan_result r{0, {-1, 0, -1}};
     for (int j = 1; j < scan_points; ++j)
         if (power[j] > power[r.best])

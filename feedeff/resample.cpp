@@ -130,12 +130,6 @@ double scale_of(const feed_fields& feed)
     return std::ldexp(1.0, -std::clamp(exponent, -1000, 1000));
 }
 
-double level_of(std::complex<double> field)
-{
-    double mag = std::abs(field);
-    return mag > 0 ? std::fmax(20 * std::log10(mag), level_floor) : level_floor;
-}
-
 }  // namespace
 
 feed_fields resample_feed(const plane_cut& e_plane, const plane_cut& h_plane)
@@ -186,14 +180,19 @@ void add_grid_factors(feed_fields& feed)
         g.total_power += w[i] * power[i];
 }
 
+double level_of(double magnitude)
+{
+    return magnitude > 0 ? std::fmax(20 * std::log10(magnitude), level_floor) : level_floor;
+}
+
 pattern_levels levels_of(const feed_fields& feed)
 {
     pattern_levels p;
     for (std::size_t i = 0; i < feed.theta.size(); ++i) {
-        p.e_plane.push_back(level_of(feed.A[i]));
-        p.h_plane.push_back(level_of(feed.B[i]));
-        p.co_polar.push_back(level_of(0.5 * (feed.A[i] + feed.B[i])));
-        p.cross_polar.push_back(level_of(0.5 * (feed.A[i] - feed.B[i])));
+        p.e_plane.push_back(level_of(std::abs(feed.A[i])));
+        p.h_plane.push_back(level_of(std::abs(feed.B[i])));
+        p.co_polar.push_back(level_of(std::abs(0.5 * (feed.A[i] + feed.B[i]))));
+        p.cross_polar.push_back(level_of(std::abs(0.5 * (feed.A[i] - feed.B[i]))));
     }
     return p;
 }
