@@ -28,20 +28,11 @@ talveros_run() {
 feedeff_run >/dev/null 2>&1 && [ -s plot.eps ] || { echo "feedeff did not write its plot" >&2; exit 1; }
 talveros_run >/dev/null 2>&1 && [ -s report.eps ] || { echo "talveros did not write its report" >&2; exit 1; }
 
-# Mean task-clock and elapsed milliseconds of 50 runs; talveros' answers
-# are rewound before each run, by a step that is not measured.
-rewind='python3 -c "import os; os.lseek(0, 0, os.SEEK_SET)"'
-timed() {
-    "$@" perf stat -r 50 -e task-clock --pre "$rewind" 2>&1 >/dev/null |
-        awk '/task-clock/ { t = $1 } /time elapsed/ { e = $1 * 1000 } END { print t, e }'
-}
-for round in 1 2 3; do
-    echo "f $(timed feedeff_run)"
-    echo "t $(timed talveros_run)"
-done | awk '
-    function best(k, t, e) { if (!(k in bt) || e < be[k]) { bt[k] = t; be[k] = e } }
-    { best($1, $2, $3) }
+. "$root/bench/timing.sh"
+best_of_rounds 3 feedeff_run talveros_run | awk '
+    { t[$1] = $2; e[$1] = $3 }
     END {
-        printf "feedeff --plot:   %.3f ms task-clock, %.3f ms elapsed (best mean of 3 x 50 runs)\n", bt["f"], be["f"]
-        printf "talveros E:       %.3f ms task-clock, %.3f ms elapsed\n", bt["t"], be["t"]
-        printf "ratio:            %.2f task-clock, %.2f elapsed\n", bt["f"] / bt["t"], be["f"] / be["t"] }'
+        printf "feedeff --plot:   %.3f ms task-clock, %.3f ms elapsed (best mean of 3 x 50 runs)\n", t["feedeff_run"], e["feedeff_run"]
+        printf "talveros E:       %.3f ms task-clock, %.3f ms elapsed\n", t["talveros_run"], e["talveros_run"]
+        printf "ratio:            %.2f task-clock, %.2f elapsed\n",
+            t["feedeff_run"] / t["talveros_run"], e["feedeff_run"] / e["talveros_run"] }'

@@ -53,14 +53,7 @@ echo "io_floor:         $floor_ir instructions"
 awk -v s="$session_ir" -v f="$floor_ir" 'BEGIN { printf "ratio:            %.2f\n", s / f }'
 
 [ "$1" = "--time" ] || exit 0
-# Mean task-clock and elapsed milliseconds of 50 runs. The runs share
-# perf's standard input, so the answers are rewound before each run, by a
-# step that is not measured.
-rewind='python3 -c "import os; os.lseek(0, 0, os.SEEK_SET)"'
-timed() {
-    "$@" perf stat -r 50 -e task-clock --pre "$rewind" 2>&1 >/dev/null |
-        awk '/task-clock/ { t = $1 } /time elapsed/ { e = $1 * 1000 } END { print t, e }'
-}
+. "$root/bench/timing.sh"
 # A first round of each, not counted, warms the caches and shows that the
 # runs make the whole session.
 rm -f $outputs
@@ -70,25 +63,13 @@ grep -v '^%%CreationDate' session-P.eps 2>/dev/null | cmp -s - want-P.eps ||
     { echo "the timed runs did not make the whole session" >&2; exit 1; }
 timed floor >/dev/null
 
-# The two take turns, so that a slow spell of the machine falls on both;
-# each keeps its best mean of the rounds.
 rounds=7
-: > times.txt
-round=1
-while [ "$round" -le "$rounds" ]; do
-    echo "session $(timed session)" >> times.txt
-    echo "floor $(timed floor)" >> times.txt
-    round=$((round + 1))
-done
-awk -v rounds="$rounds" '
-    {
-        if (!(($1, 2) in min) || $2 < min[$1, 2]) min[$1, 2] = $2
-        if (!(($1, 3) in min) || $3 < min[$1, 3]) min[$1, 3] = $3
-    }
+best_of_rounds "$rounds" session floor | awk -v rounds="$rounds" '
+    { t[$1] = $2; e[$1] = $3 }
     END {
         printf "best mean of %d rounds of 50 runs each, taken in turn:\n", rounds
-        printf "talveros session: %.3f ms task-clock, %.3f ms elapsed\n", min["session", 2], min["session", 3]
-        printf "io_floor:         %.3f ms task-clock, %.3f ms elapsed\n", min["floor", 2], min["floor", 3]
+        printf "talveros session: %.3f ms task-clock, %.3f ms elapsed\n", t["session"], e["session"]
+        printf "io_floor:         %.3f ms task-clock, %.3f ms elapsed\n", t["floor"], e["floor"]
         printf "ratio:            %.2f task-clock, %.2f elapsed\n",
-            min["session", 2] / min["floor", 2], min["session", 3] / min["floor", 3]
-    }' times.txt
+            t["session"] / t["floor"], e["session"] / e["floor"]
+    }'
