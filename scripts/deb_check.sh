@@ -55,7 +55,7 @@ doc=/usr/share/doc/talveros
 scratch=$(mktemp -d)
 cd "$scratch"
 for command in talveros nec2cuts feedeff; do
-    [ -x "/usr/bin/$command" ] || continue
+    [ -x "/usr/bin/$command" ] || fail "the package has no /usr/bin/$command"
     [ "$($command --version)" = "$command $version" ] || fail "$command --version is not $command $version"
 done
 talveros "$doc/examples/feed-E.txt" "$doc/examples/feed-H.txt" report.eps \
@@ -80,13 +80,11 @@ if command -v nec2c >/dev/null 2>&1; then
     nec2cuts dipole-disc.out E.txt H.txt || fail "installed nec2cuts failed"
     "$build/nec2cuts/nec2cuts" dipole-disc.out built-E.txt built-H.txt
     cmp E.txt built-E.txt && cmp H.txt built-H.txt || fail "installed nec2cuts cuts otherwise"
-    if [ -x /usr/bin/feedeff ]; then
-        feedeff --nec2 dipole-disc.out --dish 20 --feed-dia 1 --plot feedeff.eps >feedeff.txt ||
-            fail "installed feedeff failed"
-        "$build/feedeff/feedeff" --nec2 dipole-disc.out --dish 20 --feed-dia 1 >built-feedeff.txt
-        cmp feedeff.txt built-feedeff.txt || fail "installed feedeff prints otherwise"
-        talveros-eps2png feedeff.eps >/dev/null || fail "Ghostscript cannot render feedeff's plot"
-    fi
+    feedeff --nec2 dipole-disc.out --dish 20 --feed-dia 1 --plot feedeff.eps >feedeff.txt ||
+        fail "installed feedeff failed"
+    "$build/feedeff/feedeff" --nec2 dipole-disc.out --dish 20 --feed-dia 1 >built-feedeff.txt
+    cmp feedeff.txt built-feedeff.txt || fail "installed feedeff prints otherwise"
+    talveros-eps2png feedeff.eps >/dev/null || fail "Ghostscript cannot render feedeff's plot"
 fi
 cd "$root"
 rm -rf "$scratch"

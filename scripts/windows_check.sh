@@ -49,11 +49,9 @@ for exe in "$pkg"/*.exe; do
     [ -z "$dlls" ] || fail "$name.exe needs DLLs that Windows does not have: $dlls"
 done
 echo "windows_check: in the zip: ${commands[*]}, needing no DLL beyond Windows' own"
-for name in talveros nec2cuts; do
+for name in talveros nec2cuts feedeff; do
     [ -f "$pkg/$name.exe" ] || fail "$name.exe is not in the zip"
 done
-has_feedeff=false
-[ -f "$pkg/feedeff.exe" ] && has_feedeff=true
 
 # The Wine prefix is made on the first run, which talks about it on the
 # error stream: make it before the runs that are compared.
@@ -198,21 +196,18 @@ session nec2cuts-missing nec2cuts "" missing.out E.txt H.txt
 { printf 'Ctrl-Z \032 here\n'; perl -pe 's/\n/\r\n/' "$nec/model.out"; } >"$work/case/crlf.out"
 session nec2cuts-text-modes nec2cuts "" crlf.out E.txt H.txt
 
-if $has_feedeff; then
-    case_files "$nec" model.out E.txt H.txt
-    session feedeff-nec2 feedeff "" --nec2 model.out --dish 20 --feed-dia 1
-    session feedeff-csv feedeff "" --nec2-phase --format csv --dish 20 E.txt H.txt
-    session feedeff-json feedeff "" --nec2 model.out --format json --dish 20 --feed-dia 1
-    session feedeff-plot feedeff "" --nec2 model.out --dish 20 --plot plot.eps --title 'Disc feed'
-    # CR LF and Ctrl-Z pattern files; a plot over a file that exists.
-    perl -pe 's/\n/\r\n/' "$nec/E.txt" >"$work/case/crlf-E.txt"
-    { printf 'Ctrl-Z \032 and a lone CR\r here\n'; cat "$nec/H.txt"; } >"$work/case/ctrlz-H.txt"
-    printf 'old plot\n' >"$work/case/plot.eps"
-    session feedeff-text-modes feedeff "" --nec2-phase --format csv crlf-E.txt ctrlz-H.txt
-    session feedeff-plot-again feedeff "" --nec2-phase E.txt H.txt --plot plot.eps
-    session feedeff-missing feedeff "" missing-E.txt H.txt
-fi
-
+case_files "$nec" model.out E.txt H.txt
+session feedeff-nec2 feedeff "" --nec2 model.out --dish 20 --feed-dia 1
+session feedeff-csv feedeff "" --nec2-phase --format csv --dish 20 E.txt H.txt
+session feedeff-json feedeff "" --nec2 model.out --format json --dish 20 --feed-dia 1
+session feedeff-plot feedeff "" --nec2 model.out --dish 20 --plot plot.eps --title 'Disc feed'
+# CR LF and Ctrl-Z pattern files; a plot over a file that exists.
+perl -pe 's/\n/\r\n/' "$nec/E.txt" >"$work/case/crlf-E.txt"
+{ printf 'Ctrl-Z \032 and a lone CR\r here\n'; cat "$nec/H.txt"; } >"$work/case/ctrlz-H.txt"
+printf 'old plot\n' >"$work/case/plot.eps"
+session feedeff-text-modes feedeff "" --nec2-phase --format csv crlf-E.txt ctrlz-H.txt
+session feedeff-plot-again feedeff "" --nec2-phase E.txt H.txt --plot plot.eps
+session feedeff-missing feedeff "" missing-E.txt H.txt
 "$wineserver" -w || true
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the Linux programs"
 echo "windows_check: the Windows programs print and write what the Linux ones do"
