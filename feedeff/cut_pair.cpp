@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "feedeff/read_cut.h"
-#include "nec2cuts/nec_output.h"
+#include "farfield/nec_output.h"
 #include "nec2cuts/pattern_file.h"
 
 static cut_pair cuts_of(const nec_output& nec, const std::string& nec_name,

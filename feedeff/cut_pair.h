@@ -4,7 +4,7 @@
 #include <string>
 
 #include "feedeff/feed.h"
-#include "nec2cuts/cuts.h"
+#include "farfield/cuts.h"
 
 struct cut_pair {
     plane_cut e_plane;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "feedeff/efficiency.h"
-#include "nec2cuts/cuts.h"
+#include "farfield/cuts.h"
 
 enum class output_format { table, csv, json };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "nec2cuts/cuts.h"
+#include "farfield/cuts.h"
 
 namespace CLI {
 class App;

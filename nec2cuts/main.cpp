@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "model/version.h"
-#include "nec2cuts/cuts.h"
-#include "nec2cuts/nec_output.h"
+#include "farfield/cuts.h"
+#include "farfield/nec_output.h"
 #include "nec2cuts/options.h"
 #include "nec2cuts/pattern_file.h"
 

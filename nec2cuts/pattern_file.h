@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "nec2cuts/cuts.h"
+#include "farfield/cuts.h"
 
 // The level written for a zero field, and for anything further down.
 constexpr double db_floor = 99.99;

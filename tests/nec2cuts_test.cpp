@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "nec2cuts/cuts.h"
-#include "nec2cuts/nec_output.h"
+#include "farfield/cuts.h"
+#include "farfield/nec_output.h"
 #include "nec2cuts/options.h"
 #include "nec2cuts/pattern_file.h"
 #include "run_program.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "nec2cuts/nec_output.h"
+#include "farfield/nec_output.h"
 
 enum class polarisation { x, y };
 

@@ -1,4 +1,4 @@
-#include "nec2cuts/cuts.h"
+#include "farfield/cuts.h"
 
 #include <cmath>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "nec2cuts/nec_output.h"
+#include "farfield/nec_output.h"
 
 #include <sys/stat.h>
 
