@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "feedeff/efficiency.h"
+#include "reflector/efficiency.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "feedeff/cut_pair.h"
-#include "feedeff/efficiency.h"
+#include "reflector/efficiency.h"
 
 // Everything feedeff reports of one feed.
 struct feed_analysis {

@@ -1,6 +1,6 @@
 #include "feedeff/columns.h"
 
-#include "feedeff/number_text.h"
+#include "model/fixed_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "feedeff/efficiency.h"
+#include "reflector/efficiency.h"
 
 // One output column of feedeff: the table, the CSV and the JSON all
 // write the columns of feedeff_columns, in its order.

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "feedeff/read_cut.h"
+#include "farfield/read_cut.h"
 #include "farfield/nec_output.h"
 #include "nec2cuts/pattern_file.h"
 

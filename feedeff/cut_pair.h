@@ -3,7 +3,7 @@
 #include <istream>
 #include <string>
 
-#include "feedeff/feed.h"
+#include "farfield/plane_cut.h"
 #include "farfield/cuts.h"
 
 struct cut_pair {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "feedeff/efficiency.h"
+#include "reflector/efficiency.h"
 #include "farfield/cuts.h"
 
 enum class output_format { table, csv, json };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "feedeff/columns.h"
-#include "feedeff/number_text.h"
+#include "model/fixed_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "feedeff/read_cut.h"
+#include "farfield/read_cut.h"
 #include "feedeff_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "feedeff/feed.h"
+#include "farfield/plane_cut.h"
 #include "feedeff_support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "feedeff/cubic_spline.h"
-#include "feedeff/integrals.h"
+#include "reflector/cubic_spline.h"
+#include "reflector/integrals.h"
 
 namespace {
 

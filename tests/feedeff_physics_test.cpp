@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "feedeff/efficiency.h"
+#include "reflector/efficiency.h"
 #include "model/constants.h"
 #include "run_program.h"
 

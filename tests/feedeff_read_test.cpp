@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "feedeff/number_text.h"
+#include "model/fixed_text.h"
 #include "feedeff/plot.h"
-#include "feedeff/read_cut.h"
+#include "farfield/read_cut.h"
 
 namespace {
 

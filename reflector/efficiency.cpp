@@ -1,13 +1,13 @@
-#include "feedeff/efficiency.h"
+#include "reflector/efficiency.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "analysis/fail.h"
-#include "feedeff/number_text.h"
-#include "feedeff/integrals.h"
-#include "feedeff/phase_search.h"
+#include "model/fixed_text.h"
+#include "reflector/integrals.h"
+#include "reflector/phase_search.h"
 #include "model/constants.h"
 #include "model/number_text.h"
 

@@ -1,4 +1,4 @@
-#include "feedeff/cubic_spline.h"
+#include "reflector/cubic_spline.h"
 
 #include <algorithm>
 #include <cstddef>

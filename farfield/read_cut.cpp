@@ -1,4 +1,4 @@
-#include "feedeff/read_cut.h"
+#include "farfield/read_cut.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "feedeff/number_text.h"
+#include "model/fixed_text.h"
 #include "model/constants.h"
 #include "pattern/grammar.h"
 #include "pattern/pieces.h"

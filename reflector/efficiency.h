@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "feedeff/feed.h"
+#include "farfield/plane_cut.h"
 
 // What every row's integrals take from the grid, worked out once.
 struct grid_factors {

@@ -3,7 +3,7 @@
 #include <istream>
 #include <string>
 
-#include "feedeff/feed.h"
+#include "farfield/plane_cut.h"
 
 // Reads a pattern file's data lines into a cut by talveros' line rules.
 // With nec2_sign the phases are NEC2's and are turned. feed_error,

@@ -1,4 +1,4 @@
-#include "feedeff/number_text.h"
+#include "model/fixed_text.h"
 
 #include <charconv>
 

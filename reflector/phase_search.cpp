@@ -1,4 +1,4 @@
-#include "feedeff/phase_search.h"
+#include "reflector/phase_search.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "feedeff/integrals.h"
+#include "reflector/integrals.h"
 
 #include <algorithm>
 #include <cmath>

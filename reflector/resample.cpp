@@ -2,10 +2,10 @@
 #include <cmath>
 #include <string>
 
-#include "feedeff/cubic_spline.h"
-#include "feedeff/efficiency.h"
-#include "feedeff/number_text.h"
-#include "feedeff/integrals.h"
+#include "reflector/cubic_spline.h"
+#include "reflector/efficiency.h"
+#include "model/fixed_text.h"
+#include "reflector/integrals.h"
 #include "model/constants.h"
 
 namespace {
