@@ -1,0 +1,14 @@
+#pragma once
+
+#include <complex>
+#include <vector>
+
+#include "farfield/far_field.h"
+
+// The sphere of a BOR1 feed from its E- and H-plane co-polar fields A and
+// B at theta (degrees, rising within 0..180): E_theta = A cos phi,
+// E_phi = -B sin phi at phi = 0, phi_step, ... below 360. One sample, of
+// frequency freq_mhz (NaN when unknown).
+far_field bor1_field(const std::vector<double>& theta, const std::vector<std::complex<double>>& A,
+                     const std::vector<std::complex<double>>& B, double phi_step,
+                     double freq_mhz);
