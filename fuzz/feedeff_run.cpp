@@ -10,15 +10,16 @@ void run_feedeff_outputs(const cut_pair& cuts, std::size_t seed)
     feedeff_options opts;
     opts.e_path = "E.txt";
     opts.h_path = "H.txt";
+    dish_setup dish;
     if (seed % 3 > 0)
-        opts.dish.dish = 20.0;
+        dish.dish = 20.0;
     if (seed % 3 == 2)
-        opts.dish.feed_dia = 1.0;
+        dish.feed_dia = 1.0;
     if (seed % 5 == 0)
-        opts.dish.shift = 0.3;
+        dish.shift = 0.3;
     if (seed % 7 == 0)
         opts.f_over_d = {0.3, 0.5, 2.0};
-    feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, true);
+    feed_analysis a = analyse_feed(cuts, dish, opts.f_over_d, true);
     check_finite_text(table_text(a), "the table");
     check_finite_text(csv_text(a), "the CSV");
     check_finite_text(json_text(opts, a), "the JSON");
