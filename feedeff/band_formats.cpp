@@ -30,7 +30,8 @@ std::string heading_line(const band_analysis& b)
 {
     std::string line = "Band: " + short_text(*b.rows.front().row.frequency_mhz) + " to " +
                        short_text(*b.rows.back().row.frequency_mhz) + " MHz, " +
-                       std::to_string(b.rows.size()) + " frequencies; dish " +
+                       std::to_string(b.rows.size()) +
+                       (b.rows.size() == 1 ? " frequency" : " frequencies") + "; dish " +
                        short_text(b.dish_m) + " m, f/D " + fixed_text(b.f_over_d, 4) +
                        ", focal length " + fixed_text(b.focal_m, 4) + " m";
     if (b.feed_dia_m)

@@ -1,5 +1,8 @@
 #include "feedeff/dish_lengths.h"
 
+#include <cmath>
+#include <string>
+
 #include "farfield/plane_cut.h"
 
 namespace {
@@ -13,7 +16,10 @@ std::optional<double> in_wavelengths(const std::optional<length_value>& v, const
         throw feed_error(std::string(option) + " " + v->text +
                          " is a length that needs the frequency, and the input names none; "
                          "give it with --freq MHZ");
-    return wavelengths_of(*v, freq_mhz.value_or(0.0));
+    double wavelengths = wavelengths_of(*v, freq_mhz.value_or(0.0));
+    if (!std::isfinite(wavelengths))
+        throw feed_error(std::string(option) + " " + v->text + " is too large");
+    return wavelengths;
 }
 
 }  // namespace
