@@ -24,7 +24,7 @@ const std::string feedeff_help =
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"
     "  --format F   table (default), csv or json\n"
-    "  --plot FILE  also write a one-page EPS report\n"
+    "  --plot FILE  also write a one-page EPS report (with --band, the band page)\n"
     "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n"
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
