@@ -32,12 +32,12 @@ std::vector<double> nec_frequencies(const nec_output& nec, const std::string& so
         if (std::isnan(row.freq_mhz))
             throw feed_error(source + ": --band needs the frequency of every table, and a "
                                       "RADIATION PATTERNS table comes without one");
-        if (frequencies.empty() || std::fabs(row.freq_mhz - frequencies.back()) >
-                                       freq_tolerance * frequencies.back())
-            frequencies.push_back(row.freq_mhz);
+        frequencies.push_back(row.freq_mhz);
     }
     std::sort(frequencies.begin(), frequencies.end());
-    frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
+    auto same = [](double a, double b) { return std::fabs(a - b) <= freq_tolerance * b; };
+    frequencies.erase(std::unique(frequencies.begin(), frequencies.end(), same),
+                      frequencies.end());
     return frequencies;
 }
 
