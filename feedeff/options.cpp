@@ -18,7 +18,7 @@ const std::string feedeff_help =
         "\n"
         "Options:\n"
         "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n"
-        "  --nec2 FILE  read the two cuts from a NEC-2 output file instead\n") +
+        "  --nec2 FILE  read the two cuts from a NEC-2 output file instead; with it:\n") +
     cut_options_help +
     "               (for pattern files: the frequency they are at)\n" + dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
