@@ -8,31 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "dipole_disc.h"
 #include "run_program.h"
 
 namespace {
-
-// nec2c's output of the bundled dipole-disc model and nec2cuts' files of
-// it, E.txt and H.txt, copied into a fresh folder per test.
-std::string dipole_disc_dir()
-{
-    static const std::string made = [] {
-        const std::string nec2c = program_on_path("nec2c");
-        EXPECT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
-        std::string dir = make_scratch_dir();
-        run_result nec = run_program(
-            nec2c, {"-i", std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec", "-o", "dd.out"},
-            "", dir);
-        EXPECT_EQ(nec.status, 0) << nec.err;
-        run_result cut = run_program(NEC2CUTS_BIN, {"dd.out", "E.txt", "H.txt"}, "", dir);
-        EXPECT_EQ(cut.status, 0) << cut.err;
-        return dir;
-    }();
-    std::string dir = make_scratch_dir();
-    for (const char* name : {"E.txt", "H.txt"})
-        write_file(dir + "/" + name, read_file(made + "/" + name));
-    return dir;
-}
 
 const std::string answers = "N\n20\n1\n";
 
