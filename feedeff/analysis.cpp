@@ -27,6 +27,8 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
 {
     feed_analysis a;
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
+    a.e_db_negative = cuts.e_db_negative;
+    a.h_db_negative = cuts.h_db_negative;
     for (double angle : row_half_angles(f_over_d))
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
     a.best = best_row(a.rows);

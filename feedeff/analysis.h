@@ -12,6 +12,8 @@ struct feed_analysis {
     std::size_t best = 0;
     std::vector<double> z;         // feed positions about the best row's phase centre
     std::vector<double> aperture;  // the best row's aperture efficiency at each z
+    bool e_db_negative = false;    // as the cuts were read
+    bool h_db_negative = false;
 };
 
 // The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "feedeff/columns.h"
+#include "feedeff/db_sign_option.h"
 
 namespace {
 
@@ -50,13 +51,26 @@ nlohmann::ordered_json optional_json(const std::optional<double>& v)
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::ordered_json json_inputs(const feedeff_options& opts)
+const char* db_sign_name(db_sign sign)
+{
+    switch (sign) {
+    case db_sign::positive: return "positive";
+    case db_sign::negative: return "negative";
+    case db_sign::automatic: break;
+    }
+    return "auto";
+}
+
+nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
     if (opts.nec_path.empty()) {
         in["e_file"] = opts.e_path;
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
+        in["db_sign"] = db_sign_name(opts.db);
+        in["e_db_negative"] = a.e_db_negative;
+        in["h_db_negative"] = a.h_db_negative;
     } else {
         in["nec2"] = opts.nec_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
@@ -108,7 +122,7 @@ std::string csv_text(const feed_analysis& a)
 std::string json_text(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    doc["inputs"] = json_inputs(opts);
+    doc["inputs"] = json_inputs(opts, a);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const efficiency_row& r : a.rows)
         rows.push_back(json_row(r));
@@ -124,5 +138,6 @@ std::string output_text(const feedeff_options& opts, const feed_analysis& a)
     case output_format::json: return json_text(opts, a);
     case output_format::table: break;
     }
-    return table_text(a);
+    return db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative, opts.db) +
+           table_text(a);
 }

@@ -33,7 +33,7 @@ static int run(const feedeff_options& opts)
             return fail("the plot would overwrite the input " + input);
 
     cut_pair cuts = opts.nec_path.empty()
-                        ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase)
+                        ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase, opts.db)
                         : nec_file_cut_pair(opts.nec_path, opts.request);
     bool plot = !opts.plot_path.empty();
     feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, plot);
