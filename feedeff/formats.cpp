@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "feedeff/best_text.h"
 #include "feedeff/columns.h"
 #include "feedeff/db_sign_option.h"
 
@@ -15,16 +16,16 @@ std::string padded(const std::string& text, int width)
                : text;
 }
 
-std::string best_line(const efficiency_row& r)
+std::string best_line(const feed_analysis& a)
 {
+    const efficiency_row& r = a.rows[a.best];
     std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +
                        table_value(column_named("half_angle"), r) +
                        " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
-    return line + ", phase centre " + table_value(column_named("phase_center"), r) +
-           " wavelengths\n";
+    return line + ", " + best_position_text(a) + "\n";
 }
 
 // The number the CSV shows, for JSON: the same digits.
@@ -101,7 +102,7 @@ std::string table_text(const feed_analysis& a)
             line += "  " + padded(table_value(c, r), c.width);
         text += line.substr(2) + "\n";
     }
-    return text + best_line(a.rows[a.best]);
+    return text + best_line(a);
 }
 
 std::string csv_text(const feed_analysis& a)
@@ -128,6 +129,9 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a)
         rows.push_back(json_row(r));
     doc["rows"] = rows;
     doc["best"] = json_row(a.rows[a.best]);
+    efficiency_row centred = a.rows[a.best];
+    centred.phase_center = a.best_centre;
+    doc["best_phase_center"] = json_value(column_named("phase_center"), centred);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "feedeff/best_text.h"
 #include "feedeff/columns.h"
 #include "model/fixed_text.h"
 
@@ -288,7 +289,7 @@ std::string plot_text(const feed_analysis& a, const std::string& title)
                           fixed_text(100.0 * best.aperture, 2) + " %";
     if (best.gain_dbi)
         summary += ", gain " + fixed_text(*best.gain_dbi, 2) + " dBi";
-    summary += ", phase centre " + fixed_text(best.phase_center, 3) + " wavelengths";
+    summary += ", " + best_position_text(a);
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
     pattern_panel(p, a.fields, frame{80, 560, 460, 200, 0, 180, db_bottom, 0});
     efficiency_panel(p, a, frame{80, 320, 460, 190, 0, 1, 0, 100});
