@@ -361,7 +361,7 @@ TEST(FeedeffRun, PlotsRenderWhateverTheOptions)
         {{"--fd", "0.4"}, "(E.txt)"},
         {{"--shift", "999.9", "--fd", "0.4,0.5", "--dish", "30"}, "(E.txt)"},
         {{"--title", "Horn (dual mode) \\ \x01\xc3\xa9)"},
-         "(Horn \\(dual mode\\) \\\\ \\001\\303\\251\\))"},
+         "(Horn \\(dual mode\\) \\\\ ?\\351\\))"},
         {{"--dish", "10", "--feed-dia", "1", "--title", ""}, "()"},
     };
     for (auto& c : cases) {
