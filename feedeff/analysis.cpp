@@ -42,6 +42,8 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
     a.freq_mhz = cuts.freq_mhz;
     a.dish = dish;
+    a.e_db_negative = cuts.e_db_negative;
+    a.h_db_negative = cuts.h_db_negative;
     for (double angle : row_half_angles(f_over_d)) {
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
         a.rows.back().frequency_mhz = a.freq_mhz;
@@ -49,6 +51,13 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
     a.best = best_half_angle_row(a.fields, a.rows, dish);
     a.best.frequency_mhz = a.freq_mhz;
     a.nearest = nearest_row(a.rows, a.best.half_angle);
+    a.imposed_position = dish.shift.has_value();
+    a.best_centre = a.best.phase_center;
+    if (a.imposed_position) {
+        dish_setup free = dish;
+        free.shift.reset();
+        a.best_centre = efficiency_at(a.fields, a.best.half_angle, free).phase_center;
+    }
     if (!sweep)
         return a;
     double from = std::max(a.best.phase_center - sweep_half_width, -max_feed_position);
