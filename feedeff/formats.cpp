@@ -53,12 +53,15 @@ nlohmann::ordered_json optional_json(const std::optional<double>& v)
 nlohmann::ordered_json json_inputs(const feedeff_options& opts)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
-    if (opts.nec_path.empty()) {
+    if (opts.nec_path.empty() && opts.field_path.empty()) {
         in["e_file"] = opts.e_path;
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
     } else {
-        in["nec2"] = opts.nec_path;
+        if (opts.field_path.empty())
+            in["nec2"] = opts.nec_path;
+        else
+            in["file"] = opts.field_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
         in["freq_mhz"] = opts.request.freq_given ? nlohmann::ordered_json(opts.request.freq_mhz)
                                                  : nlohmann::ordered_json(nullptr);

@@ -5,6 +5,7 @@
 
 #include "reflector/efficiency.h"
 #include "farfield/cuts.h"
+#include "feedeff/field_options.h"
 
 enum class output_format { table, csv, json };
 
@@ -12,6 +13,8 @@ struct feedeff_options {
     std::string e_path;
     std::string h_path;
     std::string nec_path;  // the NEC-2 output, with --nec2
+    std::string field_path;  // the one field file FILE
+    field_choice field;
     bool nec2_phase = false;
     cut_request request;
     dish_setup dish;
