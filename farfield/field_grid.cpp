@@ -111,11 +111,14 @@ far_field grid_of(std::vector<field_point> points, const std::string& source,
         if (!std::isfinite(p.phi) || std::fabs(p.phi) > 1e6)
             refuse(source, p.where + ": phi " + short_text(p.phi) + " is out of range");
         p.theta = std::clamp(p.theta, 0.0, 180.0);
-        p.phi = normal_phi(p.phi);
-        if (p.phi > 360 - tol)
+        if (std::fabs(p.phi - 360) <= tol) {
             p.phi = 360;  // a repeat of phi = 0, dropped below
-        else
+        } else {
+            p.phi = normal_phi(p.phi);
+            if (p.phi > 360 - tol)
+                p.phi = 0;
             phis.push_back(p.phi);
+        }
         thetas.push_back(p.theta);
         scale = std::max({scale, std::abs(p.e_theta), std::abs(p.e_phi)});
     }

@@ -18,16 +18,15 @@ import numpy as np
 np.float = float
 
 from CSXCAD import ContinuousStructure
-from CSXCAD import CSPrimitives
 from openEMS import openEMS
 
 C0 = 299792458.0
 FREQ = 10e9            # Hz
 UNIT = 1e-3            # drawing unit, mm
 LAMBDA = C0 / FREQ / UNIT
-RADIUS = 0.35 * LAMBDA  # TE11 propagates, TM01 and TE21 do not
-WALL = 1.0
-LENGTH = 1.5 * LAMBDA   # from the back plate to the open end at z = 0
+RADIUS = 0.4 * LAMBDA  # TE11 propagates, TE21 does not; TM01 is not fed
+WALL = 4.0  # two cells: a thinner wall leaks on this mesh
+LENGTH = 1.0 * LAMBDA   # from the back plate to the open end at z = 0
 SOURCE_Z = -LENGTH + 0.25 * LAMBDA
 
 
@@ -37,8 +36,9 @@ def main():
     phi_step = float(sys.argv[3]) if len(sys.argv) > 3 else 5.0
     work = sys.argv[4] if len(sys.argv) > 4 else tempfile.mkdtemp(prefix='waveguide-')
 
-    fdtd = openEMS(NrTS=20000, EndCriteria=1e-4)
-    fdtd.SetGaussExcite(FREQ, 0.3 * FREQ)
+    fdtd = openEMS(NrTS=8000, EndCriteria=1e-3)
+    # Well above the TE11 cut-off (7.3 GHz), or the guide holds the energy.
+    fdtd.SetGaussExcite(FREQ, 0.1 * FREQ)
     fdtd.SetBoundaryCond(['PML_8'] * 6)
     csx = ContinuousStructure()
     fdtd.SetCSX(csx)
@@ -48,24 +48,16 @@ def main():
     cell = LAMBDA / 15
     span = RADIUS + WALL + 1.2 * LAMBDA
     xy = np.arange(-span, span + cell / 2, cell)
-    z = np.arange(-LENGTH - 0.5 * LAMBDA, 1.2 * LAMBDA + cell / 2, cell)
+    z = np.arange(-LENGTH - 1.2 * LAMBDA, 1.2 * LAMBDA + cell / 2, cell)
     grid.SetLines('x', xy)
     grid.SetLines('y', xy)
     grid.SetLines('z', z)
 
-    # The guide: a metal tube and its back plate, a polygon in the z-x
-    # plane (the normal y's next two axes, in that order) turned about the
-    # z axis.
+    # The guide: a metal tube and its back plate.
     metal = csx.AddMetal('guide')
-    tube = CSPrimitives.CSPrimRotPoly(csx.GetParameterSet(), metal)
-    tube.SetNormDir('y')
-    tube.SetRotAxisDir('z')
-    tube.SetAngle(0, 2 * np.pi)
-    r_in, r_out = RADIUS, RADIUS + WALL
     back = -LENGTH
-    tube.SetCoords([back - WALL, back - WALL, 0, 0, back, back],
-                   [0, r_out, r_out, r_in, r_in, 0])
-    tube.SetPriority(10)
+    metal.AddCylindricalShell([0, 0, back], [0, 0, 0], RADIUS + WALL / 2, WALL, priority=10)
+    metal.AddCylinder([0, 0, back - WALL], [0, 0, back], RADIUS + WALL, priority=10)
 
     # An x-directed soft source over the guide's cross-section: by symmetry
     # it feeds the x-polarised TE11 mode, the only one that propagates.
@@ -77,7 +69,8 @@ def main():
 
     margin = 10 * cell
     box = fdtd.CreateNF2FFBox(start=[xy[0] + margin, xy[0] + margin, z[0] + margin],
-                              stop=[xy[-1] - margin, xy[-1] - margin, z[-1] - margin])
+                              stop=[xy[-1] - margin, xy[-1] - margin, z[-1] - margin],
+                              frequency=[FREQ])
     fdtd.Run(work, verbose=0, cleanup=True)
 
     theta = np.arange(0.0, 180.0 + theta_step / 2, theta_step)
