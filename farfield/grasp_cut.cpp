@@ -98,7 +98,7 @@ far_field read_grasp_cut(const std::string& text, const std::string& source, dou
         if (lines.size() - i < static_cast<std::size_t>(h.v_num))
             throw field_error(source + ": the file ends after " + std::to_string(lines.size() - i) +
                               " of the cut's " + std::to_string(h.v_num) + " values (line " +
-                              std::to_string(i - 1) + ")");
+                              std::to_string(i) + ")");
         for (long n = 0; n < h.v_num; ++n, ++i) {
             if (!line_numbers(lines[i], v) || v.size() != 4)
                 refuse(source, i, "not 4 numbers, the real and imaginary parts of 2 components");

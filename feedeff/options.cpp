@@ -7,8 +7,8 @@
 const std::string feedeff_help =
     std::string(
         "Usage: feedeff [options] EFILE HFILE\n"
-        "       feedeff [options] FILE\n"
         "       feedeff [options] --nec2 NEC_OUTPUT\n"
+        "       feedeff [options] FILE\n"
         "\n"
         "Factorised efficiency of a feed in a parabolic dish: spillover, taper,\n"
         "polarisation, phase and blockage efficiency and their product, the aperture\n"
