@@ -82,7 +82,7 @@ feed_input read_feed_input(const feedeff_options& opts)
 {
     if (opts.nec_path.empty() && opts.field_path.empty()) {
         feed_input in;
-        in.cuts = file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase);
+        in.cuts = file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase, opts.db);
         return in;
     }
     const std::string& path = opts.nec_path.empty() ? opts.field_path : opts.nec_path;

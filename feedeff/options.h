@@ -6,6 +6,7 @@
 #include "reflector/efficiency.h"
 #include "farfield/cuts.h"
 #include "feedeff/field_options.h"
+#include "farfield/read_cut.h"
 
 enum class output_format { table, csv, json };
 
@@ -16,6 +17,7 @@ struct feedeff_options {
     std::string field_path;  // the one field file FILE
     field_choice field;
     bool nec2_phase = false;
+    db_sign db = db_sign::automatic;
     cut_request request;
     dish_setup dish;
     std::vector<double> f_over_d;  // empty: the default half-angles
