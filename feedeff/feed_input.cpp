@@ -47,9 +47,21 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
         in.field = nec2_field(nec, path, choice_of(opts.request));
         return in;
     }
+    // Two cuts are read as before; beyond talveros' 181 angles a cut, as
+    // a grid of the two.
+    std::optional<far_field> field;
+    try {
+        field = nec2_field(nec, path, choice_of(opts.request));
+    } catch (const field_error&) {
+        if (!opts.field.write_cut_path.empty())
+            throw;
+    }
+    if (field && field->theta.size() > static_cast<std::size_t>(max_ang)) {
+        in.field = std::move(field);
+        return in;
+    }
     in.cuts = nec_output_cut_pair(nec, path, opts.request);
-    if (!opts.field.write_cut_path.empty())
-        in.field = nec2_field(nec, path, choice_of(opts.request));
+    in.field = std::move(field);
     return in;
 }
 

@@ -13,7 +13,7 @@
 struct feed_input {
     input_kind kind = input_kind::cuts;
     std::optional<cut_pair> cuts;
-    std::optional<far_field> field;  // a two-cut NEC-2 output's only with --write-cut
+    std::optional<far_field> field;  // also a two-cut NEC-2 output's, where it reads
 };
 
 // Reads the input the options name. feed_error or field_error when it
