@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "farfield/field_file.h"
+#include "farfield/nec2_field.h"
 #include "farfield/openems_field.h"
 #include "feedeff_support.h"
 
@@ -302,5 +303,57 @@ TEST(FieldInputRun, Nec2TwoCutsBeyond181Angles)
             if (column == 9) {  // the aperture efficiency
                 EXPECT_NEAR(std::stod(x), std::stod(y), 2e-4) << a[i] << "\n" << b[i];
             }
+    }
+}
+
+TEST(FieldInputRun, Nec2GridsOfEveryFrequencyAndTheirRefusals)
+{
+    const std::string nec2c = program_on_path("nec2c");
+    ASSERT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
+    const std::string head = "CM tiny\nCE\nGW 1 5 -53 0 0 53 0 0 2\nGW 2 5 -58 0 -30 58 0 -30 2\n"
+                             "GS 0 0 0.001\nGE 0\nEX 0 1 3 0 1 0\n";
+    const std::string dir = make_scratch_dir();
+    auto output = [&](const std::string& name, const std::string& cards) {
+        write_file(dir + "/" + name + ".nec", head + cards + "EN\n");
+        EXPECT_EQ(run_program(nec2c, {"-i", name + ".nec", "-o", name + ".out"}, "", dir).status, 0);
+        std::istringstream in(read_file(dir + "/" + name + ".out"));
+        return name + ".out";
+    };
+    // Three frequencies, falling in the deck, a 30 x 90 degree grid.
+    const std::string freqs = output("freqs", "FR 0 3 0 0 1400 -50\nRP 0 7 4 1000 0 0 30 90\n");
+    std::istringstream text(read_file(dir + "/" + freqs));
+    freq_choice all;
+    all.which = freq_choice::all;
+    const far_field f = read_nec2_field(text, freqs, all);
+    ASSERT_EQ(f.samples.size(), 3u);
+    EXPECT_EQ(f.samples[0].freq_mhz, 1300);
+    EXPECT_EQ(f.samples[2].freq_mhz, 1400);
+    EXPECT_EQ(f.phi, (std::vector<double>{0, 90, 180, 270}));
+    field_options at;
+    at.freq_mhz = 1350;
+    EXPECT_EQ(read_field_file(dir + "/" + freqs, input_kind::guess, at).samples.at(0).freq_mhz, 1350);
+    EXPECT_EQ(read_field_file(dir + "/" + freqs, input_kind::guess, {}).samples.at(0).freq_mhz, 1400);
+
+    const struct {
+        std::string cards, message;
+    } refused[] = {
+        {"FR 0 1 0 0 1296 0\nRP 0 7 1 1000 0 0 30 0\nRP 0 7 1 1000 0 45 30 0\nRP 0 7 1 1000 0 90 30 0\n",
+         "at 1296 MHz: the phi cuts 0, 45, 90 are neither the two cuts 0 and 90 nor an even grid"},
+        {"FR 0 1 0 0 1296 0\nRP 0 7 3 1000 0 0 30 90\nRP 0 4 1 1000 0 270 30 0\n",
+         "at 1296 MHz: no field at theta = 120, phi = 270; the grid has a gap"},
+        {"FR 0 1 0 0 1296 0\nRP 0 7 4 1000 0 0 30 90\nRP 0 1 1 1000 0 0 30 0\n",
+         "theta = 0, phi = 0 again (first at line"},
+        {"FR 0 1 0 0 1296 0\nRP 0 7 4 1000 0 0 30 90\n", ""},
+    };
+    for (const auto& c : refused) {
+        const std::string name = output("bad", c.cards);
+        run_result r = run_feedeff({name}, dir);
+        if (c.message.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("feedeff: bad.out at 1296 MHz: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
