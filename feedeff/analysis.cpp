@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "farfield/field_cuts.h"
 #include "feedeff/lengths.h"
 #include "model/constants.h"
 #include "reflector/optimum.h"
@@ -66,6 +67,16 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
         a.z.push_back(from + (to - from) * i / sweep_steps);
     a.aperture = aperture_against_position(a.fields, a.best.half_angle, dish, a.z);
     return a;
+}
+
+feed_analysis analyse_field(const far_field& field, polarisation pol, const dish_setup& dish,
+                            const std::vector<double>& f_over_d, bool sweep)
+{
+    cut_pair cuts;
+    principal_cuts(field, 0, pol, cuts.e_plane, cuts.h_plane);
+    if (!field.samples.empty() && std::isfinite(field.samples[0].freq_mhz))
+        cuts.freq_mhz = field.samples[0].freq_mhz;
+    return analyse_feed(cuts, dish, f_over_d, sweep);
 }
 
 std::optional<double> centre_mm(const efficiency_row& row)

@@ -225,6 +225,11 @@ printf 'old plot\n' >"$work/case/plot.eps"
 session feedeff-text-modes feedeff "" --nec2-phase --format csv crlf-E.txt ctrlz-H.txt
 session feedeff-plot-again feedeff "" --nec2-phase E.txt H.txt --plot plot.eps
 session feedeff-missing feedeff "" missing-E.txt H.txt
+# A GRASP cut written by feedeff, and read as one field file.
+(cd "$nec" && "$linux/feedeff/feedeff" --nec2 model.out --write-cut disc.cut >/dev/null)
+case_files "$nec" model.out disc.cut
+session feedeff-write-cut feedeff "" --nec2 model.out --write-cut again.cut --fd 0.4
+session feedeff-grasp feedeff "" --format csv disc.cut
 # A band of the swept model, lengths in units, and its band page.
 case_files "$nec" band.out
 session feedeff-band feedeff "" --nec2 band.out --band --dish 3m --fd 0.36 --feed-dia 90mm --plot band.eps
