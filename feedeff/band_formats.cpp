@@ -28,8 +28,8 @@ std::string mm_text(double metres) { return fixed_text(metres * 1000, 2) + " mm"
 
 std::string heading_line(const band_analysis& b)
 {
-    std::string line = "Band: " + short_text(*b.rows.front().row.frequency_mhz) + " to " +
-                       short_text(*b.rows.back().row.frequency_mhz) + " MHz, " +
+    std::string line = "Band: " + mhz_text(*b.rows.front().row.frequency_mhz) + " to " +
+                       mhz_text(*b.rows.back().row.frequency_mhz) + " MHz, " +
                        std::to_string(b.rows.size()) +
                        (b.rows.size() == 1 ? " frequency" : " frequencies") + "; dish " +
                        short_text(b.dish_m) + " m, f/D " + fixed_text(b.f_over_d, 4) +
@@ -67,7 +67,10 @@ json summary_json(const band_summary& s, int decimals)
 json band_inputs_json(const feedeff_options& opts, const band_analysis& b)
 {
     json in = json::object();
-    in["nec2"] = opts.nec_path;
+    if (opts.field_path.empty())
+        in["nec2"] = opts.nec_path;
+    else
+        in["file"] = opts.field_path;
     in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
     in["band_mhz"] = opts.band.lo ? json::array({*opts.band.lo, *opts.band.hi}) : json(nullptr);
     in["dish_m"] = b.dish_m;

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
+#include "farfield/field_cuts.h"
+#include "farfield/field_file.h"
+#include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
+#include "farfield/openems_field.h"
 #include "feedeff/cut_pair.h"
+#include "feedeff/feed_input.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -21,7 +27,7 @@ std::string frequency_list(const std::vector<double>& frequencies)
 {
     std::string text;
     for (double f : frequencies)
-        text += (text.empty() ? "" : ", ") + short_text(f) + " MHz";
+        text += (text.empty() ? "" : ", ") + mhz_text(f) + " MHz";
     return text;
 }
 
@@ -81,14 +87,55 @@ std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::stri
     return samples;
 }
 
+std::vector<band_sample> field_band_samples(const far_field& field, polarisation pol,
+                                            const band_request& band)
+{
+    std::vector<double> frequencies;
+    for (const field_sample& sample : field.samples) {
+        if (!std::isfinite(sample.freq_mhz))
+            throw feed_error("--band needs an input of several frequencies; " + field.source +
+                             " names none");
+        frequencies.push_back(sample.freq_mhz);
+    }
+    const std::vector<double> taken = band_frequencies(frequencies, band, field.source);
+    std::vector<band_sample> samples;
+    for (std::size_t s = 0; s < field.samples.size(); ++s) {
+        const double f = field.samples[s].freq_mhz;
+        if (std::find(taken.begin(), taken.end(), f) == taken.end())
+            continue;
+        plane_cut e, h;
+        principal_cuts(field, s, pol, e, h);
+        samples.push_back({f, resample_feed(e, h)});
+    }
+    std::sort(samples.begin(), samples.end(),
+              [](const band_sample& a, const band_sample& b) { return a.freq_mhz < b.freq_mhz; });
+    return samples;
+}
+
 std::vector<band_sample> band_inputs(const feedeff_options& opts)
 {
-    if (opts.nec_path.empty())
+    if (opts.nec_path.empty() && opts.field_path.empty())
         throw feed_error("--band needs an input of several frequencies, such as a NEC-2 output "
                          "of a frequency sweep; pattern files hold one");
+    const std::string& path = opts.nec_path.empty() ? opts.field_path : opts.nec_path;
+    const std::string bytes = file_bytes(path);
+    input_kind kind = opts.nec_path.empty() ? opts.field.input : input_kind::nec2;
+    if (kind == input_kind::guess)
+        kind = guess_kind(bytes);
+    freq_choice all;
+    all.which = freq_choice::all;
+    if (kind == input_kind::openems)
+        return field_band_samples(read_openems_field(bytes, path, all), opts.request.pol,
+                                  opts.band);
+    if (kind != input_kind::nec2)
+        return field_band_samples(read_field_bytes(bytes, path, kind, field_options()),
+                                  opts.request.pol, opts.band);
     nec_output nec;
     std::string error;
-    if (!read_nec_file(opts.nec_path, nec, error))
-        throw feed_error(opts.nec_path + ": " + error);
-    return nec_band_samples(nec, opts.nec_path, opts.request, opts.band);
+    std::istringstream text(bytes);
+    if (!read_nec_output(text, nec, error))
+        throw feed_error(path + ": " + error);
+    if (!nec.rows.empty() && !principal_rows_only(nec))
+        return field_band_samples(nec2_field(nec, path, all), opts.request.pol, opts.band);
+    return nec_band_samples(nec, path, opts.request, opts.band);
 }

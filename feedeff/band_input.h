@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "farfield/far_field.h"
 #include "farfield/nec_output.h"
 #include "feedeff/options.h"
 #include "reflector/efficiency.h"
@@ -20,6 +21,11 @@ std::vector<band_sample> band_inputs(const feedeff_options& opts);
 // The same of a NEC-2 output already read, named source.
 std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::string& source,
                                           const cut_request& request, const band_request& band);
+
+// The same of a field's samples, its principal planes in the
+// polarisation pol taken as the two cuts.
+std::vector<band_sample> field_band_samples(const far_field& field, polarisation pol,
+                                            const band_request& band);
 
 // The frequencies within lo..hi MHz (inclusive, either bound open when
 // missing), rising. feed_error naming source and listing the

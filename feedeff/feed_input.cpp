@@ -9,9 +9,6 @@
 #include "farfield/nec_output.h"
 #include "model/constants.h"
 
-namespace {
-
-// Every row of the output lies in the planes phi = 0 or 90.
 bool principal_rows_only(const nec_output& nec)
 {
     for (const pattern_row& row : nec.rows) {
@@ -22,6 +19,8 @@ bool principal_rows_only(const nec_output& nec)
     }
     return true;
 }
+
+namespace {
 
 freq_choice choice_of(const cut_request& request)
 {

@@ -4,6 +4,7 @@
 
 #include "farfield/far_field.h"
 #include "farfield/field_file.h"
+#include "farfield/nec_output.h"
 #include "feedeff/analysis.h"
 #include "feedeff/cut_pair.h"
 #include "feedeff/options.h"
@@ -15,6 +16,10 @@ struct feed_input {
     std::optional<cut_pair> cuts;
     std::optional<far_field> field;  // also a two-cut NEC-2 output's, where it reads
 };
+
+// Every row of the output lies in the planes phi = 0 or 90: the two-cut
+// form.
+bool principal_rows_only(const nec_output& nec);
 
 // Reads the input the options name. feed_error or field_error when it
 // cannot be had.

@@ -4,6 +4,7 @@
 
 #include "feedeff/best_text.h"
 #include "feedeff/column_text.h"
+#include "feedeff/lengths.h"
 #include "feedeff/columns.h"
 #include "feedeff/db_sign_option.h"
 #include "model/fixed_text.h"
@@ -54,7 +55,7 @@ std::string frequency_line(const std::optional<double>& mhz)
 {
     if (!mhz)
         return "Frequency: not known (--freq MHZ gives it)\n";
-    return "Frequency: " + short_text(*mhz) + " MHz\n";
+    return "Frequency: " + mhz_text(*mhz) + " MHz\n";
 }
 
 std::string best_line(const feed_analysis& a)

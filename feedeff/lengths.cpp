@@ -1,7 +1,9 @@
 #include "feedeff/lengths.h"
 
 #include <cctype>
+#include <string>
 
+#include "model/fixed_text.h"
 #include "nec2cuts/cut_options.h"
 
 namespace {
@@ -68,3 +70,5 @@ double wavelengths_of(const length_value& value, double freq_mhz)
         return value.number;
     return metres_of(value) / wavelength_m(freq_mhz);
 }
+
+std::string mhz_text(double mhz) { return short_text(std::stod(fixed_text(mhz, 3))); }

@@ -28,3 +28,7 @@ double wavelength_m(double freq_mhz);
 
 // The length in wavelengths at the frequency; a bare number as it is.
 double wavelengths_of(const length_value& value, double freq_mhz);
+
+// A frequency in MHz as the outputs name it: to 1 kHz, without trailing
+// zeros ("1296", "9500", "1296.5").
+std::string mhz_text(double mhz);

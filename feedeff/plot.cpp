@@ -6,6 +6,7 @@
 #include "feedeff/analysis.h"
 #include "feedeff/best_text.h"
 #include "feedeff/columns.h"
+#include "feedeff/lengths.h"
 #include "feedeff/plot_parts.h"
 #include "feedeff/title_text.h"
 #include "model/fixed_text.h"
@@ -172,7 +173,7 @@ std::string plot_text(const feed_analysis& a, const std::string& title)
         summary += ", gain " + fixed_text(*best.gain_dbi, 2) + " dBi";
     summary += ", " + best_position_text(a);
     if (best.frequency_mhz)
-        summary = short_text(*best.frequency_mhz) + " MHz. " + summary;
+        summary = mhz_text(*best.frequency_mhz) + " MHz. " + summary;
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
     pattern_panel(p, a.fields, frame{80, 560, 460, 200, 0, 180, db_bottom, 0});
     efficiency_panel(p, a, frame{80, 320, 460, 190, 0, 1, 0, 100});

@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "farfield/openems_field.h"
 #include "feedeff_support.h"
 
 namespace {
@@ -310,6 +312,16 @@ TEST(FeedeffLengths, Refusals)
          "--band 1400:1500 holds no frequency of band.out; its frequencies are 1296 MHz, 1320 "
          "MHz\n"},
     };
+    ASSERT_EQ(run_feedeff({"--write-cut", "g.cut", "E.txt", "H.txt"}, dir).status, 0);
+    const std::string h5 = data_path("openems/waveguide-5deg.h5");
+    std::vector<std::pair<std::vector<std::string>, std::string>> field_cases = {
+        {{"--band", "--dish", "3m", "--fd", "0.4", "g.cut"},
+         "--band needs an input of several frequencies; g.cut names none\n"},
+    };
+    if (openems_supported())
+        field_cases.push_back({{"--band", "--dish", "0.3m", "--fd", "0.4", h5},
+                               "--band needs an input of several frequencies; " + h5 +
+                                   " holds one, 10000 MHz\n"});
     const std::vector<std::string> before = names_in(dir);
     auto check = [&](std::vector<std::string> args, const std::string& message) {
         std::string what = ::testing::PrintToString(args);
@@ -326,6 +338,8 @@ TEST(FeedeffLengths, Refusals)
     }
     for (const auto& c : band_cases)
         check(c.args, c.message);
+    for (const auto& c : field_cases)
+        check(c.first, c.second);
 }
 
 // The Best line's f/D against a scan every 0.001 degree of the closed
@@ -425,29 +439,31 @@ TEST(FeedeffBand, ThePositionIsTheBestOfTheMean)
             << i;
 }
 
-// The bundled dipole-disc model swept by nec2c over 1240 to 1300 MHz: at
-// every frequency the band's row is the single-frequency run with the
-// dish, the feed and the position in wavelengths converted here; the
-// CSV, the table and the band page.
-TEST(FeedeffBand, SweptModelRowsAreSingleRunsConverted)
+namespace {
+
+// At every frequency of the band run, its row is the single-frequency
+// run of the input (args) with the dish, the feed and the position in
+// wavelengths converted here; the band's JSON.
+json check_rows_are_single_runs(const std::vector<std::string>& input, double dish_m,
+                                double feed_m, const std::string& dir)
 {
-    ASSERT_NE(program_on_path("gs"), "") << "Ghostscript is needed";
-    std::string dir = swept_model_dir();
-    const std::vector<std::string> band = {"--nec2", "band.out", "--band", "--dish", "3m",
-                                           "--fd", "0.36", "--feed-dia", "90mm"};
+    std::vector<std::string> band = input;
+    band.insert(band.end(), {"--band", "--dish", exact(dish_m) + "m", "--fd", "0.36",
+                             "--feed-dia", exact(feed_m * 1000) + "mm"});
     json doc = run_json(band, dir);
-    ASSERT_EQ(doc["rows"].size(), 7u);
     const double position_m = doc["summary"]["position_mm"].get<double>() / 1000;
-    for (int i = 0; i < 7; ++i) {
-        const double mhz = 1240 + 10 * i, lambda = wavelength_m(mhz);
-        SCOPED_TRACE(mhz);
+    for (std::size_t i = 0; i < doc["rows"].size(); ++i) {
         const json& row = doc["rows"][i];
-        EXPECT_EQ(row["frequency_mhz"], mhz);
-        EXPECT_NEAR(doc["inputs"]["frequencies"][i]["dish_wavelengths"].get<double>(), 3 / lambda,
-                    1e-4);
-        std::vector<std::string> single = {"--nec2", "band.out", "--freq", exact(mhz),
-                                           "--dish", exact(3 / lambda), "--feed-dia",
-                                           exact(0.09 / lambda), "--fd", "0.36"};
+        const double mhz = row["frequency_mhz"].get<double>(), lambda = wavelength_m(mhz);
+        SCOPED_TRACE(mhz);
+        if (i > 0) {
+            EXPECT_GT(mhz, doc["rows"][i - 1]["frequency_mhz"].get<double>());
+        }
+        EXPECT_NEAR(doc["inputs"]["frequencies"][i]["dish_wavelengths"].get<double>(),
+                    dish_m / lambda, 1e-4);
+        std::vector<std::string> single = input;
+        single.insert(single.end(), {"--freq", exact(mhz), "--dish", exact(dish_m / lambda),
+                                     "--feed-dia", exact(feed_m / lambda), "--fd", "0.36"});
         std::vector<std::string> fixed = single;
         fixed.insert(fixed.end(), {"--shift", exact(position_m / lambda)});
         const json at = run_json(fixed, dir)["rows"][0];
@@ -461,6 +477,23 @@ TEST(FeedeffBand, SweptModelRowsAreSingleRunsConverted)
         EXPECT_NEAR(row["own_aperture"].get<double>(), own["aperture"].get<double>(), 1e-4);
         EXPECT_GE(row["own_aperture"].get<double>() + 1e-6, row["aperture"].get<double>());
     }
+    return doc;
+}
+
+}  // namespace
+
+// The bundled dipole-disc model swept by nec2c over 1240 to 1300 MHz:
+// the rows against single runs; the CSV, the table and the band page.
+TEST(FeedeffBand, SweptModelRowsAreSingleRunsConverted)
+{
+    ASSERT_NE(program_on_path("gs"), "") << "Ghostscript is needed";
+    std::string dir = swept_model_dir();
+    json doc = check_rows_are_single_runs({"--nec2", "band.out"}, 3, 0.09, dir);
+    ASSERT_EQ(doc["rows"].size(), 7u);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(doc["rows"][i]["frequency_mhz"], 1240 + 10 * i);
+    const std::vector<std::string> band = {"--nec2", "band.out", "--band", "--dish", "3m",
+                                           "--fd", "0.36", "--feed-dia", "90mm"};
 
     std::vector<std::string> csv_args = band;
     csv_args.insert(csv_args.end(), {"--format", "csv", "--plot", "band.eps"});
@@ -520,4 +553,18 @@ TEST(FeedeffBand, ReadmeTableIsWhatItsCommandPrints)
                                dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lines_of(r.out), table);
+}
+
+// openEMS's field of the bundled waveguide at 9.5, 10 and 10.5 GHz: the
+// rows against single runs of the file at each frequency.
+TEST(FeedeffBand, OpenemsThreeFrequenciesRowsAreSingleRunsConverted)
+{
+    const std::string h5 = data_path("openems/waveguide-3f.h5");
+    if (!openems_supported())
+        GTEST_SKIP() << "this build reads no openEMS files";
+    json doc = check_rows_are_single_runs({h5}, 0.3, 0.006, make_scratch_dir());
+    ASSERT_EQ(doc["rows"].size(), 3u);
+    EXPECT_EQ(doc["inputs"]["file"], h5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(doc["rows"][i]["frequency_mhz"], 9500 + 500 * i);
 }

@@ -3,11 +3,13 @@
 its far field over the whole sphere written by the near-to-far-field
 transform.
 
-usage: waveguide.py OUT.h5 [THETA_STEP PHI_STEP] [WORK_DIR]
+usage: waveguide.py OUT.h5 [THETA_STEP PHI_STEP] [WORK_DIR] [GHZ,GHZ,...]
 
-Angles in degrees (default 2 and 5). The phase centre of the transform is
+Angles in degrees (default 2 and 5); the frequencies of the far field
+(default 10 GHz; WORK_DIR may be '' for a temporary one). The phase centre of the transform is
 the middle of the open end of the guide. tests/data/openems/waveguide-5deg.h5
-is "waveguide.py waveguide-5deg.h5 5 5". openEMS ends the run by its
+is "waveguide.py waveguide-5deg.h5 5 5", waveguide-3f.h5 "waveguide.py
+waveguide-3f.h5 5 15 '' 9.5,10,10.5". openEMS ends the run by its
 energy criterion at a step that can differ from run to run, so two runs
 agree closely but not to the last digit.
 """
@@ -37,7 +39,8 @@ def main():
     out = os.path.abspath(sys.argv[1])
     theta_step = float(sys.argv[2]) if len(sys.argv) > 2 else 2.0
     phi_step = float(sys.argv[3]) if len(sys.argv) > 3 else 5.0
-    work = sys.argv[4] if len(sys.argv) > 4 else tempfile.mkdtemp(prefix='waveguide-')
+    work = sys.argv[4] if len(sys.argv) > 4 and sys.argv[4] else tempfile.mkdtemp(prefix='waveguide-')
+    freqs = [float(g) * 1e9 for g in sys.argv[5].split(',')] if len(sys.argv) > 5 else [FREQ]
 
     fdtd = openEMS(NrTS=8000, EndCriteria=1e-3)
     # Well above the TE11 cut-off (7.3 GHz), or the guide holds the energy.
@@ -73,12 +76,12 @@ def main():
     margin = 10 * cell
     box = fdtd.CreateNF2FFBox(start=[xy[0] + margin, xy[0] + margin, z[0] + margin],
                               stop=[xy[-1] - margin, xy[-1] - margin, z[-1] - margin],
-                              frequency=[FREQ])
+                              frequency=freqs)
     fdtd.Run(work, verbose=0, cleanup=True)
 
     theta = np.arange(0.0, 180.0 + theta_step / 2, theta_step)
     phi = np.arange(0.0, 360.0 - phi_step / 2, phi_step)
-    box.CalcNF2FF(work, FREQ, theta, phi, center=[0, 0, 0], outfile=out, verbose=0)
+    box.CalcNF2FF(work, freqs, theta, phi, center=[0, 0, 0], outfile=out, verbose=0)
 
 
 if __name__ == '__main__':
