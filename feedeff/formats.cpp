@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "feedeff/columns.h"
+#include "feedeff/offset_formats.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ nlohmann::ordered_json optional_json(const std::optional<double>& v)
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
 }
 
+}  // namespace
+
 nlohmann::ordered_json json_inputs(const feedeff_options& opts)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
@@ -70,8 +73,6 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts)
                                      : nlohmann::ordered_json(opts.f_over_d);
     return in;
 }
-
-}  // namespace
 
 std::string table_text(const feed_analysis& a)
 {
@@ -105,7 +106,7 @@ std::string csv_text(const feed_analysis& a)
     return text;
 }
 
-std::string json_text(const feedeff_options& opts, const feed_analysis& a)
+std::string json_text(const feedeff_options& opts, const feed_analysis& a, const dish_beam* beam)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     doc["inputs"] = json_inputs(opts);
@@ -114,15 +115,18 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a)
         rows.push_back(json_row(r));
     doc["rows"] = rows;
     doc["best"] = json_row(a.rows[a.best]);
+    if (beam)
+        doc["beam"] = beam_json(*beam);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string output_text(const feedeff_options& opts, const feed_analysis& a)
+std::string output_text(const feedeff_options& opts, const feed_analysis& a,
+                        const dish_beam* beam)
 {
     switch (opts.format) {
     case output_format::csv: return csv_text(a);
-    case output_format::json: return json_text(opts, a);
+    case output_format::json: return json_text(opts, a, beam);
     case output_format::table: break;
     }
-    return table_text(a);
+    return beam ? table_text(a) + "\n" + beam_block_text(*beam) : table_text(a);
 }

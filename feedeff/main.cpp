@@ -3,7 +3,11 @@
 #include <vector>
 
 #include "feedeff/analysis.h"
+#include "feedeff/beam_plot.h"
 #include "feedeff/formats.h"
+#include "feedeff/offset_analysis.h"
+#include "feedeff/offset_formats.h"
+#include "feedeff/offset_plot.h"
 #include "feedeff/options.h"
 #include "feedeff/plot.h"
 #include "model/version.h"
@@ -26,22 +30,60 @@ static std::string default_title(const feedeff_options& opts)
     return opts.nec_path.empty() ? opts.e_path : opts.nec_path;
 }
 
+// The files of the run: the plot, the beam's page and its cuts.
+static std::vector<output_file> run_files(const feedeff_options& opts, const std::string& page,
+                                          const dish_beam* beam)
+{
+    std::vector<output_file> files;
+    const std::string title = opts.title_given ? opts.title : default_title(opts);
+    if (!opts.plot_path.empty())
+        files.push_back({opts.plot_path, page});
+    if (beam && !opts.plot_path.empty())
+        files.push_back({beam_plot_path(opts.plot_path), beam_plot_text(*beam, title)});
+    if (beam && !opts.beam.csv_path.empty())
+        files.push_back({opts.beam.csv_path, beam_csv_text(*beam)});
+    return files;
+}
+
 static int run(const feedeff_options& opts)
 {
     for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path})
         if (!opts.plot_path.empty() && same_file(opts.plot_path, input))
             return fail("the plot would overwrite the input " + input);
+    std::vector<std::string> outputs = {opts.beam.csv_path};
+    if (opts.beam.on && !opts.plot_path.empty())
+        outputs.push_back(beam_plot_path(opts.plot_path));
+    for (const std::string& out : outputs)
+        for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path, opts.plot_path})
+            if (!out.empty() && same_file(out, input))
+                return fail("the output " + out + " would overwrite " + input);
 
     cut_pair cuts = opts.nec_path.empty()
                         ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase)
                         : nec_file_cut_pair(opts.nec_path, opts.request);
     bool plot = !opts.plot_path.empty();
-    feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, plot);
-    std::string text = output_text(opts, a);
-    if (plot) {
+    std::string text, page;
+    std::vector<output_file> files;
+    std::string title = opts.title_given ? opts.title : default_title(opts);
+    if (opts.offset.on) {
+        offset_analysis a = analyse_offset(cuts, opts, plot);
+        text = offset_output_text(opts, a);
+        if (plot)
+            page = offset_plot_text(a, title);
+        files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr);
+    } else {
+        feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, plot);
+        dish_beam beam;
+        if (opts.beam.on)
+            beam = prime_focus_beam(a, opts.dish);
+        text = output_text(opts, a, opts.beam.on ? &beam : nullptr);
+        if (plot)
+            page = plot_text(a, title);
+        files = run_files(opts, page, opts.beam.on ? &beam : nullptr);
+    }
+    if (!files.empty()) {
         std::string error;
-        std::string title = opts.title_given ? opts.title : default_title(opts);
-        if (!write_files({{opts.plot_path, plot_text(a, title)}}, error))
+        if (!write_files(files, error))
             return fail(error);
     }
     std::cout << text;

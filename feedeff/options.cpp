@@ -27,7 +27,8 @@ const std::string feedeff_help =
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"
     "  --format F   table (default), csv or json\n"
-    "  --plot FILE  also write a one-page EPS report\n"
+    "  --plot FILE  also write a one-page EPS report\n" +
+    std::string(offset_options_help) +
     "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n"
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
@@ -140,6 +141,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     add_value_option(app, "--format", text.format);
     add_value_option(app, "--plot", text.plot);
     add_value_option(app, "--title", text.title);
+    offset_option_text offset;
+    add_offset_options(app, offset);
     std::vector<std::string> names;
     app.add_option("names", names);
 
@@ -187,5 +190,7 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     opts.plot_path = text.plot;
     opts.title = text.title;
     opts.title_given = option_given(app, "--title");
+    if (!read_offset_options(app, offset, opts, error))
+        return feedeff_parse::fail;
     return feedeff_parse::run;
 }

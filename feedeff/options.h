@@ -5,6 +5,7 @@
 
 #include "reflector/efficiency.h"
 #include "farfield/cuts.h"
+#include "feedeff/offset_options.h"
 
 enum class output_format { table, csv, json };
 
@@ -20,6 +21,8 @@ struct feedeff_options {
     std::string plot_path;  // empty: no plot
     std::string title;
     bool title_given = false;
+    offset_request offset;
+    beam_request beam;
 };
 
 enum class feedeff_parse { run, help, version, fail };

@@ -1,0 +1,140 @@
+#include "feedeff/offset_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "feedeff/options.h"
+#include "nec2cuts/cut_options.h"
+
+const char* const offset_options_help =
+    "  --offset     an offset dish: with --dish D, --focal F and --clearance H\n"
+    "               or with --measured; lengths in wavelengths\n"
+    "  --focal F    focal length of the parent paraboloid\n"
+    "  --clearance H from the parent axis to the near edge of the projected\n"
+    "               aperture (0: on the axis; -D/2: a prime-focus dish)\n"
+    "  --measured W,L,DEPTH the rim's width and length and the dish's largest\n"
+    "               depth below the rim plane, in place of --dish, --focal and\n"
+    "               --clearance\n"
+    "  --feed-tilt DEG the feed's axis from the parent axis (default: the rim\n"
+    "               cone's axis)\n"
+    "  --circular SENSE rhcp or lhcp: the feed radiates circular polarisation,\n"
+    "               its two planes those of one linear part\n"
+    "  --beam       also the dish's secondary pattern (needs --dish or --measured)\n"
+    "  --beam-csv FILE write the pattern's cuts to FILE (implies --beam); with\n"
+    "               --plot, the pattern's page goes to the plot's name with -beam\n";
+
+namespace {
+
+bool read_length(const CLI::App& app, const char* name, const std::string& text,
+                 std::optional<double>& value, std::string& error)
+{
+    if (!option_given(app, name))
+        return true;
+    double v = 0;
+    if (!value_present(app, name, text, "a length in wavelengths", error))
+        return false;
+    if (!read_number(text, v)) {
+        error = std::string(name) + " takes a length in wavelengths, not '" + text + "'";
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool read_measured(const std::string& text, offset_request& r, std::string& error)
+{
+    double v[3];
+    std::string::size_type from = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::string::size_type comma = text.find(',', from);
+        if ((i < 2) != (comma != std::string::npos) ||
+            !read_number(text.substr(from, comma == std::string::npos ? comma : comma - from),
+                         v[i])) {
+            error = "--measured takes WIDTH,LENGTH,DEPTH in wavelengths, not '" + text + "'";
+            return false;
+        }
+        from = comma + 1;
+    }
+    r.measured = true;
+    r.width = v[0];
+    r.length = v[1];
+    r.depth = v[2];
+    return true;
+}
+
+bool read_sense(const std::string& text, feed_sense& sense, std::string& error)
+{
+    if (text == "rhcp")
+        sense = feed_sense::right;
+    else if (text == "lhcp")
+        sense = feed_sense::left;
+    else {
+        error = "--circular takes rhcp or lhcp, not '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+bool refuse(std::string& error, const std::string& why)
+{
+    error = why;
+    return false;
+}
+
+}  // namespace
+
+void add_offset_options(CLI::App& app, offset_option_text& text)
+{
+    app.add_flag("--offset", text.offset);
+    app.add_flag("--beam", text.beam);
+    add_value_option(app, "--focal", text.focal);
+    add_value_option(app, "--clearance", text.clearance);
+    add_value_option(app, "--measured", text.measured);
+    add_value_option(app, "--feed-tilt", text.tilt);
+    add_value_option(app, "--circular", text.circular);
+    add_value_option(app, "--beam-csv", text.beam_csv);
+}
+
+bool read_offset_options(const CLI::App& app, const offset_option_text& text,
+                         feedeff_options& opts, std::string& error)
+{
+    offset_request& r = opts.offset;
+    r.on = text.offset;
+    if (!r.on) {
+        for (const char* name : {"--focal", "--clearance", "--measured", "--feed-tilt", "--circular"})
+            if (option_given(app, name))
+                return refuse(error, std::string(name) + " goes with --offset");
+    }
+    if (!read_length(app, "--focal", text.focal, r.focal, error) ||
+        !read_length(app, "--clearance", text.clearance, r.clearance, error) ||
+        !read_length(app, "--feed-tilt", text.tilt, r.tilt, error))
+        return false;
+    if (option_given(app, "--feed-tilt") && !(*r.tilt >= 0 && *r.tilt <= 180))
+        return refuse(error, "--feed-tilt takes degrees from 0 to 180, not '" + text.tilt + "'");
+    if (option_given(app, "--measured") &&
+        (!value_present(app, "--measured", text.measured, "WIDTH,LENGTH,DEPTH", error) ||
+         !read_measured(text.measured, r, error)))
+        return false;
+    if (option_given(app, "--circular") &&
+        (!value_present(app, "--circular", text.circular, "rhcp or lhcp", error) ||
+         !read_sense(text.circular, r.sense, error)))
+        return false;
+    if (r.on) {
+        if (r.measured && (opts.dish.dish || r.focal || r.clearance))
+            return refuse(error, "--measured gives the dish; no --dish, --focal or --clearance with it");
+        if (!r.measured && !(opts.dish.dish && r.focal && r.clearance))
+            return refuse(error, "--offset needs --dish, --focal and --clearance, or --measured");
+        if (opts.dish.feed_dia)
+            return refuse(error, "--feed-dia is for prime-focus dishes; an offset dish's feed "
+                                 "does not block its aperture");
+        if (!opts.f_over_d.empty())
+            return refuse(error, "--fd is for prime-focus dishes; an offset dish has its own");
+    }
+    opts.beam.csv_path = text.beam_csv;
+    if (option_given(app, "--beam-csv") &&
+        !value_present(app, "--beam-csv", text.beam_csv, "a file name", error))
+        return false;
+    opts.beam.on = text.beam || option_given(app, "--beam-csv");
+    if (opts.beam.on && !r.on && !opts.dish.dish)
+        return refuse(error, "--beam needs --dish");
+    return true;
+}
