@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "farfield/bor1.h"
 #include "model/constants.h"
 #include "reflector/prime_beam.h"
 
@@ -13,20 +12,6 @@ constexpr double phi_step = 3;  // degrees of the feed sphere made from two cuts
 constexpr double sweep_half_width = 0.5;  // wavelengths either side of the row's position
 constexpr int sweep_steps = 40;
 constexpr double light_mm_mhz = 299792.458;  // a wavelength in mm times the frequency in MHz
-
-far_field sphere_of(const feed_fields& f, feed_sense sense)
-{
-    std::vector<double> degrees;
-    for (double t : f.theta)
-        degrees.push_back(t * 180 / full_pi);
-    const double no_freq = std::nan("");
-    far_field s = sense == feed_sense::right || sense == feed_sense::left
-                      ? bor1_circular_field(degrees, f.A, f.B, phi_step, no_freq,
-                                            sense == feed_sense::right)
-                      : bor1_field(degrees, f.A, f.B, phi_step, no_freq);
-    s.convention = time_sign::minus_jwt;
-    return s;
-}
 
 offset_dish dish_of(const offset_request& r, const dish_setup& dish)
 {
@@ -45,7 +30,7 @@ offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
     // The two-cut feed is x- (E-plane in the plane of symmetry) polarised,
     // or circular when asked.
-    const offset_aperture ap = reflect_feed(sphere_of(a.fields, opts.offset.sense), 0, a.dish,
+    const offset_aperture ap = reflect_feed(two_cut_sphere(a.fields, opts.offset.sense, phi_step), 0, a.dish,
                                             a.geometry, opts.offset.sense);
     const double z = opts.dish.shift ? *opts.dish.shift : offset_best_position(ap);
     a.row = offset_row_at(ap, z);

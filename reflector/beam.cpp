@@ -161,36 +161,87 @@ struct side {
     std::optional<double> lobe;   // dB of the first side lobe
 };
 
-// Walking from the peak k by dir (+1 or -1) through the powers p.
-side walk(const std::vector<double>& s, const std::vector<double>& p, std::size_t k, int dir)
+// The cubic through the four levels y at s0 + 0, 1, 2, 3 steps, at t steps.
+double cubic(const double y[4], double t)
+{
+    return -y[0] * (t - 1) * (t - 2) * (t - 3) / 6 + y[1] * t * (t - 2) * (t - 3) / 2 -
+           y[2] * t * (t - 1) * (t - 3) / 2 + y[3] * t * (t - 1) * (t - 2) / 6;
+}
+
+// Where the levels (dB) cross level between samples i and i + 1, by the
+// cubic through the four nearest, halved to a millionth of a step.
+double crossing(const std::vector<double>& s, const std::vector<double>& db, long i, double level)
+{
+    const long n = static_cast<long>(db.size());
+    const long first = std::clamp(i - 1, 0L, n - 4);
+    const double y[4] = {db[first], db[first + 1], db[first + 2], db[first + 3]};
+    double lo = static_cast<double>(i - first), hi = lo + 1;
+    const bool rising = y[static_cast<long>(hi)] > y[static_cast<long>(lo)];
+    for (int k = 0; k < 20; ++k) {
+        const double mid = (lo + hi) / 2;
+        ((cubic(y, mid) < level) == rising ? lo : hi) = mid;
+    }
+    return s[first] + (s[1] - s[0]) * (lo + hi) / 2;
+}
+
+// The least |field| between samples i - 1 and i + 1, by golden sections of
+// the cubic through the four samples about i.
+double null_at(const std::vector<double>& s, const std::vector<cplx>& v, long i)
+{
+    const long n = static_cast<long>(v.size());
+    const long first = std::clamp(i - 1, 0L, n - 4);
+    double re[4], im[4];
+    for (int k = 0; k < 4; ++k) {
+        re[k] = v[first + k].real();
+        im[k] = v[first + k].imag();
+    }
+    auto power = [&](double t) {
+        const double a = cubic(re, t), b = cubic(im, t);
+        return a * a + b * b;
+    };
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    double lo = static_cast<double>(i - 1 - first), hi = lo + 2;
+    for (int k = 0; k < 60; ++k) {
+        const double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+        (power(a) < power(b) ? hi : lo) = power(a) < power(b) ? b : a;
+    }
+    return s[first] + (s[1] - s[0]) * (lo + hi) / 2;
+}
+
+// Walking from the peak k by dir (+1 or -1) through the field v and its
+// powers p.
+side walk(const std::vector<double>& s, const std::vector<cplx>& v, const std::vector<double>& p,
+          std::size_t k, int dir)
 {
     side out;
-    const double peak = p[k];
     const long n = static_cast<long>(p.size());
     long i = static_cast<long>(k);
+    std::vector<double> db(p.size());
+    for (std::size_t j = 0; j < p.size(); ++j)
+        db[j] = p[j] > 0 ? db_of(p[j], p[k]) : -400;
+    // The top of the beam between the samples.
+    double top = 0;
+    if (i > 0 && i + 1 < n)
+        top = -0.125 * (db[i + 1] - db[i - 1]) * (db[i + 1] - db[i - 1]) /
+              std::fmin(db[i - 1] + db[i + 1], -1e-300);
     auto next = [&](long j) { return j + dir >= 0 && j + dir < n; };
-    while (next(i) && p[i + dir] >= peak / 2)
+    while (next(i) && db[i + dir] >= top + half_power_db)
         i += dir;
-    if (!next(i))
+    if (!next(i) || n < 4)
         return out;
-    {
-        const double a = db_of(p[i], peak), b = db_of(p[i + dir], peak);
-        out.half = s[i] + (s[i + dir] - s[i]) * (a - half_power_db) / (a - b);
-    }
+    out.half = crossing(s, db, std::min(i, i + dir), top + half_power_db);
     i += dir;
     while (next(i) && p[i + dir] < p[i])
         i += dir;
     if (!next(i))
         return out;
-    const double h = s[1] - s[0];
-    out.null = s[i] + vertex(p[i - 1], p[i], p[i + 1], h);
+    out.null = null_at(s, v, i);
     while (next(i) && p[i + dir] >= p[i])
         i += dir;
     if (!next(i))
         return out;
-    const double lo = db_of(p[i - 1], peak), mid = db_of(p[i], peak), hi = db_of(p[i + 1], peak);
-    const double v = vertex(lo, mid, hi, 1.0);
-    out.lobe = mid + 0.25 * v * (hi - lo);
+    const double lo = db[i - 1], mid = db[i], hi = db[i + 1];
+    out.lobe = mid + 0.25 * vertex(lo, mid, hi, 1.0) * (hi - lo) - top;
     return out;
 }
 
@@ -216,7 +267,7 @@ plane_figures plane_of(const std::vector<double>& s, const std::vector<cplx>& co
     const std::size_t k = peak_index(p);
     if (!(p[k] > 0))
         return f;
-    const side right = walk(s, p, k, 1), left = walk(s, p, k, -1);
+    const side right = walk(s, co, p, k, 1), left = walk(s, co, p, k, -1);
     if (right.half && left.half)
         f.hpbw = angle_of(*right.half) - angle_of(*left.half);
     if (right.null && left.null)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "farfield/bor1.h"
 #include "farfield/plane_cut.h"
 #include "model/constants.h"
 #include "model/fixed_text.h"
@@ -199,6 +200,21 @@ void gather(std::vector<cplx>& rings, double theta, double h, cplx c)
 cplx turn(double z, double u) { return std::polar(1.0, -two_pi * z * u); }
 
 }  // namespace
+
+far_field two_cut_sphere(const feed_fields& f, feed_sense sense, double phi_step)
+{
+    std::vector<double> degrees;
+    for (double t : f.theta)
+        degrees.push_back(t * 180 / full_pi);
+    const double no_freq = std::nan("");
+    const bool circular = sense == feed_sense::right || sense == feed_sense::left;
+    far_field s = circular ? bor1_circular_field(degrees, f.A, f.B, phi_step, no_freq,
+                                                 sense == feed_sense::right)
+                           : bor1_field(degrees, f.A, f.B, phi_step, no_freq);
+    // The plane fields' phases go with e^{-i w t}.
+    s.convention = time_sign::minus_jwt;
+    return s;
+}
 
 offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const offset_dish& dish,
                              const offset_geometry& g, feed_sense sense)

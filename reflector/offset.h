@@ -7,11 +7,16 @@
 
 #include "farfield/far_field.h"
 #include "reflector/dish_aperture.h"
+#include "reflector/efficiency.h"
 #include "reflector/offset_geometry.h"
 
 // The feed's polarisation in its own frame: x in the dish's plane of
 // symmetry, y across it, or circular of either sense about its axis.
 enum class feed_sense { x, y, right, left };
+
+// The sphere of a two-cut (BOR1) feed, E-plane in the plane of symmetry,
+// every phi_step degrees, linear (x) or circular of that sense.
+far_field two_cut_sphere(const feed_fields& f, feed_sense sense, double phi_step);
 
 // A feed's field reflected by an offset dish (geometric optics at the
 // paraboloid), at the points of an integration over the rim's cone. The
