@@ -66,7 +66,7 @@ std::string beam_plot_path(const std::string& plot_path)
 std::string beam_plot_text(const dish_beam& b, const std::string& title)
 {
     page p;
-    p.text = plot_prolog;
+    p.text = plot_prolog();
     p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title + ": the dish's beam") + " ct");
     p.line("8 F 297.5 794 m " + ps_literal(summary_text(b, 0, 4)) + " ct");
     p.line("8 F 297.5 783 m " + ps_literal(summary_text(b, 4, 8)) + " ct");

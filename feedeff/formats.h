@@ -20,8 +20,8 @@ std::string csv_text(const feed_analysis& a);
 std::string json_text(const feedeff_options& opts, const feed_analysis& a,
                       const dish_beam* beam = nullptr);
 
-// The inputs, as the JSON shows them.
-nlohmann::ordered_json json_inputs(const feedeff_options& opts);
+// The input files, as the JSON's inputs show them.
+nlohmann::ordered_json json_sources(const feedeff_options& opts);
 
 // The text of the chosen format; with a beam, its summary after the
 // table's rows and in the JSON (the CSV keeps its rows alone).

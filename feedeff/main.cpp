@@ -4,6 +4,10 @@
 
 #include "feedeff/analysis.h"
 #include "feedeff/beam_plot.h"
+#include "feedeff/band.h"
+#include "feedeff/band_formats.h"
+#include "feedeff/band_input.h"
+#include "feedeff/band_plot.h"
 #include "feedeff/formats.h"
 #include "feedeff/offset_analysis.h"
 #include "feedeff/offset_formats.h"
@@ -30,16 +34,45 @@ static std::string default_title(const feedeff_options& opts)
     return opts.nec_path.empty() ? opts.e_path : opts.nec_path;
 }
 
+static std::string title_of(const feedeff_options& opts)
+{
+    return opts.title_given ? opts.title : default_title(opts);
+}
+
+static bool write_plot(const feedeff_options& opts, const std::string& page)
+{
+    std::string error;
+    if (write_files({{opts.plot_path, page}}, error))
+        return true;
+    fail(error);
+    return false;
+}
+
+static int print(const std::string& text)
+{
+    std::cout << text;
+    std::cout.flush();
+    return std::cout ? 0 : fail("cannot write the output");
+}
+
+static int run_band(const feedeff_options& opts)
+{
+    band_analysis b = analyse_band(band_inputs(opts), opts.lengths, opts.f_over_d);
+    std::string text = band_output_text(opts, b);
+    if (!opts.plot_path.empty() && !write_plot(opts, band_plot_text(b, title_of(opts))))
+        return 1;
+    return print(text);
+}
+
 // The files of the run: the plot, the beam's page and its cuts.
 static std::vector<output_file> run_files(const feedeff_options& opts, const std::string& page,
                                           const dish_beam* beam)
 {
     std::vector<output_file> files;
-    const std::string title = opts.title_given ? opts.title : default_title(opts);
     if (!opts.plot_path.empty())
         files.push_back({opts.plot_path, page});
     if (beam && !opts.plot_path.empty())
-        files.push_back({beam_plot_path(opts.plot_path), beam_plot_text(*beam, title)});
+        files.push_back({beam_plot_path(opts.plot_path), beam_plot_text(*beam, title_of(opts))});
     if (beam && !opts.beam.csv_path.empty())
         files.push_back({opts.beam.csv_path, beam_csv_text(*beam)});
     return files;
@@ -58,27 +91,34 @@ static int run(const feedeff_options& opts)
             if (!out.empty() && same_file(out, input))
                 return fail("the output " + out + " would overwrite " + input);
 
+    if (opts.band.on)
+        return run_band(opts);
     cut_pair cuts = opts.nec_path.empty()
                         ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase)
                         : nec_file_cut_pair(opts.nec_path, opts.request);
+    if (opts.nec_path.empty() && opts.request.freq_given)
+        cuts.freq_mhz = opts.request.freq_mhz;
+    std::vector<double> f_over_d = opts.f_over_d;
+    if (std::optional<double> fd = focal_f_over_d(opts.lengths, cuts.freq_mhz))
+        f_over_d = {*fd};
     bool plot = !opts.plot_path.empty();
+    const dish_setup dish = dish_at(opts.lengths, cuts.freq_mhz);
     std::string text, page;
     std::vector<output_file> files;
-    std::string title = opts.title_given ? opts.title : default_title(opts);
     if (opts.offset.on) {
-        offset_analysis a = analyse_offset(cuts, opts, plot);
+        offset_analysis a = analyse_offset(cuts, opts, dish, plot);
         text = offset_output_text(opts, a);
         if (plot)
-            page = offset_plot_text(a, title);
+            page = offset_plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr);
     } else {
-        feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, plot);
+        feed_analysis a = analyse_feed(cuts, dish, f_over_d, plot);
         dish_beam beam;
         if (opts.beam.on)
-            beam = prime_focus_beam(a, opts.dish);
+            beam = prime_focus_beam(a);
         text = output_text(opts, a, opts.beam.on ? &beam : nullptr);
         if (plot)
-            page = plot_text(a, title);
+            page = plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &beam : nullptr);
     }
     if (!files.empty()) {
@@ -86,9 +126,7 @@ static int run(const feedeff_options& opts)
         if (!write_files(files, error))
             return fail(error);
     }
-    std::cout << text;
-    std::cout.flush();
-    return std::cout ? 0 : fail("cannot write the output");
+    return print(text);
 }
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "feedeff/dish_lengths.h"
 #include "model/constants.h"
 #include "reflector/prime_beam.h"
 
@@ -13,35 +14,42 @@ constexpr double sweep_half_width = 0.5;  // wavelengths either side of the row'
 constexpr int sweep_steps = 40;
 constexpr double light_mm_mhz = 299792.458;  // a wavelength in mm times the frequency in MHz
 
-offset_dish dish_of(const offset_request& r, const dish_setup& dish)
+offset_dish dish_of(const feedeff_options& opts, const dish_setup& dish,
+                    std::optional<double> freq)
 {
-    if (r.measured)
-        return measured_dish(r.width, r.length, r.depth);
-    return {*r.focal, *dish.dish, *r.clearance};
+    const offset_request& r = opts.offset;
+    if (r.measured) {
+        const double width = length_in_wavelengths(r.width, "--measured", freq);
+        const double length = length_in_wavelengths(r.length, "--measured", freq);
+        return measured_dish(width, length, length_in_wavelengths(r.depth, "--measured", freq));
+    }
+    const double focal = length_in_wavelengths(*opts.lengths.focal, "--focal", freq);
+    return {focal, *dish.dish, length_in_wavelengths(*r.clearance, "--clearance", freq)};
 }
 
 }  // namespace
 
-offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts, bool sweep)
+offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts,
+                               const dish_setup& dish, bool sweep)
 {
     offset_analysis a;
-    a.dish = dish_of(opts.offset, opts.dish);
+    a.dish = dish_of(opts, dish, cuts.freq_mhz);
     a.geometry = geometry_of(a.dish, opts.offset.tilt);
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
     // The two-cut feed is x- (E-plane in the plane of symmetry) polarised,
     // or circular when asked.
     const offset_aperture ap = reflect_feed(two_cut_sphere(a.fields, opts.offset.sense, phi_step), 0, a.dish,
                                             a.geometry, opts.offset.sense);
-    const double z = opts.dish.shift ? *opts.dish.shift : offset_best_position(ap);
+    const double z = dish.shift ? *dish.shift : offset_best_position(ap);
     a.row = offset_row_at(ap, z);
     a.gain_dbi = 10 * std::log10(a.row.aperture) + 20 * std::log10(full_pi * a.dish.dish);
     a.beam = point_beam(offset_points(ap, z));
     a.cross_pol_db = a.beam.figures.cross_h_db;
     if (opts.offset.sense == feed_sense::right || opts.offset.sense == feed_sense::left)
         a.beam_squint = a.beam.figures.peak_angle_h;
-    if (opts.request.freq_given) {
-        a.frequency_mhz = opts.request.freq_mhz;
-        a.phase_center_mm = z * light_mm_mhz / opts.request.freq_mhz;
+    if (cuts.freq_mhz) {
+        a.frequency_mhz = cuts.freq_mhz;
+        a.phase_center_mm = z * light_mm_mhz / *cuts.freq_mhz;
     }
     if (sweep) {
         double from = std::max(z - sweep_half_width, -max_feed_position);
@@ -53,9 +61,8 @@ offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts
     return a;
 }
 
-dish_beam prime_focus_beam(const feed_analysis& a, const dish_setup& dish)
+dish_beam prime_focus_beam(const feed_analysis& a)
 {
-    const efficiency_row& row = a.rows[a.best];
-    return ring_beam(prime_rings(a.fields, row.half_angle, *dish.dish, dish.feed_dia,
-                                 row.phase_center));
+    return ring_beam(prime_rings(a.fields, a.best.half_angle, *a.dish.dish, a.dish.feed_dia,
+                                 a.best.phase_center));
 }

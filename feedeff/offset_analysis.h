@@ -25,9 +25,11 @@ struct offset_analysis {
     dish_beam beam;
 };
 
-// The analysis of the feed's two cuts in the dish opts.offset describes,
-// with sweep the aperture efficiency against the feed position.
-offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts, bool sweep);
+// The analysis of the feed's two cuts in the dish opts.offset describes
+// (dish: the other lengths in wavelengths), with sweep the aperture
+// efficiency against the feed position.
+offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts,
+                               const dish_setup& dish, bool sweep);
 
-// The secondary pattern of a prime-focus dish at the analysis's best row.
-dish_beam prime_focus_beam(const feed_analysis& a, const dish_setup& dish);
+// The secondary pattern of a prime-focus dish at the analysis's best f/D.
+dish_beam prime_focus_beam(const feed_analysis& a);

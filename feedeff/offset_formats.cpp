@@ -70,14 +70,15 @@ std::string csv_row(const offset_analysis& a)
 
 json offset_inputs(const feedeff_options& opts)
 {
-    json in = json_inputs(opts);
+    json in = json_sources(opts);
     const offset_request& r = opts.offset;
     json o = json::object();
     if (r.measured) {
-        o["measured"] = {r.width, r.length, r.depth};
+        o["measured"] = {r.width.text, r.length.text, r.depth.text};
     } else {
-        o["focal"] = *r.focal;
-        o["clearance"] = *r.clearance;
+        o["dish"] = opts.lengths.dish->text;
+        o["focal"] = opts.lengths.focal->text;
+        o["clearance"] = r.clearance->text;
     }
     o["feed_tilt"] = r.tilt ? json(*r.tilt) : json(nullptr);
     const char* senses[] = {"x", "y", "rhcp", "lhcp"};

@@ -6,14 +6,14 @@
 #include "nec2cuts/cut_options.h"
 
 const char* const offset_options_help =
-    "  --offset     an offset dish: with --dish D, --focal F and --clearance H\n"
-    "               or with --measured; lengths in wavelengths\n"
-    "  --focal F    focal length of the parent paraboloid\n"
+    "  --offset     an offset dish: with --dish D (the projected aperture, the\n"
+    "               rim's width), --focal F (of the parent paraboloid) and\n"
+    "               --clearance H, or with --measured; all lengths\n"
     "  --clearance H from the parent axis to the near edge of the projected\n"
     "               aperture (0: on the axis; -D/2: a prime-focus dish)\n"
     "  --measured W,L,DEPTH the rim's width and length and the dish's largest\n"
-    "               depth below the rim plane, in place of --dish, --focal and\n"
-    "               --clearance\n"
+    "               depth below the rim plane (800mm,880mm,65mm), in place of\n"
+    "               --dish, --focal and --clearance\n"
     "  --feed-tilt DEG the feed's axis from the parent axis (default: the rim\n"
     "               cone's axis)\n"
     "  --circular SENSE rhcp or lhcp: the feed radiates circular polarisation,\n"
@@ -24,40 +24,33 @@ const char* const offset_options_help =
 
 namespace {
 
-bool read_length(const CLI::App& app, const char* name, const std::string& text,
-                 std::optional<double>& value, std::string& error)
+bool read_one_length(const std::string& text, const char* what, length_value& v,
+                     std::string& error)
 {
-    if (!option_given(app, name))
+    std::string why;
+    if (read_length(text, v, why))
         return true;
-    double v = 0;
-    if (!value_present(app, name, text, "a length in wavelengths", error))
-        return false;
-    if (!read_number(text, v)) {
-        error = std::string(name) + " takes a length in wavelengths, not '" + text + "'";
-        return false;
-    }
-    value = v;
-    return true;
+    error = std::string(what) + ": a number of wavelengths or a length with a unit, not '" +
+            text + "'" + (why.empty() || why == "not a number" ? "" : " (" + why + ")");
+    return false;
 }
 
 bool read_measured(const std::string& text, offset_request& r, std::string& error)
 {
-    double v[3];
+    length_value* v[3] = {&r.width, &r.length, &r.depth};
     std::string::size_type from = 0;
     for (int i = 0; i < 3; ++i) {
         std::string::size_type comma = text.find(',', from);
-        if ((i < 2) != (comma != std::string::npos) ||
-            !read_number(text.substr(from, comma == std::string::npos ? comma : comma - from),
-                         v[i])) {
-            error = "--measured takes WIDTH,LENGTH,DEPTH in wavelengths, not '" + text + "'";
+        std::string part = text.substr(from, comma == std::string::npos ? comma : comma - from);
+        if ((i < 2) != (comma != std::string::npos)) {
+            error = "--measured takes WIDTH,LENGTH,DEPTH, three lengths, not '" + text + "'";
             return false;
         }
+        if (!read_one_length(part, "--measured takes three lengths", *v[i], error))
+            return false;
         from = comma + 1;
     }
     r.measured = true;
-    r.width = v[0];
-    r.length = v[1];
-    r.depth = v[2];
     return true;
 }
 
@@ -86,7 +79,6 @@ void add_offset_options(CLI::App& app, offset_option_text& text)
 {
     app.add_flag("--offset", text.offset);
     app.add_flag("--beam", text.beam);
-    add_value_option(app, "--focal", text.focal);
     add_value_option(app, "--clearance", text.clearance);
     add_value_option(app, "--measured", text.measured);
     add_value_option(app, "--feed-tilt", text.tilt);
@@ -100,16 +92,25 @@ bool read_offset_options(const CLI::App& app, const offset_option_text& text,
     offset_request& r = opts.offset;
     r.on = text.offset;
     if (!r.on) {
-        for (const char* name : {"--focal", "--clearance", "--measured", "--feed-tilt", "--circular"})
+        for (const char* name : {"--clearance", "--measured", "--feed-tilt", "--circular"})
             if (option_given(app, name))
                 return refuse(error, std::string(name) + " goes with --offset");
     }
-    if (!read_length(app, "--focal", text.focal, r.focal, error) ||
-        !read_length(app, "--clearance", text.clearance, r.clearance, error) ||
-        !read_length(app, "--feed-tilt", text.tilt, r.tilt, error))
-        return false;
-    if (option_given(app, "--feed-tilt") && !(*r.tilt >= 0 && *r.tilt <= 180))
-        return refuse(error, "--feed-tilt takes degrees from 0 to 180, not '" + text.tilt + "'");
+    if (option_given(app, "--clearance")) {
+        length_value v;
+        if (!value_present(app, "--clearance", text.clearance, "a length", error) ||
+            !read_one_length(text.clearance, "--clearance takes a length", v, error))
+            return false;
+        r.clearance = v;
+    }
+    if (option_given(app, "--feed-tilt")) {
+        double tilt = 0;
+        if (!value_present(app, "--feed-tilt", text.tilt, "degrees", error))
+            return false;
+        if (!read_number(text.tilt, tilt) || !(tilt >= 0 && tilt <= 180))
+            return refuse(error, "--feed-tilt takes degrees from 0 to 180, not '" + text.tilt + "'");
+        r.tilt = tilt;
+    }
     if (option_given(app, "--measured") &&
         (!value_present(app, "--measured", text.measured, "WIDTH,LENGTH,DEPTH", error) ||
          !read_measured(text.measured, r, error)))
@@ -118,12 +119,15 @@ bool read_offset_options(const CLI::App& app, const offset_option_text& text,
         (!value_present(app, "--circular", text.circular, "rhcp or lhcp", error) ||
          !read_sense(text.circular, r.sense, error)))
         return false;
+    const dish_lengths& l = opts.lengths;
     if (r.on) {
-        if (r.measured && (opts.dish.dish || r.focal || r.clearance))
+        if (r.measured && (l.dish || l.focal || r.clearance))
             return refuse(error, "--measured gives the dish; no --dish, --focal or --clearance with it");
-        if (!r.measured && !(opts.dish.dish && r.focal && r.clearance))
+        if (!r.measured && !(l.dish && l.focal && r.clearance))
             return refuse(error, "--offset needs --dish, --focal and --clearance, or --measured");
-        if (opts.dish.feed_dia)
+        if (opts.band.on)
+            return refuse(error, "--band is for prime-focus dishes; not with --offset");
+        if (l.feed_dia)
             return refuse(error, "--feed-dia is for prime-focus dishes; an offset dish's feed "
                                  "does not block its aperture");
         if (!opts.f_over_d.empty())
@@ -134,7 +138,9 @@ bool read_offset_options(const CLI::App& app, const offset_option_text& text,
         !value_present(app, "--beam-csv", text.beam_csv, "a file name", error))
         return false;
     opts.beam.on = text.beam || option_given(app, "--beam-csv");
-    if (opts.beam.on && !r.on && !opts.dish.dish)
+    if (opts.beam.on && !r.on && !l.dish)
         return refuse(error, "--beam needs --dish");
+    if (opts.beam.on && opts.band.on)
+        return refuse(error, "--beam is for one frequency; not with --band");
     return true;
 }

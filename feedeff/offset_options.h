@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "feedeff/lengths.h"
 #include "reflector/offset.h"
 
 namespace CLI {
@@ -11,13 +12,12 @@ class App;
 
 struct feedeff_options;
 
-// What --offset and --beam ask for. Lengths in wavelengths.
+// What --offset and --beam ask for (the focal length is --focal's).
 struct offset_request {
     bool on = false;
-    std::optional<double> focal;
-    std::optional<double> clearance;
+    std::optional<length_value> clearance;
     bool measured = false;  // width, length and depth of the rim
-    double width = 0, length = 0, depth = 0;
+    length_value width, length, depth;
     std::optional<double> tilt;  // degrees
     feed_sense sense = feed_sense::x;
 };
@@ -29,11 +29,11 @@ struct beam_request {
 
 struct offset_option_text {
     bool offset = false, beam = false;
-    std::string focal, clearance, measured, tilt, circular, beam_csv;
+    std::string clearance, measured, tilt, circular, beam_csv;
 };
 
-// Adds --offset, --focal, --clearance, --measured, --feed-tilt,
-// --circular, --beam and --beam-csv.
+// Adds --offset, --clearance, --measured, --feed-tilt, --circular, --beam
+// and --beam-csv.
 void add_offset_options(CLI::App& app, offset_option_text& text);
 
 // Reads them into opts (after its other options). False, with a message

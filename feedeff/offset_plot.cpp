@@ -26,7 +26,7 @@ void geometry_text(page& p, const offset_analysis& a)
 std::string offset_plot_text(const offset_analysis& a, const std::string& title)
 {
     page p;
-    p.text = plot_prolog;
+    p.text = plot_prolog();
     p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title) + " ct");
     std::string summary = "Offset dish: aperture efficiency " +
                           fixed_text(100.0 * a.row.aperture, 2) + " %";

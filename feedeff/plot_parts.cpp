@@ -1,6 +1,5 @@
 #include "feedeff/plot_parts.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "feedeff/plot.h"
@@ -8,9 +7,9 @@
 
 namespace {
 
+constexpr double max_ticks = 40;
 // At most this many points of a pattern curve.
 constexpr std::size_t pattern_points = 361;
-constexpr double max_ticks = 40;
 
 const curve_style pattern_styles[4] = {
     {"E-plane co-polar", "0 0 0.8", "[]", 1.2},
@@ -47,24 +46,17 @@ std::vector<double> ticks(double lo, double hi, double step)
 
 }  // namespace
 
-double frame::x(double v) const { return x0 + (v - xmin) / (xmax - xmin) * w; }
-double frame::y(double v) const
-{
-    return y0 + (std::clamp(v, ymin, ymax) - ymin) / (ymax - ymin) * h;
-}
+const curve_style efficiency_styles[6] = {
+    {"Spillover", "0 0 0.8", "[6 2]", 1},
+    {"Taper", "0 0.55 0", "[2 2]", 1},
+    {"Polarisation", "0.8 0 0.8", "[6 2 2 2]", 1},
+    {"Phase", "0.8 0 0", "[4 4]", 1},
+    {"Blockage", "0.6 0.4 0", "[1 3]", 1},
+    {"Aperture", "0 0 0", "[]", 1.8},
+};
 
-const char* const plot_prolog =
-    "%!PS-Adobe-3.0 EPSF-3.0\n"
-    "%%BoundingBox: 20 30 570 825\n"
-    "%%Creator: feedeff\n"
-    "%%Pages: 1\n"
-    "%%EndComments\n"
-    "/m {moveto} bind def /l {lineto} bind def /s {stroke} bind def\n"
-    "/F {/Helvetica findfont exch scalefont setfont} bind def\n"
-    "/ct {dup stringwidth pop 2 div neg 0 rmoveto show} bind def\n"
-    "/rt {dup stringwidth pop neg 0 rmoveto show} bind def\n"
-    "1 setlinecap 1 setlinejoin\n";
-
+const char* const efficiency_curves[6] = {"spillover", "taper",    "polarization",
+                                          "phase",     "blockage", "aperture"};
 
 std::string num(double v) { return fixed_text(v, 2); }
 
@@ -149,6 +141,17 @@ void marker(page& p, const frame& f, double x)
            " m " + num(f.x(x)) + " " + num(f.y0 + f.h) + " l s");
 }
 
+frame scaled(frame f, double lo, double hi)
+{
+    if (!(hi > lo)) {
+        lo -= 0.05;
+        hi += 0.05;
+    }
+    f.xmin = lo;
+    f.xmax = hi;
+    return f;
+}
+
 void pattern_panel(page& p, const feed_fields& ff, const frame& f)
 {
     pattern_levels all = levels_of(ff);
@@ -168,17 +171,6 @@ void pattern_panel(page& p, const feed_fields& ff, const frame& f)
     for (int c = 0; c < 4; ++c)
         curve(p, f, deg, levels[c], pattern_styles[c]);
     legend(p, f, pattern_styles, 4, 0.66, 0.92);
-}
-
-frame scaled(frame f, double lo, double hi)
-{
-    if (!(hi > lo)) {
-        lo -= 0.05;
-        hi += 0.05;
-    }
-    f.xmin = lo;
-    f.xmax = hi;
-    return f;
 }
 
 void position_panel(page& p, const std::vector<double>& z, const std::vector<double>& aperture,

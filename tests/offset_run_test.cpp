@@ -199,7 +199,8 @@ TEST(OffsetRun, NecFeedThroughNec2c)
     ASSERT_EQ(run_program(NEC2CUTS_BIN, {"model.out", "E.txt", "H.txt"}, "", dir).status, 0);
     const std::vector<std::string> dish = {"--offset", "--measured", "26.7,29.4,2.17", "--beam"};
     run_result from_nec = run_feedeff(with({"--nec2", "model.out"}, dish), dir);
-    run_result from_cuts = run_feedeff(with({"--nec2-phase", "E.txt", "H.txt"}, dish), dir);
+    run_result from_cuts =
+        run_feedeff(with({"--nec2-phase", "E.txt", "H.txt", "--freq", "1296"}, dish), dir);
     ASSERT_EQ(from_nec.status, 0) << from_nec.err;
     EXPECT_EQ(from_nec.out, from_cuts.out);
     EXPECT_EQ(from_nec.err, "");
@@ -220,24 +221,34 @@ TEST(OffsetRun, RefusalsLeaveNoFile)
          "--offset needs --dish, --focal and --clearance, or --measured"},
         {{"--offset", "--measured", "1,2,0.1", "--dish", "1"},
          "--measured gives the dish; no --dish, --focal or --clearance with it"},
-        {{"--focal", "8"}, "--focal goes with --offset"},
+        {{"--clearance", "8"}, "--clearance goes with --offset"},
         {{"--feed-tilt", "10"}, "--feed-tilt goes with --offset"},
-        {{"--offset", "--measured", "1,2"}, "--measured takes WIDTH,LENGTH,DEPTH in wavelengths, not '1,2'"},
+        {{"--offset", "--measured", "1,2"}, "--measured takes WIDTH,LENGTH,DEPTH, three lengths, not '1,2'"},
         {{"--offset", "--measured", "1,2,3,4"},
-         "--measured takes WIDTH,LENGTH,DEPTH in wavelengths, not '1,2,3,4'"},
+         "--measured takes WIDTH,LENGTH,DEPTH, three lengths, not '1,2,3,4'"},
+        {{"--offset", "--measured", "1,2,3x"},
+         "--measured takes three lengths: a number of wavelengths or a length with a unit, not "
+         "'3x' (no unit 'x'; the units are wl, m, cm, mm, in and ft)"},
+        {{"--offset", "--measured", "800mm,880mm,65mm"},
+         "--measured 800mm is a length that needs the frequency, and the input names none; give "
+         "it with --freq MHZ"},
         {{"--offset", "--measured", "2,1,0.1"},
          "the rim width 2 is larger than its length 1; the width is the rim's smaller axis"},
         {{"--offset", "--measured", "1,2,0"}, "the dish depth 0 is not positive"},
         {{"--offset", "--measured", "-1,2,0.1"}, "the rim width -1 is not positive"},
-        {{"--offset", "--dish", "12", "--focal", "0", "--clearance", "6"},
-         "the focal length 0 is not positive"},
+        {{"--offset", "--dish", "12", "--focal", "-8", "--clearance", "6"},
+         "--focal takes a focal length above 0: a number of wavelengths or a length with a unit, "
+         "not '-8'"},
+        {{"--offset", "--dish", "12", "--focal", "1e-300", "--clearance", "6"},
+         "the feed sends no power into the dish"},
         {{"--offset", "--dish", "12", "--focal", "8", "--clearance", "-7"},
          "the clearance -7 puts the dish's centre across the axis; its mirror image has the "
          "clearance -5"},
         {with(example, {"--feed-tilt", "181"}), "--feed-tilt takes degrees from 0 to 180, not '181'"},
         {with(example, {"--feed-tilt", "-1"}), "--feed-tilt takes degrees from 0 to 180, not '-1'"},
         {with(example, {"--circular", "right"}), "--circular takes rhcp or lhcp, not 'right'"},
-        {with(example, {"--fd", "0.5"}), "--fd is for prime-focus dishes; an offset dish has its own"},
+        {{"--offset", "--measured", "1,2,0.1", "--fd", "0.5"},
+         "--fd is for prime-focus dishes; an offset dish has its own"},
         {with(example, {"--feed-dia", "1"}),
          "--feed-dia is for prime-focus dishes; an offset dish's feed does not block its aperture"},
         {{"--beam"}, "--beam needs --dish"},
