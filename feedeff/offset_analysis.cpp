@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "feedeff/dish_lengths.h"
+#include "feedeff/lengths.h"
 #include "model/constants.h"
 #include "reflector/prime_beam.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr double phi_step = 3;  // degrees of the feed sphere made from two cuts
 constexpr double sweep_half_width = 0.5;  // wavelengths either side of the row's position
 constexpr int sweep_steps = 40;
-constexpr double light_mm_mhz = 299792.458;  // a wavelength in mm times the frequency in MHz
 
 offset_dish dish_of(const feedeff_options& opts, const dish_setup& dish,
                     std::optional<double> freq)
@@ -49,7 +49,7 @@ offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts
         a.beam_squint = a.beam.figures.peak_angle_h;
     if (cuts.freq_mhz) {
         a.frequency_mhz = cuts.freq_mhz;
-        a.phase_center_mm = z * light_mm_mhz / *cuts.freq_mhz;
+        a.phase_center_mm = z * wavelength_m(*cuts.freq_mhz) * 1000;
     }
     if (sweep) {
         double from = std::max(z - sweep_half_width, -max_feed_position);

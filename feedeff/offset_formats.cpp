@@ -4,6 +4,7 @@
 
 #include "feedeff/beam_columns.h"
 #include "feedeff/formats.h"
+#include "feedeff/lengths.h"
 #include "feedeff/offset_columns.h"
 #include "model/fixed_text.h"
 
@@ -93,8 +94,14 @@ std::string geometry_block_text(const offset_analysis& a)
 {
     std::string text =
         "Offset dish (angles from the focus, off the parent axis toward the vertex):\n";
-    for (const geometry_line& g : geometry_lines)
-        text += block_line(g.label, fixed_text(g.value(a), g.decimals), g.unit);
+    for (const geometry_line& g : geometry_lines) {
+        std::string line = block_line(g.label, fixed_text(g.value(a), g.decimals), g.unit);
+        if (a.frequency_mhz && std::string(g.unit) == "wl")
+            line.insert(line.size() - 1,
+                        "  (" + fixed_text(g.value(a) * wavelength_m(*a.frequency_mhz) * 1000, 1) +
+                            " mm)");
+        text += line;
+    }
     return text;
 }
 

@@ -142,6 +142,16 @@ TEST(OffsetRun, MeasuredDishIsTheDishItDescribes)
     run_result given = run_feedeff(with(example, {"--format", "csv"}), dir);
     ASSERT_EQ(measured.status, 0) << measured.err;
     EXPECT_EQ(measured.out, given.out);
+
+    // A satellite dish measured in millimetres at 10 GHz: f = W^3 / (16 DEPTH L).
+    run_result mm = run_feedeff({"--nec2-phase", "E.txt", "H.txt", "--freq", "10000", "--offset",
+                                 "--measured", "800mm,880mm,65mm"},
+                                dir);
+    ASSERT_EQ(mm.status, 0) << mm.err;
+    const std::vector<std::string> lines = lines_of(mm.out);
+    const double focal_mm = 800.0 * 800 * 800 / (16 * 65 * 880);
+    EXPECT_EQ(lines[1].substr(lines[1].find('(')), "(" + std::to_string(focal_mm).substr(0, 5) + " mm)");
+    EXPECT_EQ(lines[14], "  Rim's major axis                           29.3536 wl  (880.0 mm)");
 }
 
 TEST(OffsetRun, BeamOfTheOffsetAndPrimeFocusDish)
