@@ -18,8 +18,9 @@ const curve_style beam_styles[2] = {
 };
 
 const char* const plane_titles[beam_planes] = {
-    "Plane phi = 0 (the plane of symmetry, E-plane)", "Plane phi = 45",
-    "Plane phi = 90 (across the symmetry, H-plane)"};
+    "Angle off the dish's axis (degrees), in the plane phi = 0 (E-plane, of the symmetry)",
+    "Angle off the dish's axis (degrees), in the plane phi = 45",
+    "Angle off the dish's axis (degrees), in the plane phi = 90 (H-plane, across the symmetry)"};
 
 void plane_panel(page& p, const dish_beam& b, int q, frame f)
 {
@@ -68,10 +69,11 @@ std::string beam_plot_text(const dish_beam& b, const std::string& title)
     page p;
     p.text = plot_prolog();
     p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title + ": the dish's beam") + " ct");
-    p.line("8 F 297.5 794 m " + ps_literal(summary_text(b, 0, 4)) + " ct");
-    p.line("8 F 297.5 783 m " + ps_literal(summary_text(b, 4, 8)) + " ct");
-    p.line("8 F 297.5 772 m " + ps_literal(summary_text(b, 8, 13)) + " ct");
-    plane_panel(p, b, 0, frame{80, 540, 460, 190, 0, 1, beam_bottom, 0});
+    const std::size_t breaks[] = {0, 4, 8, 11, 13};
+    for (int k = 0; k < 4; ++k)
+        p.line("8 F 297.5 " + num(794 - 10 * k) + " m " +
+               ps_literal(summary_text(b, breaks[k], breaks[k + 1])) + " ct");
+    plane_panel(p, b, 0, frame{80, 530, 460, 190, 0, 1, beam_bottom, 0});
     plane_panel(p, b, 1, frame{80, 300, 460, 190, 0, 1, beam_bottom, 0});
     plane_panel(p, b, 2, frame{80, 60, 460, 190, 0, 1, beam_bottom, 0});
     p.line("showpage");

@@ -37,7 +37,9 @@ std::string offset_plot_text(const offset_analysis& a, const std::string& title)
         summary += ", cross-polar " + fixed_text(*a.cross_pol_db, 2) + " dB";
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
     geometry_text(p, a);
-    pattern_panel(p, a.fields, frame{80, 420, 460, 240, 0, 180, db_bottom, 0});
+    const frame patterns{80, 420, 460, 240, 0, 180, db_bottom, 0};
+    pattern_panel(p, a.fields, patterns);
+    marker(p, patterns, a.geometry.half_angle);
     position_panel(p, a.z, a.aperture, a.row.phase_center,
                    "Feed position along its axis, toward the dish (wavelengths), tilt " +
                        fixed_text(a.geometry.feed_tilt, 2) + " degrees",
