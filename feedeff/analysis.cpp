@@ -40,6 +40,8 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
 {
     feed_analysis a;
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
+    a.e_db_negative = cuts.e_db_negative;
+    a.h_db_negative = cuts.h_db_negative;
     a.freq_mhz = cuts.freq_mhz;
     a.dish = dish;
     for (double angle : row_half_angles(f_over_d)) {
@@ -52,6 +54,13 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
     a.best = best_half_angle_row(a.fields, lo->half_angle, hi->half_angle, dish);
     a.best.frequency_mhz = a.freq_mhz;
     a.nearest = nearest_row(a.rows, a.best.half_angle);
+    a.imposed_position = dish.shift.has_value();
+    a.best_centre = a.best.phase_center;
+    if (a.imposed_position) {
+        dish_setup free = dish;
+        free.shift.reset();
+        a.best_centre = efficiency_at(a.fields, a.best.half_angle, free).phase_center;
+    }
     if (!sweep)
         return a;
     double from = std::max(a.best.phase_center - sweep_half_width, -max_feed_position);

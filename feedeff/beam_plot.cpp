@@ -68,7 +68,7 @@ std::string beam_plot_text(const dish_beam& b, const std::string& title)
 {
     page p;
     p.text = plot_prolog();
-    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title + ": the dish's beam") + " ct");
+    p.line(title_line(title + ": the dish's beam"));
     const std::size_t breaks[] = {0, 4, 8, 11, 13};
     for (int k = 0; k < 4; ++k)
         p.line("8 F 297.5 " + num(794 - 10 * k) + " m " +

@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "feedeff/best_text.h"
 #include "feedeff/column_text.h"
 #include "feedeff/columns.h"
+#include "feedeff/db_sign_option.h"
 #include "feedeff/offset_formats.h"
 #include "model/fixed_text.h"
 
@@ -56,23 +58,33 @@ std::string frequency_line(const std::optional<double>& mhz)
     return "Frequency: " + short_text(*mhz) + " MHz\n";
 }
 
-std::string best_line(const efficiency_row& r, const efficiency_row& nearest)
+std::string best_line(const feed_analysis& a)
 {
+    const efficiency_row& r = a.best;
+    const efficiency_row& nearest = a.rows[a.nearest];
     std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +
                        table_value(column_named("half_angle"), r) +
                        " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
-    line += ", phase centre " + table_value(column_named("phase_center"), r) + " wavelengths";
-    if (r.frequency_mhz)
-        line += " (" + table_value(column_named("phase_center_mm"), r) + " mm)";
+    line += ", " + best_position_text(a);
     return line + "; nearest row f/D " + table_value(column_named("f_over_d"), nearest) + "\n";
 }
 
 nlohmann::ordered_json optional_json(const std::optional<double>& v)
 {
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+}
+
+const char* db_sign_name(db_sign sign)
+{
+    switch (sign) {
+    case db_sign::positive: return "positive";
+    case db_sign::negative: return "negative";
+    case db_sign::automatic: break;
+    }
+    return "auto";
 }
 
 }  // namespace
@@ -84,6 +96,7 @@ nlohmann::ordered_json json_sources(const feedeff_options& opts)
         in["e_file"] = opts.e_path;
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
+        in["db_sign"] = db_sign_name(opts.db);
     } else {
         in["nec2"] = opts.nec_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
@@ -96,6 +109,10 @@ namespace {
 nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = json_sources(opts);
+    if (opts.nec_path.empty()) {
+        in["e_db_negative"] = a.e_db_negative;
+        in["h_db_negative"] = a.h_db_negative;
+    }
     in["frequency_mhz"] = optional_json(a.freq_mhz);
     in["dish"] = optional_json(a.dish.dish);
     in["feed_dia"] = optional_json(a.dish.feed_dia);
@@ -112,7 +129,7 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
 std::string table_text(const feed_analysis& a)
 {
     return frequency_line(a.freq_mhz) + grid_table(grid_of(table_columns(a), a.rows)) +
-           best_line(a.best, a.rows[a.nearest]);
+           best_line(a);
 }
 
 std::string csv_text(const feed_analysis& a) { return grid_csv(grid_of(all_columns(), a.rows)); }
@@ -124,6 +141,7 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a, const
     doc["rows"] = grid_json(grid_of(all_columns(), a.rows));
     doc["best"] = grid_json_row(all_columns(), values_of(all_columns(), a.best));
     doc["best"]["nearest_row"] = a.nearest;
+    doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
     if (beam)
         doc["beam"] = beam_json(*beam);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
@@ -137,5 +155,8 @@ std::string output_text(const feedeff_options& opts, const feed_analysis& a,
     case output_format::json: return json_text(opts, a, beam);
     case output_format::table: break;
     }
-    return beam ? table_text(a) + "\n" + beam_block_text(*beam) : table_text(a);
+    std::string text = db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative,
+                                    opts.db) +
+                       table_text(a);
+    return beam ? text + "\n" + beam_block_text(*beam) : text;
 }

@@ -27,7 +27,7 @@ std::string offset_plot_text(const offset_analysis& a, const std::string& title)
 {
     page p;
     p.text = plot_prolog();
-    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title) + " ct");
+    p.line(title_line(title));
     std::string summary = "Offset dish: aperture efficiency " +
                           fixed_text(100.0 * a.row.aperture, 2) + " %";
     if (a.gain_dbi)
