@@ -22,6 +22,10 @@ constexpr int samples_per_width = 16;  // cut samples in lambda / D
 // fraction of a wavelength: the gathering's own spectrum, sinc^2, is taken
 // out again, and its first alias, at 1 / dt, is (s dt)^2 down.
 constexpr double line_step = 0.04;
+// At most this many steps across a plane: a dish of thousands of
+// wavelengths takes longer steps, whose alias, (12 / D) (D / 16384) down in
+// s dt, stays as far below.
+constexpr double max_line_steps = 16384;
 
 double obliquity(double s) { return (1 + std::sqrt(1 - s * s)) / 2; }
 
@@ -65,6 +69,7 @@ line_source projected(const aperture_points& a, double phi_deg)
         lo = p == 0 || proj[p] < lo ? proj[p] : lo;
         hi = p == 0 || proj[p] > hi ? proj[p] : hi;
     }
+    l.dt = std::fmax(line_step, (hi - lo) / max_line_steps);
     l.t0 = std::floor(lo / l.dt) * l.dt;
     const std::size_t bins = static_cast<std::size_t>(std::ceil((hi - l.t0) / l.dt)) + 2;
     l.co.assign(bins, 0);
