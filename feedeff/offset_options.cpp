@@ -18,9 +18,9 @@ const char* const offset_options_help =
     "               cone's axis)\n"
     "  --circular SENSE rhcp or lhcp: the feed radiates circular polarisation,\n"
     "               its two planes those of one linear part\n"
-    "  --beam       also the dish's secondary pattern (needs --dish or --measured)\n"
-    "  --beam-csv FILE write the pattern's cuts to FILE (implies --beam); with\n"
-    "               --plot, the pattern's page goes to the plot's name with -beam\n";
+    "  --beam       also the dish's secondary pattern (needs --dish or --offset);\n"
+    "               with --plot, its page goes to the plot's name with -beam\n"
+    "  --beam-csv FILE write the pattern's cuts to FILE (implies --beam)\n";
 
 namespace {
 

@@ -229,6 +229,11 @@ session feedeff-missing feedeff "" missing-E.txt H.txt
 case_files "$nec" band.out
 session feedeff-band feedeff "" --nec2 band.out --band --dish 3m --fd 0.36 --feed-dia 90mm --plot band.eps
 session feedeff-band-json feedeff "" --nec2 band.out --band 1250:1280 --dish 10ft --focal 1.1m --format json
+# An offset dish measured in millimetres, its beam's page and cuts.
+case_files "$nec" model.out
+session feedeff-offset feedeff "" --nec2 model.out --offset --measured 800mm,880mm,65mm --circular rhcp \
+    --beam --plot offset.eps --beam-csv cuts.csv
+session feedeff-offset-json feedeff "" --nec2 model.out --offset --dish 20 --focal 12 --clearance 2 --format json
 "$wineserver" -w || true
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the Linux programs"
 echo "windows_check: the Windows programs print and write what the Linux ones do"
