@@ -397,7 +397,8 @@ double co_peak(const beam_cuts& c)
 double beam_db(std::complex<double> v, double peak)
 {
     const double m = std::abs(v);
-    return m > 0 && peak > 0 ? 20 * std::log10(m / peak) : level_floor;
+    // 200 dB down is the rounding of a field that cancels: none.
+    return m > 1e-10 * peak && peak > 0 ? 20 * std::log10(m / peak) : level_floor;
 }
 
 dish_beam point_beam(const aperture_points& a)

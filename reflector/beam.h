@@ -57,7 +57,8 @@ dish_beam point_beam(const aperture_points& a);
 // The same by the Hankel transforms (J0, J2) of the rings.
 dish_beam ring_beam(const aperture_rings& a);
 
-// 20 log10 of the field against the peak, level_floor where zero.
+// 20 log10 of the field against the peak, level_floor where it is zero or
+// 200 dB down.
 double beam_db(std::complex<double> v, double peak);
 
 // The largest |co| of the cuts.
