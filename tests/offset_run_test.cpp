@@ -198,23 +198,38 @@ TEST(OffsetRun, BeamOfTheOffsetAndPrimeFocusDish)
 }
 
 // A NEC-2 feed through nec2c: the NEC-2 output and nec2cuts' files of it
-// give the same offset row and beam.
-TEST(OffsetRun, NecFeedThroughNec2c)
+// give the same offset row and beam, efficiencies within 0..1 whose
+// product is the aperture efficiency.
+TEST(OffsetRun, NecFeedsThroughNec2c)
 {
     const std::string nec2c = program_on_path("nec2c");
     ASSERT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
-    const std::string dir = make_scratch_dir();
-    const std::string deck = std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec";
-    ASSERT_EQ(run_program(nec2c, {"-i", deck, "-o", "model.out"}, "", dir).status, 0);
-    ASSERT_EQ(run_program(NEC2CUTS_BIN, {"model.out", "E.txt", "H.txt"}, "", dir).status, 0);
-    const std::vector<std::string> dish = {"--offset", "--measured", "26.7,29.4,2.17", "--beam"};
-    run_result from_nec = run_feedeff(with({"--nec2", "model.out"}, dish), dir);
-    run_result from_cuts =
-        run_feedeff(with({"--nec2-phase", "E.txt", "H.txt", "--freq", "1296"}, dish), dir);
-    ASSERT_EQ(from_nec.status, 0) << from_nec.err;
-    EXPECT_EQ(from_nec.out, from_cuts.out);
-    EXPECT_EQ(from_nec.err, "");
-    EXPECT_EQ(from_nec.out.find("nan"), std::string::npos);
+    for (const char* model : {"dipole-disc", "dipole-reflector"}) {
+        SCOPED_TRACE(model);
+        const std::string dir = make_scratch_dir();
+        const std::string deck = std::string(EXAMPLES_DIR) + "/nec2/" + model + ".nec";
+        ASSERT_EQ(run_program(nec2c, {"-i", deck, "-o", "model.out"}, "", dir).status, 0);
+        ASSERT_EQ(run_program(NEC2CUTS_BIN, {"model.out", "E.txt", "H.txt"}, "", dir).status, 0);
+        const std::vector<std::string> dish = {"--offset", "--measured", "26.7,29.4,2.17", "--beam"};
+        run_result from_nec = run_feedeff(with({"--nec2", "model.out"}, dish), dir);
+        run_result from_cuts =
+            run_feedeff(with({"--nec2-phase", "E.txt", "H.txt", "--freq", "1296"}, dish), dir);
+        ASSERT_EQ(from_nec.status, 0) << from_nec.err;
+        EXPECT_EQ(from_nec.out, from_cuts.out);
+        EXPECT_EQ(from_nec.err, "");
+        EXPECT_EQ(from_nec.out.find("nan"), std::string::npos);
+        run_result csv = run_feedeff(with({"--nec2", "model.out", "--format", "csv"}, dish), dir);
+        const std::vector<std::string> row = fields_of(lines_of(csv.out).at(1));
+        double product = 1;
+        for (int k = 5; k <= 8; ++k) {
+            const double e = std::stod(row[k]);
+            EXPECT_GT(e, 0);
+            EXPECT_LE(e, 1);
+            product *= e;
+        }
+        EXPECT_NEAR(product, std::stod(row[9]), 2e-6);
+        EXPECT_EQ(row[14], "1296.000");
+    }
 }
 
 TEST(OffsetRun, RefusalsLeaveNoFile)
