@@ -92,13 +92,16 @@ const char* db_sign_name(db_sign sign)
 nlohmann::ordered_json json_sources(const feedeff_options& opts)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
-    if (opts.nec_path.empty()) {
+    if (opts.nec_path.empty() && opts.field_path.empty()) {
         in["e_file"] = opts.e_path;
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
         in["db_sign"] = db_sign_name(opts.db);
     } else {
-        in["nec2"] = opts.nec_path;
+        if (opts.field_path.empty())
+            in["nec2"] = opts.nec_path;
+        else
+            in["file"] = opts.field_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
     }
     return in;

@@ -8,6 +8,7 @@
 #include "feedeff/band_formats.h"
 #include "feedeff/band_input.h"
 #include "feedeff/band_plot.h"
+#include "feedeff/feed_input.h"
 #include "feedeff/formats.h"
 #include "feedeff/offset_analysis.h"
 #include "feedeff/offset_formats.h"
@@ -31,6 +32,8 @@ static bool same_file(const std::string& a, const std::string& b)
 
 static std::string default_title(const feedeff_options& opts)
 {
+    if (!opts.field_path.empty())
+        return opts.field_path;
     return opts.nec_path.empty() ? opts.e_path : opts.nec_path;
 }
 
@@ -80,39 +83,47 @@ static std::vector<output_file> run_files(const feedeff_options& opts, const std
 
 static int run(const feedeff_options& opts)
 {
-    for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path})
+    const std::string& cut_path = opts.field.write_cut_path;
+    for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path, opts.field_path}) {
         if (!opts.plot_path.empty() && same_file(opts.plot_path, input))
             return fail("the plot would overwrite the input " + input);
+        if (!cut_path.empty() && same_file(cut_path, input))
+            return fail("the cut file would overwrite the input " + input);
+    }
+    if (!cut_path.empty() && same_file(cut_path, opts.plot_path))
+        return fail("the plot and the cut file are the same file " + cut_path);
     std::vector<std::string> outputs = {opts.beam.csv_path};
     if (opts.beam.on && !opts.plot_path.empty())
         outputs.push_back(beam_plot_path(opts.plot_path));
     for (const std::string& out : outputs)
-        for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path, opts.plot_path})
+        for (const std::string& input :
+             {opts.e_path, opts.h_path, opts.nec_path, opts.field_path, opts.plot_path, cut_path})
             if (!out.empty() && same_file(out, input))
                 return fail("the output " + out + " would overwrite " + input);
+    if (!cut_path.empty() && (opts.band.on || opts.offset.on))
+        return fail(std::string("--write-cut writes the feed of one prime-focus run; not with ") +
+                    (opts.band.on ? "--band" : "--offset"));
 
     if (opts.band.on)
         return run_band(opts);
-    cut_pair cuts = opts.nec_path.empty()
-                        ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase, opts.db)
-                        : nec_file_cut_pair(opts.nec_path, opts.request);
-    if (opts.nec_path.empty() && opts.request.freq_given)
-        cuts.freq_mhz = opts.request.freq_mhz;
+    feed_input in = read_feed_input(opts);
+    const std::optional<double> freq = input_frequency(in, opts);
     std::vector<double> f_over_d = opts.f_over_d;
-    if (std::optional<double> fd = focal_f_over_d(opts.lengths, cuts.freq_mhz))
+    if (std::optional<double> fd = focal_f_over_d(opts.lengths, freq))
         f_over_d = {*fd};
     bool plot = !opts.plot_path.empty();
-    const dish_setup dish = dish_at(opts.lengths, cuts.freq_mhz);
+    const dish_setup dish = dish_at(opts.lengths, freq);
     std::string text, page;
     std::vector<output_file> files;
     if (opts.offset.on) {
-        offset_analysis a = analyse_offset(cuts, opts, dish, plot);
+        offset_analysis a = analyse_offset(input_cuts(in, opts, freq), in.cuts ? nullptr : &*in.field,
+                                           opts, dish, plot);
         text = offset_output_text(opts, a);
         if (plot)
             page = offset_plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr);
     } else {
-        feed_analysis a = analyse_feed(cuts, dish, f_over_d, plot);
+        feed_analysis a = analyse_input(in, opts, dish, f_over_d, freq, plot);
         dish_beam beam;
         if (opts.beam.on)
             beam = prime_focus_beam(a);
@@ -120,6 +131,8 @@ static int run(const feedeff_options& opts)
         if (plot)
             page = plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &beam : nullptr);
+        if (!cut_path.empty())
+            files.push_back({cut_path, written_cut_text(in, a)});
     }
     if (!files.empty()) {
         std::string error;

@@ -29,8 +29,8 @@ offset_dish dish_of(const feedeff_options& opts, const dish_setup& dish,
 
 }  // namespace
 
-offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts,
-                               const dish_setup& dish, bool sweep)
+offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
+                               const feedeff_options& opts, const dish_setup& dish, bool sweep)
 {
     offset_analysis a;
     a.dish = dish_of(opts, dish, cuts.freq_mhz);
@@ -38,8 +38,10 @@ offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
     // The two-cut feed is x- (E-plane in the plane of symmetry) polarised,
     // or circular when asked.
-    const offset_aperture ap = reflect_feed(two_cut_sphere(a.fields, opts.offset.sense, phi_step), 0, a.dish,
-                                            a.geometry, opts.offset.sense);
+    const far_field sphere =
+        grid ? far_field() : two_cut_sphere(a.fields, opts.offset.sense, phi_step);
+    const offset_aperture ap =
+        reflect_feed(grid ? *grid : sphere, 0, a.dish, a.geometry, opts.offset.sense);
     const double z = dish.shift ? *dish.shift : offset_best_position(ap);
     a.row = offset_row_at(ap, z);
     a.gain_dbi = 10 * std::log10(a.row.aperture) + 20 * std::log10(full_pi * a.dish.dish);

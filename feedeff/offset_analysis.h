@@ -25,11 +25,14 @@ struct offset_analysis {
     dish_beam beam;
 };
 
-// The analysis of the feed's two cuts in the dish opts.offset describes
-// (dish: the other lengths in wavelengths), with sweep the aperture
-// efficiency against the feed position.
-offset_analysis analyse_offset(const cut_pair& cuts, const feedeff_options& opts,
-                               const dish_setup& dish, bool sweep);
+// The analysis of the feed in the dish opts.offset describes (dish: the
+// other lengths in wavelengths), with sweep the aperture efficiency
+// against the feed position. The feed is the field on its grid, where
+// there is one (phi = 0 in the plane of symmetry; --circular picks the
+// co-polar sense), else the two cuts' BOR1 sphere; the cuts give the
+// plot's patterns.
+offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
+                               const feedeff_options& opts, const dish_setup& dish, bool sweep);
 
 // The secondary pattern of a prime-focus dish at the analysis's best f/D.
 dish_beam prime_focus_beam(const feed_analysis& a);

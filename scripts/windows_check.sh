@@ -234,6 +234,11 @@ case_files "$nec" model.out
 session feedeff-offset feedeff "" --nec2 model.out --offset --measured 800mm,880mm,65mm --circular rhcp \
     --beam --plot offset.eps --beam-csv cuts.csv
 session feedeff-offset-json feedeff "" --nec2 model.out --offset --dish 20 --focal 12 --clearance 2 --format json
+# A GRASP cut written by feedeff, and read as one field file.
+(cd "$nec" && "$linux/feedeff/feedeff" --nec2 model.out --write-cut disc.cut >/dev/null)
+case_files "$nec" model.out disc.cut
+session feedeff-write-cut feedeff "" --nec2 model.out --write-cut again.cut --fd 0.4
+session feedeff-grasp feedeff "" --format csv disc.cut
 "$wineserver" -w || true
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the Linux programs"
 echo "windows_check: the Windows programs print and write what the Linux ones do"

@@ -232,6 +232,49 @@ TEST(OffsetRun, NecFeedsThroughNec2c)
     }
 }
 
+// A field file's grid goes into the dish as it is: a BOR1 feed written as
+// a plain grid (theta every degree, phi every 5) gives the row its two
+// cuts give, within what the phi step and the grid's own interpolation
+// leave.
+TEST(OffsetRun, FieldGridIsTheFeedItHolds)
+{
+    const std::string dir = make_scratch_dir();
+    auto a = [](double t) { return std::fmax(std::pow(std::cos(t / 2), 12), 1e-6); };
+    auto b = [](double t) { return std::fmax(std::pow(std::cos(t / 2), 16), 1e-6); };
+    std::ostringstream e, h, grid;
+    e << "E-plane cos^12(theta/2)\nangle dB phase\n";
+    h << "H-plane cos^16(theta/2)\nangle dB phase\n";
+    e.precision(10);
+    h.precision(10);
+    grid.precision(12);
+    for (int t = 0; t <= 180; ++t) {
+        const double th = t * pi_ / 180;
+        e << t << ' ' << -20 * std::log10(a(th)) << " 0\n";
+        h << t << ' ' << -20 * std::log10(b(th)) << " 0\n";
+    }
+    for (int p = 0; p < 360; p += 5)
+        for (int t = 0; t <= 180; ++t) {
+            const double th = t * pi_ / 180, ph = p * pi_ / 180;
+            const double et = a(th) * std::cos(ph), ep = -b(th) * std::sin(ph);
+            grid << t << ' ' << p << ' ' << std::fabs(et) << ' ' << (et < 0 ? 180 : 0) << ' '
+                 << std::fabs(ep) << ' ' << (ep < 0 ? 180 : 0) << '\n';
+        }
+    write_file(dir + "/E.txt", e.str());
+    write_file(dir + "/H.txt", h.str());
+    write_file(dir + "/feed.grid", grid.str());
+    const std::vector<std::string> dish = {"--offset", "--dish", "20", "--focal", "12",
+                                           "--clearance", "2", "--format", "csv"};
+    run_result cuts = run_feedeff(with({"E.txt", "H.txt"}, dish), dir);
+    run_result field = run_feedeff(with({"feed.grid"}, dish), dir);
+    ASSERT_EQ(cuts.status, 0) << cuts.err;
+    ASSERT_EQ(field.status, 0) << field.err;
+    const std::vector<std::string> x = fields_of(lines_of(cuts.out).at(1));
+    const std::vector<std::string> y = fields_of(lines_of(field.out).at(1));
+    for (int k = 5; k <= 9; ++k)
+        EXPECT_NEAR(std::stod(x[k]), std::stod(y[k]), 2e-4) << k;
+    EXPECT_NEAR(std::stod(x[12]), std::stod(y[12]), 0.1);  // cross-polar dB
+}
+
 TEST(OffsetRun, RefusalsLeaveNoFile)
 {
     const std::string dir = horn_dir();
