@@ -4,8 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "feedeff/columns.h"
-
-namespace {
+#include "feedeff/noise_formats.h"
 
 std::string padded(const std::string& text, int width)
 {
@@ -13,6 +12,8 @@ std::string padded(const std::string& text, int width)
                ? std::string(width - text.size(), ' ') + text
                : text;
 }
+
+namespace {
 
 std::string best_line(const efficiency_row& r)
 {
@@ -73,56 +74,82 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts)
 
 }  // namespace
 
-std::string table_text(const feed_analysis& a)
+std::string table_text(const feedeff_options& opts, const feed_analysis& a,
+                       const noise_report* noise)
 {
     std::string heading, units;
     for (const column& c : feedeff_columns) {
         heading += "  " + padded(c.heading, c.width);
         units += "  " + padded(c.unit, c.width);
     }
+    if (noise) {
+        heading += noise_table_headings();
+        units += noise_table_units();
+    }
     std::string text = heading.substr(2) + "\n" + units.substr(2) + "\n";
-    for (const efficiency_row& r : a.rows) {
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
         std::string line;
         for (const column& c : feedeff_columns)
-            line += "  " + padded(table_value(c, r), c.width);
+            line += "  " + padded(table_value(c, a.rows[i]), c.width);
+        if (noise)
+            line += noise_table_cells(noise->rows[i]);
         text += line.substr(2) + "\n";
     }
-    return text + best_line(a.rows[a.best]);
+    if (!noise)
+        return text + best_line(a.rows[a.best]);
+    return text + best_line(noise->best_gain) + noise_table_tail(opts.noise, *noise);
 }
 
-std::string csv_text(const feed_analysis& a)
+std::string csv_text(const feed_analysis& a, const noise_report* noise)
 {
     std::string text;
     for (const column& c : feedeff_columns)
         text += std::string(text.empty() ? "" : ",") + c.key;
+    if (noise)
+        text += noise_csv_headings();
     text += "\n";
-    for (const efficiency_row& r : a.rows) {
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
         std::string line;
         for (const column& c : feedeff_columns)
-            line += (&c == feedeff_columns ? "" : ",") + csv_value(c, r);
+            line += (&c == feedeff_columns ? "" : ",") + csv_value(c, a.rows[i]);
+        if (noise)
+            line += noise_csv_cells(noise->rows[i]);
         text += line + "\n";
     }
-    return text;
+    return noise ? text + noise_csv_tail(*noise) : text;
 }
 
-std::string json_text(const feedeff_options& opts, const feed_analysis& a)
+std::string json_text(const feedeff_options& opts, const feed_analysis& a,
+                      const noise_report* noise)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     doc["inputs"] = json_inputs(opts);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const efficiency_row& r : a.rows)
-        rows.push_back(json_row(r));
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        rows.push_back(json_row(a.rows[i]));
+        if (noise)
+            add_noise_json(rows.back(), noise->rows[i]);
+    }
     doc["rows"] = rows;
-    doc["best"] = json_row(a.rows[a.best]);
+    if (noise) {
+        doc["best"] = json_row(noise->best_gain);
+        add_noise_json(doc["best"], noise->best_gain_noise);
+        doc["best_g_over_t"] = json_row(noise->best);
+        add_noise_json(doc["best_g_over_t"], noise->best_noise);
+        doc["noise"] = noise_json(opts.noise, *noise);
+    } else {
+        doc["best"] = json_row(a.rows[a.best]);
+    }
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string output_text(const feedeff_options& opts, const feed_analysis& a)
+std::string output_text(const feedeff_options& opts, const feed_analysis& a,
+                        const noise_report* noise)
 {
     switch (opts.format) {
-    case output_format::csv: return csv_text(a);
-    case output_format::json: return json_text(opts, a);
+    case output_format::csv: return csv_text(a, noise);
+    case output_format::json: return json_text(opts, a, noise);
     case output_format::table: break;
     }
-    return table_text(a);
+    return table_text(opts, a, noise);
 }

@@ -1,9 +1,11 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "feedeff/analysis.h"
 #include "feedeff/formats.h"
+#include "feedeff/noise_analysis.h"
 #include "feedeff/options.h"
 #include "feedeff/plot.h"
 #include "model/version.h"
@@ -37,7 +39,10 @@ static int run(const feedeff_options& opts)
                         : nec_file_cut_pair(opts.nec_path, opts.request);
     bool plot = !opts.plot_path.empty();
     feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, plot);
-    std::string text = output_text(opts, a);
+    std::optional<noise_report> noise;
+    if (opts.noise.on)
+        noise = analyse_noise(a, opts.dish, opts.noise);
+    std::string text = output_text(opts, a, noise ? &*noise : nullptr);
     if (plot) {
         std::string error;
         std::string title = opts.title_given ? opts.title : default_title(opts);

@@ -28,7 +28,8 @@ const std::string feedeff_help =
     "               half-angles 20, 25, ..., 90 degrees\n"
     "  --format F   table (default), csv or json\n"
     "  --plot FILE  also write a one-page EPS report\n"
-    "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n"
+    "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n" +
+    noise_options_help +
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
 
@@ -140,6 +141,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     add_value_option(app, "--format", text.format);
     add_value_option(app, "--plot", text.plot);
     add_value_option(app, "--title", text.title);
+    noise_option_text noise;
+    add_noise_options(app, noise);
     std::vector<std::string> names;
     app.add_option("names", names);
 
@@ -170,6 +173,12 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     }
     if (opts.dish.feed_dia && !(*opts.dish.feed_dia < *opts.dish.dish)) {
         error = "--feed-dia must be smaller than --dish";
+        return feedeff_parse::fail;
+    }
+    if (!read_noise_options(app, noise, opts.noise, error))
+        return feedeff_parse::fail;
+    if (opts.noise.on && !opts.dish.dish) {
+        error = "--noise needs --dish: G/T needs the gain";
         return feedeff_parse::fail;
     }
     if (option_given(app, "--fd") && !read_fd_list(text.fd, opts.f_over_d, error))

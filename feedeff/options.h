@@ -5,6 +5,7 @@
 
 #include "reflector/efficiency.h"
 #include "farfield/cuts.h"
+#include "feedeff/noise_options.h"
 
 enum class output_format { table, csv, json };
 
@@ -20,6 +21,7 @@ struct feedeff_options {
     std::string plot_path;  // empty: no plot
     std::string title;
     bool title_given = false;
+    noise_setup noise;
 };
 
 enum class feedeff_parse { run, help, version, fail };

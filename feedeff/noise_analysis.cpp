@@ -1,0 +1,104 @@
+#include "feedeff/noise_analysis.h"
+
+#include <cmath>
+#include <limits>
+
+#include "farfield/bor1.h"
+#include "model/constants.h"
+#include "reflector/half_angle_search.h"
+
+namespace {
+
+// The BOR1 sphere's phi step, degrees.
+constexpr double bor1_phi_step = 1.0;
+
+struct noise_model {
+    sphere_sums sums;
+    std::vector<horizon_cut> horizons;  // one an elevation
+    const noise_setup* setup;
+    const dish_setup* dish;
+
+    noise_geometry geometry(double elevation, double half_angle) const
+    {
+        noise_geometry g;
+        g.elevation = elevation;
+        g.cone_half_angle = half_angle;
+        g.feed_roll = setup->feed_roll;
+        return g;
+    }
+
+    std::vector<elevation_noise> block(const efficiency_row& r) const
+    {
+        std::vector<elevation_noise> out;
+        for (std::size_t e = 0; e < horizons.size(); ++e) {
+            elevation_noise n;
+            n.elevation = setup->elevations[e];
+            n.noise = antenna_noise_of(sums, horizons[e], geometry(n.elevation, r.half_angle),
+                                       setup->temperatures);
+            n.g_over_t_db = g_over_t_db(*r.gain_dbi, n.noise.t_ant, setup->t_rx);
+            out.push_back(n);
+        }
+        return out;
+    }
+
+    row_noise of(const efficiency_row& r) const
+    {
+        double sum = 0;
+        for (const elevation_noise& n : block(r))
+            sum += n.noise.t_ant;
+        row_noise out;
+        out.t_ant_k = sum / static_cast<double>(horizons.size());
+        out.g_over_t_db = g_over_t_db(*r.gain_dbi, out.t_ant_k, setup->t_rx);
+        return out;
+    }
+};
+
+noise_model model_of(const feed_fields& fields, const dish_setup& dish, const noise_setup& n)
+{
+    std::vector<double> theta;
+    for (double t : fields.theta)
+        theta.push_back(t * 180 / full_pi);
+    noise_model m;
+    m.sums = sums_of(power_of(
+        bor1_field(theta, fields.A, fields.B, bor1_phi_step, std::numeric_limits<double>::quiet_NaN()),
+        0));
+    m.setup = &n;
+    m.dish = &dish;
+    for (double el : n.elevations)
+        m.horizons.push_back(horizon_of(m.sums, m.geometry(el, 0)));
+    return m;
+}
+
+// The row where value is largest, by the search about the rows.
+efficiency_row searched(const feed_analysis& a, const dish_setup& dish,
+                        const std::vector<double>& values,
+                        const std::function<double(const efficiency_row&)>& value)
+{
+    std::vector<double> angles;
+    for (const efficiency_row& r : a.rows)
+        angles.push_back(r.half_angle);
+    double found = best_half_angle(
+        [&](double angle) { return value(efficiency_at(a.fields, angle, dish)); }, angles, values);
+    return efficiency_at(a.fields, found, dish);
+}
+
+}  // namespace
+
+noise_report analyse_noise(const feed_analysis& a, const dish_setup& dish, const noise_setup& n)
+{
+    const noise_model m = model_of(a.fields, dish, n);
+    noise_report out;
+    std::vector<double> apertures, gts;
+    for (const efficiency_row& r : a.rows) {
+        out.rows.push_back(m.of(r));
+        apertures.push_back(r.aperture);
+        gts.push_back(out.rows.back().g_over_t_db);
+    }
+    out.best_gain =
+        searched(a, dish, apertures, [](const efficiency_row& r) { return r.aperture; });
+    out.best = searched(a, dish, gts, [&](const efficiency_row& r) { return m.of(r).g_over_t_db; });
+    out.best_gain_noise = m.of(out.best_gain);
+    out.best_noise = m.of(out.best);
+    out.block = m.block(out.best);
+    return out;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "feedeff/analysis.h"
+#include "feedeff/noise_options.h"
+#include "reflector/noise.h"
+
+// A row's noise: at the one elevation, or over several the mean T_A and
+// the G/T of the mean system temperature, the figure the search for the
+// best G/T makes largest.
+struct row_noise {
+    double t_ant_k = 0;
+    double g_over_t_db = 0;
+};
+
+struct elevation_noise {
+    double elevation = 0;  // degrees
+    antenna_noise noise;
+    double g_over_t_db = 0;
+};
+
+// Everything --noise adds to a prime-focus analysis.
+struct noise_report {
+    std::vector<row_noise> rows;  // one a row of the analysis
+    efficiency_row best_gain;     // where the aperture efficiency is largest, by the search
+    row_noise best_gain_noise;
+    efficiency_row best;          // where G/T is largest, by the search
+    row_noise best_noise;
+    std::vector<elevation_noise> block;  // at best, every elevation
+};
+
+// The report of the analysis' feed, a BOR1 feed of its two planes.
+// feed_error when a row cannot be had or G/T has no bound.
+noise_report analyse_noise(const feed_analysis& a, const dish_setup& dish, const noise_setup& n);
