@@ -1,16 +1,25 @@
 #include "feedeff/noise_analysis.h"
 
 #include <cmath>
-#include <limits>
+#include <functional>
 
-#include "farfield/bor1.h"
 #include "model/constants.h"
 #include "reflector/half_angle_search.h"
 
 namespace {
 
-// The BOR1 sphere's phi step, degrees.
-constexpr double bor1_phi_step = 1.0;
+// The BOR1 sphere: steps of 1 degree in phi, and in theta every
+// theta_stride-th sample of the fine grid, 1 degree too.
+constexpr std::size_t bor1_columns = 360;
+constexpr std::size_t theta_stride = 4;
+
+std::vector<std::complex<double>> every_stride(const std::vector<std::complex<double>>& v)
+{
+    std::vector<std::complex<double>> out;
+    for (std::size_t i = 0; i < v.size(); i += theta_stride)
+        out.push_back(v[i]);
+    return out;
+}
 
 struct noise_model {
     sphere_sums sums;
@@ -55,13 +64,10 @@ struct noise_model {
 
 noise_model model_of(const feed_fields& fields, const dish_setup& dish, const noise_setup& n)
 {
-    std::vector<double> theta;
-    for (double t : fields.theta)
-        theta.push_back(t * 180 / full_pi);
     noise_model m;
-    m.sums = sums_of(power_of(
-        bor1_field(theta, fields.A, fields.B, bor1_phi_step, std::numeric_limits<double>::quiet_NaN()),
-        0));
+    if ((fields.A.size() - 1) % theta_stride != 0)
+        throw feed_error("the resampled pattern does not fit the noise's grid");
+    m.sums = sums_of(bor1_power(every_stride(fields.A), every_stride(fields.B), bor1_columns));
     m.setup = &n;
     m.dish = &dish;
     for (double el : n.elevations)

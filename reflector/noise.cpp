@@ -96,6 +96,13 @@ double below_share(vec across, vec axis, double theta)
     return level < 0 ? 1.0 : 0.0;
 }
 
+// The step's part of the integral of f, in units of h.
+double weighted(const step_weights& w, const double* f)
+{
+    const double* at = f + w.first;
+    return w.w[0] * at[0] + w.w[1] * at[1] + w.w[2] * at[2] + w.w[3] * at[3];
+}
+
 // The running integral to one theta, its weights alike in every column.
 struct running_weights {
     std::size_t j = 0;  // the step it ends in
@@ -103,9 +110,7 @@ struct running_weights {
     double of(const sphere_sums& s, std::size_t p) const
     {
         const std::size_t at = p * s.n_theta;
-        const double* f = s.f.data() + at + step.first;
-        return s.running[at + j] +
-               (step.w[0] * f[0] + step.w[1] * f[1] + step.w[2] * f[2] + step.w[3] * f[3]);
+        return s.running[at + j] + weighted(step, s.f.data() + at);
     }
 };
 
@@ -161,31 +166,51 @@ power_sphere power_of(const far_field& f, std::size_t sample)
     return out;
 }
 
-sphere_sums sums_of(const power_sphere& s)
+power_sphere bor1_power(const std::vector<std::complex<double>>& A,
+                        const std::vector<std::complex<double>>& B, std::size_t n_phi)
 {
-    if (s.n_theta < 4 || s.n_phi < 1 || s.power.size() != s.n_theta * s.n_phi)
+    if (A.size() != B.size())
+        throw feed_error("the E- and H-plane fields have unequal lengths");
+    power_sphere out;
+    out.n_theta = A.size();
+    out.n_phi = n_phi;
+    out.power.resize(out.n_theta * n_phi);
+    for (std::size_t p = 0; p < n_phi; ++p) {
+        const double phi = 2 * full_pi * static_cast<double>(p) / static_cast<double>(n_phi);
+        const double c = std::cos(phi), sn = std::sin(phi);
+        double* column = out.power.data() + p * out.n_theta;
+        for (std::size_t t = 0; t < out.n_theta; ++t)
+            column[t] = std::norm(A[t]) * (c * c) + std::norm(B[t]) * (sn * sn);
+    }
+    return out;
+}
+
+sphere_sums sums_of(power_sphere s)
+{
+    const std::size_t n = s.n_theta;
+    if (n < 4 || s.n_phi < 1 || s.power.size() != n * s.n_phi)
         throw feed_error("the feed's power sphere has too few points");
     sphere_sums out;
-    out.n_theta = s.n_theta;
+    out.n_theta = n;
     out.n_phi = s.n_phi;
-    out.f.resize(s.power.size());
-    out.running.resize(s.power.size());
-    const double h = full_pi / static_cast<double>(s.n_theta - 1);
-    std::vector<double> sin_theta(s.n_theta);
-    for (std::size_t t = 0; t < s.n_theta; ++t)
+    out.f = std::move(s.power);
+    out.running.resize(out.f.size());
+    const double h = full_pi / static_cast<double>(n - 1);
+    std::vector<double> sin_theta(n);
+    for (std::size_t t = 0; t < n; ++t)
         sin_theta[t] = std::sin(static_cast<double>(t) * h);
+    std::vector<step_weights> steps;
+    for (std::size_t t = 0; t + 1 < n; ++t)
+        steps.push_back(step_weights_of(n, t, 1.0));
     double total = 0;
     for (std::size_t p = 0; p < s.n_phi; ++p) {
-        const std::size_t at = p * s.n_theta;
-        for (std::size_t t = 0; t < s.n_theta; ++t)
-            out.f[at + t] = s.power[at + t] * sin_theta[t];
-        for (std::size_t t = 1; t < s.n_theta; ++t) {
-            const step_weights w = step_weights_of(s.n_theta, t - 1, 1.0);
-            const double* f = out.f.data() + at + w.first;
-            out.running[at + t] = out.running[at + t - 1] +
-                                  h * (w.w[0] * f[0] + w.w[1] * f[1] + w.w[2] * f[2] + w.w[3] * f[3]);
-        }
-        total += out.running[at + s.n_theta - 1];
+        double* f = out.f.data() + p * n;
+        double* running = out.running.data() + p * n;
+        for (std::size_t t = 0; t < n; ++t)
+            f[t] *= sin_theta[t];
+        for (std::size_t t = 1; t < n; ++t)
+            running[t] = running[t - 1] + h * weighted(steps[t - 1], f);
+        total += running[n - 1];
     }
     out.total = total * (2 * full_pi / static_cast<double>(s.n_phi));
     if (!(out.total > 0) || !std::isfinite(out.total))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <complex>
 #include <cstddef>
 #include <vector>
 
@@ -30,6 +31,12 @@ constexpr double max_noise_phi_step = 10.0;
 // or more coarsely than the steps above.
 power_sphere power_of(const far_field& f, std::size_t sample);
 
+// The sphere of a BOR1 feed of E- and H-plane co-polar fields A and B
+// sampled evenly over 0..pi (|E|^2 = |A|^2 cos^2 phi + |B|^2 sin^2 phi),
+// in n_phi columns.
+power_sphere bor1_power(const std::vector<std::complex<double>>& A,
+                        const std::vector<std::complex<double>>& B, std::size_t n_phi);
+
 // The sphere's integrals, worked out once for every elevation.
 struct sphere_sums {
     std::size_t n_theta = 0;
@@ -40,7 +47,7 @@ struct sphere_sums {
 };
 
 // feed_error when the sphere is too small or radiates nothing.
-sphere_sums sums_of(const power_sphere& s);
+sphere_sums sums_of(power_sphere s);
 
 // Where the dish looks and how its feed sits, degrees. Tilts are taken
 // from the parent axis (from the focus to the vertex, opposite to the

@@ -1,0 +1,366 @@
+// The antenna temperature and G/T of --noise: closed forms on the plain
+// arrays of reflector/noise.h, an integration of the model over the
+// sphere written here, and the feedeff program on real feeds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "farfield/bor1.h"
+#include "farfield/plane_cut.h"
+#include "feedeff_support.h"
+#include "reflector/half_angle_search.h"
+#include "reflector/noise.h"
+
+namespace {
+
+const double pi_ = 3.14159265358979323846;
+double rad(double deg) { return deg * pi_ / 180; }
+
+// Power of the feed at its own theta and phi, radians.
+using power_fn = std::function<double(double, double)>;
+
+power_sphere sampled_sphere(const power_fn& p, std::size_t n_theta = 181, std::size_t n_phi = 360)
+{
+    power_sphere s;
+    s.n_theta = n_theta;
+    s.n_phi = n_phi;
+    for (std::size_t c = 0; c < n_phi; ++c)
+        for (std::size_t t = 0; t < n_theta; ++t)
+            s.power.push_back(p(pi_ * t / (n_theta - 1), 2 * pi_ * c / n_phi));
+    return s;
+}
+
+// A BOR1 feed of E- and H-plane powers: e cos^2 phi + h sin^2 phi.
+power_fn bor1(const std::function<double(double)>& e, const std::function<double(double)>& h)
+{
+    return [e, h](double t, double p) {
+        return e(t) * std::cos(p) * std::cos(p) + h(t) * std::sin(p) * std::sin(p);
+    };
+}
+
+// cos^q theta up to 90 degrees, nothing beyond.
+std::function<double(double)> cos_q(double q)
+{
+    return [q](double t) { return t < pi_ / 2 ? std::pow(std::cos(t), q) : 0.0; };
+}
+
+noise_geometry prime_focus(double elevation, double half_angle, double roll = 0)
+{
+    noise_geometry g;
+    g.elevation = elevation;
+    g.cone_half_angle = half_angle;
+    g.feed_roll = roll;
+    return g;
+}
+
+// The model integrated here: the feed's frame from the geometry as the
+// README tells it, the horizon's crossing of each column found by
+// bisection, each piece by Gauss-Legendre, the columns by the midpoint
+// rule.
+struct vec3 {
+    double x, y, z;
+};
+vec3 operator*(double a, vec3 v) { return {a * v.x, a * v.y, a * v.z}; }
+vec3 operator+(vec3 a, vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+vec3 cross(vec3 a, vec3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+struct fractions {
+    double main = 0, ground = 0, sky = 0;
+    double t_ant(double t_ground, double t_sky) const
+    {
+        return (main + sky) * t_sky + ground * t_ground;
+    }
+};
+
+double gauss_legendre(const std::function<double(double)>& f, double a, double b, int pieces)
+{
+    static const double x[5] = {0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
+                                0.9061798459386640};
+    static const double w[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                0.2369268850561891, 0.2369268850561891};
+    double sum = 0, h = (b - a) / pieces;
+    for (int k = 0; k < pieces; ++k) {
+        double mid = a + (k + 0.5) * h;
+        for (int i = 0; i < 5; ++i)
+            sum += w[i] * f(mid + x[i] * h / 2) * h / 2;
+    }
+    return sum;
+}
+
+fractions integrated(const power_fn& p, const noise_geometry& g, int columns = 720,
+                     int pieces = 8)
+{
+    const double el = rad(g.elevation), r = rad(g.feed_roll), t = rad(g.feed_tilt);
+    const vec3 back = {-std::cos(el), 0, -std::sin(el)};  // from the focus to the vertex
+    const vec3 across = {0, 1, 0};
+    const vec3 toward_dish = cross(across, back);         // up, in the vertical plane
+    const vec3 axis = std::cos(t) * back + std::sin(t) * toward_dish;
+    const vec3 x0 = cross(across, axis);
+    const vec3 x = std::cos(r) * x0 + std::sin(r) * cross(axis, x0);
+    const vec3 y = cross(axis, x);
+    const vec3 cone = std::cos(rad(g.cone_axis)) * back + std::sin(rad(g.cone_axis)) * toward_dish;
+    const double rim = std::cos(rad(g.cone_half_angle));
+    fractions f;
+    double total = 0;
+    for (int c = 0; c < columns; ++c) {
+        const double phi = 2 * pi_ * (c + 0.5) / columns;
+        auto direction = [&](double th) {
+            return std::sin(th) * (std::cos(phi) * x + std::sin(phi) * y) + std::cos(th) * axis;
+        };
+        auto level = [&](double th) { return direction(th).z; };
+        auto inside = [&](double th) {
+            vec3 d = direction(th);
+            return d.x * cone.x + d.y * cone.y + d.z * cone.z - rim;
+        };
+        auto in = [&](double th) { return p(th, phi) * std::sin(th); };
+        std::vector<double> cuts = {0, pi_};
+        // Cells of a degree, their ends off the round angles.
+        std::vector<double> scan = {0};
+        for (int k = 0; k < 179; ++k)
+            scan.push_back(rad(k + 0.3183));
+        scan.push_back(pi_);
+        for (std::size_t k = 0; k + 1 < scan.size(); ++k) {
+            for (const std::function<double(double)>& side :
+                 {std::function<double(double)>(level), std::function<double(double)>(inside)}) {
+                double a = scan[k], b = scan[k + 1];
+                if (side(a) * side(b) < 0) {
+                    for (int i = 0; i < 50; ++i)
+                        (side(a) * side((a + b) / 2) <= 0 ? b : a) = (a + b) / 2;
+                    cuts.push_back((a + b) / 2);
+                }
+            }
+        }
+        std::sort(cuts.begin(), cuts.end());
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            double part = gauss_legendre(in, cuts[k], cuts[k + 1], pieces);
+            double mid = (cuts[k] + cuts[k + 1]) / 2;
+            total += part;
+            if (inside(mid) > 0)
+                f.main += part;
+            else if (level(mid) < 0)
+                f.ground += part;
+            else
+                f.sky += part;
+        }
+    }
+    f.main /= total;
+    f.ground /= total;
+    f.sky /= total;
+    return f;
+}
+
+}  // namespace
+
+// An isotropic feed with the dish at the zenith: the ground sees the
+// power between the rim and the feed's 90-degree plane, cos(theta0) / 2.
+TEST(Noise, IsotropicFeedAtTheZenith)
+{
+    const sphere_sums s = sums_of(sampled_sphere([](double, double) { return 1.0; }));
+    const noise_temperatures t{290, 5};
+    for (double theta0 : {20.0, 45.0, 63.4, 80.0, 90.0}) {
+        SCOPED_TRACE(theta0);
+        antenna_noise n = antenna_noise_of(s, prime_focus(90, theta0), t);
+        const double ground = std::cos(rad(theta0)) / 2;
+        EXPECT_NEAR(n.ground_fraction, ground, 1e-6);
+        EXPECT_NEAR(n.t_ant, (1 - ground) * 5 + ground * 290, 0.01);
+        EXPECT_NEAR(n.main_fraction, (1 - std::cos(rad(theta0))) / 2, 1e-6);
+        EXPECT_NEAR(n.t_main + n.t_spill_ground + n.t_spill_sky, n.t_ant, 1e-12);
+    }
+}
+
+// With the dish at the horizon the feed's axis lies in it, and a BOR1
+// feed spills the same power above it as below, whatever its roll.
+TEST(Noise, Bor1FeedAtTheHorizonSpillsHalfOnTheGround)
+{
+    auto e = [](double t) { return std::pow(std::cos(t / 2), 12) + 0.01; };
+    auto h = [](double t) { return std::pow(std::cos(t / 2), 20) * (1 + std::sin(t)); };
+    std::vector<double> theta;
+    std::vector<std::complex<double>> a, b;
+    for (int i = 0; i <= 180; ++i) {
+        theta.push_back(i);
+        a.push_back(std::sqrt(e(rad(i))) * std::polar(1.0, 0.3 * i));
+        b.push_back(std::sqrt(h(rad(i))));
+    }
+    const sphere_sums from_field = sums_of(power_of(bor1_field(theta, a, b, 2, 1296), 0));
+    const sphere_sums from_planes = sums_of(bor1_power(a, b, 360));
+    for (const sphere_sums* s : {&from_field, &from_planes}) {
+        for (double roll : {0.0, 30.0, 90.0}) {
+            for (double theta0 : {40.0, 70.0, 100.0}) {
+                antenna_noise n = antenna_noise_of(*s, prime_focus(0, theta0, roll), {290, 5});
+                EXPECT_GT(n.ground_fraction, 0.001);
+                EXPECT_NEAR(n.ground_fraction, n.sky_fraction, 1e-12) << roll << " " << theta0;
+            }
+        }
+    }
+}
+
+// A feed that puts nothing past the rim sees the sky alone.
+TEST(Noise, NoSpilloverSeesTheSkyAtEveryElevation)
+{
+    const double theta0 = 60;
+    const sphere_sums s = sums_of(sampled_sphere(bor1(
+        [](double t) { return t < rad(60) ? std::pow(std::cos(t * 90 / 60), 4) : 0.0; },
+        [](double t) { return t < rad(60) ? std::pow(std::cos(t * 90 / 60), 6) : 0.0; })));
+    for (double el : {0.0, 5.0, 30.0, 72.5, 90.0}) {
+        for (double roll : {0.0, 45.0}) {
+            antenna_noise n = antenna_noise_of(s, prime_focus(el, theta0, roll), {290, 5});
+            EXPECT_NEAR(n.t_ant, 5.0, 1e-6) << el << " " << roll;
+            EXPECT_NEAR(n.main_fraction, 1.0, 1e-6);
+        }
+    }
+}
+
+// A feed without back radiation: the spillover between the rim and the
+// feed's 90-degree plane looks at the ground as the dish looks up. At the
+// zenith all of it sees the ground, at the horizon half.
+TEST(Noise, FeedWithoutBackRadiationWarmsAsTheDishLooksUp)
+{
+    const struct {
+        double q, theta0;
+    } cases[] = {{2, 50}, {2, 75}, {4, 50}, {10, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.q) + " " + std::to_string(c.theta0));
+        const sphere_sums s = sums_of(sampled_sphere(bor1(cos_q(c.q), cos_q(c.q + 2))));
+        std::vector<double> t_ant;
+        for (double el = 0; el <= 90; el += 5) {
+            antenna_noise n = antenna_noise_of(s, prime_focus(el, c.theta0), {290, 5});
+            if (!t_ant.empty()) {
+                EXPECT_GT(n.t_ant, t_ant.back() - 0.005) << el;  // within the 0.01 K it keeps
+            }
+            t_ant.push_back(n.t_ant);
+            if (el == 0) {
+                EXPECT_NEAR(n.ground_fraction, n.sky_fraction, 1e-12);
+            }
+            if (el == 90) {
+                EXPECT_NEAR(n.ground_fraction, 1 - n.main_fraction, 1e-6);
+            }
+        }
+        EXPECT_GT(t_ant.back() - t_ant.front(), 1.0);
+    }
+}
+
+// The model integrated here against the arrays' integration, for a feed
+// whose E- and H-planes differ, so that the roll and the E-plane's
+// vertical plane matter.
+TEST(Noise, AgreesWithAnIntegrationOverTheSphere)
+{
+    const power_fn feed = bor1(cos_q(2), cos_q(6));
+    const sphere_sums s = sums_of(sampled_sphere(feed));
+    const struct {
+        double el, theta0, roll;
+    } cases[] = {{10, 60, 0}, {45, 60, 0}, {90, 60, 0}, {10, 80, 0},
+                 {10, 60, 90}, {45, 70, 30}, {45, 45, 90}};
+    double rolled = 0, unrolled = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.el) + " " + std::to_string(c.theta0) + " " +
+                     std::to_string(c.roll));
+        const fractions f = integrated(feed, prime_focus(c.el, c.theta0, c.roll));
+        const antenna_noise n = antenna_noise_of(s, prime_focus(c.el, c.theta0, c.roll), {290, 5});
+        EXPECT_NEAR(n.t_ant, f.t_ant(290, 5), 0.05);
+        EXPECT_NEAR(n.t_spill_ground, f.ground * 290, 0.05);
+        EXPECT_NEAR(n.t_spill_sky, f.sky * 5, 0.01);
+        EXPECT_NEAR(n.t_main, f.main * 5, 0.01);
+        if (c.el == 10 && c.theta0 == 60)
+            (c.roll == 0 ? unrolled : rolled) = n.t_ant;
+    }
+    EXPECT_GT(std::fabs(rolled - unrolled), 0.5);  // the test would see a wrong E-plane
+}
+
+// An offset dish: the feed below the beam tilted toward the dish, the
+// rim cone about the feed's axis or about another one.
+TEST(Noise, TiltedFeedAndRimConeAgreeWithTheIntegration)
+{
+    const power_fn feed = bor1(cos_q(4), cos_q(8));
+    const sphere_sums s = sums_of(sampled_sphere(feed));
+    const struct {
+        double el, half_angle, cone_axis, tilt, roll;
+    } cases[] = {{20, 28, 69, 69, 0}, {20, 28, 69, 60, 0}, {60, 35, 50, 40, 20}, {5, 40, 80, 90, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.el) + " " + std::to_string(c.tilt));
+        noise_geometry g;
+        g.elevation = c.el;
+        g.cone_half_angle = c.half_angle;
+        g.cone_axis = c.cone_axis;
+        g.feed_tilt = c.tilt;
+        g.feed_roll = c.roll;
+        const fractions f = integrated(feed, g);
+        const antenna_noise n = antenna_noise_of(s, g, {290, 5});
+        EXPECT_NEAR(n.main_fraction, f.main, 2e-5);
+        EXPECT_NEAR(n.t_ant, f.t_ant(290, 5), 0.05);
+        EXPECT_NEAR(n.t_spill_ground, f.ground * 290, 0.05);
+    }
+}
+
+TEST(Noise, RefusesGridsThatDoNotCoverTheSphere)
+{
+    far_field f;
+    f.source = "grid.txt";
+    for (int t = 0; t <= 90; t += 5)
+        f.theta.push_back(t);
+    for (int p = 0; p < 360; p += 10)
+        f.phi.push_back(p);
+    field_sample s;
+    s.e_theta.assign(f.theta.size() * f.phi.size(), 1.0);
+    s.e_phi = s.e_theta;
+    f.samples.push_back(s);
+    EXPECT_THROW(power_of(f, 0), feed_error);  // a hemisphere
+    f.theta.clear();
+    for (int t = 0; t <= 180; t += 10)
+        f.theta.push_back(t);
+    EXPECT_THROW(power_of(f, 0), feed_error);  // steps of 10 degrees in theta
+    f.theta.clear();
+    for (int t = 0; t <= 180; t += 5)
+        f.theta.push_back(t);
+    f.samples[0].e_theta.assign(f.theta.size() * f.phi.size(), 1.0);
+    f.samples[0].e_phi = f.samples[0].e_theta;
+    EXPECT_NO_THROW(power_of(f, 0));
+    f.phi.pop_back();  // 0..340: not the whole circle
+    EXPECT_THROW(power_of(f, 0), feed_error);
+    EXPECT_THROW(sums_of(sampled_sphere([](double, double) { return 0.0; })), feed_error);
+    EXPECT_THROW(g_over_t_db(30, 0, 0), feed_error);
+    EXPECT_NEAR(g_over_t_db(30, 20, 30), 30 - 10 * std::log10(50.0), 1e-12);
+}
+
+TEST(HalfAngleSearch, FindsTheMaximumBetweenTheRows)
+{
+    const struct {
+        double peak;
+        std::vector<double> angles;
+    } cases[] = {
+        {63.217, {20, 30, 40, 50, 60, 70, 80, 90}},
+        {20.004, {20, 25, 30}},
+        {89.996, {90, 80, 85}},
+        {47.5, {47.5}},
+    };
+    for (const auto& c : cases) {
+        int calls = 0;
+        auto f = [&](double a) {
+            ++calls;
+            return -std::pow(a - c.peak, 2) + 0.1 * std::cos(a);
+        };
+        std::vector<double> values;
+        for (double a : c.angles)
+            values.push_back(f(a));
+        double fine = c.angles[0], best = f(fine);
+        for (double a = 1; a <= 179; a += 0.0001)
+            if (a >= *std::min_element(c.angles.begin(), c.angles.end()) &&
+                a <= *std::max_element(c.angles.begin(), c.angles.end()) && f(a) > best) {
+                best = f(a);
+                fine = a;
+            }
+        calls = 0;
+        EXPECT_NEAR(best_half_angle(f, c.angles, values), fine, half_angle_resolution) << c.peak;
+        EXPECT_LT(calls, 30);
+    }
+}
