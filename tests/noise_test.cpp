@@ -364,3 +364,202 @@ TEST(HalfAngleSearch, FindsTheMaximumBetweenTheRows)
         EXPECT_LT(calls, 30);
     }
 }
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<double> numbers_of(const std::string& csv_line)
+{
+    std::vector<double> v;
+    std::istringstream in(csv_line);
+    for (std::string cell; std::getline(in, cell, ',');)
+        v.push_back(cell.empty() ? NAN : std::stod(cell));
+    return v;
+}
+
+// A folder holding nec2c's output of the bundled model and nec2cuts'
+// files of it, E.txt and H.txt.
+std::string nec_model_dir(const std::string& model)
+{
+    const std::string nec2c = program_on_path("nec2c");
+    EXPECT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
+    std::string dir = make_scratch_dir();
+    std::string deck = std::string(EXAMPLES_DIR) + "/nec2/" + model + ".nec";
+    run_result nec = run_program(nec2c, {"-i", deck, "-o", "model.out"}, "", dir);
+    EXPECT_EQ(nec.status, 0) << nec.out << nec.err;
+    run_result cut = run_program(NEC2CUTS_BIN, {"model.out", "E.txt", "H.txt"}, "", dir);
+    EXPECT_EQ(cut.status, 0) << cut.err;
+    return dir;
+}
+
+// The power of a pattern file at theta (radians), linear between its
+// samples.
+std::function<double(double)> file_power(const std::string& path)
+{
+    std::vector<double> angle, power;
+    std::istringstream in(read_file(path));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        double a, db, phase;
+        if (fields >> a >> db >> phase) {
+            angle.push_back(rad(a));
+            power.push_back(std::pow(10.0, -db / 10));
+        }
+    }
+    return [angle, power](double t) {
+        std::size_t i = std::upper_bound(angle.begin(), angle.end(), t) - angle.begin();
+        i = std::clamp<std::size_t>(i, 1, angle.size() - 1);
+        double s = (t - angle[i - 1]) / (angle[i] - angle[i - 1]);
+        return power[i - 1] + s * (power[i] - power[i - 1]);
+    };
+}
+
+const std::string block_heading =
+    "elevation_deg,t_ant_k,t_spill_ground_k,t_spill_sky_k,t_main_k,g_over_t_db";
+
+}  // namespace
+
+TEST(NoiseRun, RefusesBadNoiseOptions)
+{
+    std::string dir = make_scratch_dir();
+    write_file(dir + "/E.txt", read_file(data_path("feedeff/horn-E.txt")));
+    write_file(dir + "/H.txt", read_file(data_path("feedeff/horn-H.txt")));
+    const std::vector<std::string> base = {"E.txt", "H.txt", "--dish", "10", "--plot", "p.eps"};
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--noise", "--elevation", "95"}, "--elevation takes elevations of 0 to 90 degrees"},
+        {{"--noise", "--elevation", "-1"}, "--elevation takes elevations of 0 to 90 degrees"},
+        {{"--noise", "--elevation", "10,,20"}, "--elevation takes elevations of 0 to 90 degrees"},
+        {{"--noise", "--elevation", "nan"}, "--elevation takes elevations of 0 to 90 degrees"},
+        {{"--noise", "--elevation"}, "--elevation needs a list of elevations"},
+        {{"--noise", "--t-ground", "-3"}, "--t-ground takes a temperature of 0 kelvin or more"},
+        {{"--noise", "--t-sky", "inf"}, "--t-sky takes a temperature of 0 kelvin or more"},
+        {{"--noise", "--t-rx", "1e999"}, "--t-rx takes a temperature of 0 kelvin or more"},
+        {{"--noise", "--t-rx", "30K"}, "--t-rx takes a temperature of 0 kelvin or more"},
+        {{"--noise", "--feed-roll", "nan"}, "--feed-roll takes an angle in degrees"},
+        {{"--elevation", "30"}, "--elevation goes with --noise"},
+        {{"--t-rx", "30"}, "--t-rx goes with --noise"},
+        {{"--feed-roll", "90"}, "--feed-roll goes with --noise"},
+        {{"--noise", "--t-sky", "0", "--t-ground", "0"}, "the system noise temperature is 0 K"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        run_result r = run_feedeff(args, dir);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(std::string("feedeff: ") + c.message, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(file_exists(dir + "/p.eps")) << c.message;
+    }
+    run_result r = run_feedeff({"E.txt", "H.txt", "--noise"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("feedeff: --noise needs --dish", 0), 0u) << r.err;
+}
+
+// One elevation: two more columns and the Best line for G/T; the G/T of
+// each row is its gain over T_A + T_rx as printed.
+TEST(NoiseRun, OneElevationAddsTwoColumnsAndTheBestForGOverT)
+{
+    std::string dir = make_scratch_dir();
+    write_file(dir + "/E.txt", read_file(data_path("feedeff/horn-E.txt")));
+    write_file(dir + "/H.txt", read_file(data_path("feedeff/horn-H.txt")));
+    const std::vector<std::string> args = {"E.txt", "H.txt", "--dish", "10", "--feed-dia", "1",
+                                           "--noise", "--elevation", "30", "--t-rx", "40"};
+    std::vector<std::string> csv = args;
+    csv.insert(csv.end(), {"--format", "csv"});
+    run_result c = run_feedeff(csv, dir);
+    ASSERT_EQ(c.status, 0) << c.err;
+    std::vector<std::string> lines = lines_of(c.out);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0],
+              "half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,phase,"
+              "blockage,aperture,gain_dbi,phase_center,cross_pol_db,t_ant_k,g_over_t_db");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::vector<double> v = numbers_of(lines[i]);
+        ASSERT_EQ(v.size(), 15u);
+        EXPECT_NEAR(v[14], v[10] - 10 * std::log10(v[13] + 40), 0.011) << lines[i];
+        EXPECT_GT(v[13], 5.0);
+    }
+    run_result t = run_feedeff(args, dir);
+    ASSERT_EQ(t.status, 0) << t.err;
+    std::vector<std::string> table = lines_of(t.out);
+    ASSERT_EQ(table.size(), 19u);
+    EXPECT_NE(table[0].find("      T_A     G/T"), std::string::npos) << table[0];
+    EXPECT_NE(table[1].find("        K    dB/K"), std::string::npos) << table[1];
+    EXPECT_EQ(table[17].rfind("Best: f/D ", 0), 0u);
+    EXPECT_EQ(table[18].rfind("Best for G/T: f/D ", 0), 0u);
+    EXPECT_NE(table[18].find(" dB/K, T_A "), std::string::npos);
+
+    std::vector<std::string> json = args;
+    json.insert(json.end(), {"--format", "json"});
+    run_result j = run_feedeff(json, dir);
+    ASSERT_EQ(j.status, 0) << j.err;
+    nlohmann::json doc = nlohmann::json::parse(j.out);
+    EXPECT_EQ(doc["rows"].size(), 15u);
+    EXPECT_TRUE(doc["rows"][0].contains("t_ant_k"));
+    EXPECT_TRUE(doc["best_g_over_t"].contains("g_over_t_db"));
+    EXPECT_EQ(doc["noise"]["elevations_deg"], nlohmann::json::array({30.0}));
+    EXPECT_EQ(doc["noise"]["t_rx_k"], 40.0);
+    EXPECT_EQ(doc["noise"]["block"].size(), 1u);
+}
+
+// The bundled NEC-2 models radiate backwards too: the block at every
+// elevation against the integration here of the feed's two cuts.
+TEST(NoiseRun, BundledModelsAgreeWithTheIntegrationAtEveryElevation)
+{
+    for (const char* model : {"dipole-disc", "dipole-reflector"}) {
+        SCOPED_TRACE(model);
+        std::string dir = nec_model_dir(model);
+        run_result r = run_feedeff({"--nec2-phase", "E.txt", "H.txt", "--dish", "20", "--fd",
+                                    "0.4", "--noise", "--t-rx", "30", "--format", "csv"},
+                                   dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines = lines_of(r.out);
+        ASSERT_EQ(lines.size(), 11u);  // heading, the row, a blank, heading, 7 elevations
+        EXPECT_EQ(lines[2], "");
+        EXPECT_EQ(lines[3], block_heading);
+        const power_fn feed = bor1(file_power(dir + "/E.txt"), file_power(dir + "/H.txt"));
+        const double theta0 = 2 * std::atan(1 / (4 * 0.4)) * 180 / pi_;
+        const double gain = numbers_of(lines[1])[10];
+        for (std::size_t i = 4; i < lines.size(); ++i) {
+            std::vector<double> v = numbers_of(lines[i]);
+            ASSERT_EQ(v.size(), 6u);
+            const fractions f = integrated(feed, prime_focus(v[0], theta0));
+            EXPECT_NEAR(v[1], f.t_ant(290, 5), 0.05) << lines[i];
+            EXPECT_NEAR(v[2], f.ground * 290, 0.05) << lines[i];
+            EXPECT_NEAR(v[3], f.sky * 5, 0.01) << lines[i];
+            EXPECT_NEAR(v[4], f.main * 5, 0.01) << lines[i];
+            EXPECT_NEAR(v[5], gain - 10 * std::log10(f.t_ant(290, 5) + 30), 0.011) << lines[i];
+        }
+    }
+}
+
+// A deeper dish spills less: for the dipole-disc feed at elevation 30,
+// T_sky 5 K and T_rx 30 K, the f/D best for G/T is below the gain's.
+TEST(NoiseRun, DipoleDiscIsBestForGOverTInADeeperDish)
+{
+    std::string dir = nec_model_dir("dipole-disc");
+    run_result r = run_feedeff({"--nec2", "model.out", "--dish", "12.969", "--feed-dia", "0.9",
+                                "--noise", "--elevation", "30", "--t-sky", "5", "--t-rx", "30"},
+                               dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 2u);
+    const std::string gain = lines[lines.size() - 2], gt = lines.back();
+    ASSERT_EQ(gain.rfind("Best: f/D ", 0), 0u) << gain;
+    ASSERT_EQ(gt.rfind("Best for G/T: f/D ", 0), 0u) << gt;
+    const double fd_gain = std::stod(gain.substr(10)), fd_gt = std::stod(gt.substr(18));
+    std::printf("best f/D for gain %.4f, for G/T %.4f\n", fd_gain, fd_gt);
+    EXPECT_LT(fd_gt, fd_gain - 0.02);
+}
