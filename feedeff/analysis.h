@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "feedeff/cut_pair.h"
@@ -8,18 +9,25 @@
 // Everything feedeff reports of one feed.
 struct feed_analysis {
     feed_fields fields;
+    std::optional<double> freq_mhz;
+    dish_setup dish;  // in wavelengths
     std::vector<efficiency_row> rows;
-    std::size_t best = 0;
-    std::vector<double> z;         // feed positions about the best row's phase centre
-    std::vector<double> aperture;  // the best row's aperture efficiency at each z
+    efficiency_row best{};         // the f/D of the largest aperture efficiency
+    std::size_t nearest = 0;       // the row nearest to it
+    std::vector<efficiency_row> tried;  // every half-angle the search for it tried
+    std::vector<double> z;         // feed positions about the best f/D's phase centre
+    std::vector<double> aperture;  // the aperture efficiency there at each z
 };
 
 // The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees
 // when there are none.
 std::vector<double> row_half_angles(const std::vector<double>& f_over_d);
 
-// The rows, their best one and, with sweep, the best row's aperture
+// The rows, the best f/D between theirs and, with sweep, its aperture
 // efficiency against the feed position. feed_error when a row cannot be
 // had.
 feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
                            const std::vector<double>& f_over_d, bool sweep);
+
+// The phase centre in millimetres at the row's frequency; none without one.
+std::optional<double> centre_mm(const efficiency_row& row);

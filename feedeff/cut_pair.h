@@ -1,14 +1,17 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "farfield/plane_cut.h"
 #include "farfield/cuts.h"
+#include "farfield/nec_output.h"
 
 struct cut_pair {
     plane_cut e_plane;
     plane_cut h_plane;
+    std::optional<double> freq_mhz;  // where the input names it
 };
 
 // The two cuts nec2cuts would write from a NEC-2 output, read back as
@@ -16,6 +19,10 @@ struct cut_pair {
 // nec_name, when the output gives no two sound cuts.
 cut_pair nec_cut_pair(std::istream& nec_text, const std::string& nec_name,
                       const cut_request& request);
+
+// The same from an output already read.
+cut_pair nec_output_cut_pair(const nec_output& nec, const std::string& nec_name,
+                             const cut_request& request);
 
 // The same from the named file.
 cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request);

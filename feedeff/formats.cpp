@@ -1,21 +1,62 @@
 #include "feedeff/formats.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "feedeff/column_text.h"
 #include "feedeff/columns.h"
 #include "feedeff/noise_formats.h"
-
-std::string padded(const std::string& text, int width)
-{
-    return text.size() < static_cast<std::size_t>(width)
-               ? std::string(width - text.size(), ' ') + text
-               : text;
-}
+#include "model/fixed_text.h"
 
 namespace {
 
-std::string best_line(const efficiency_row& r)
+std::vector<const column*> all_columns()
+{
+    std::vector<const column*> columns;
+    for (const column& c : feedeff_columns)
+        columns.push_back(&c);
+    return columns;
+}
+
+std::vector<std::optional<double>> values_of(const std::vector<const column*>& columns,
+                                             const efficiency_row& r)
+{
+    std::vector<std::optional<double>> values;
+    for (const column* c : columns)
+        values.push_back(c->value(r));
+    return values;
+}
+
+column_grid grid_of(const std::vector<const column*>& columns,
+                    const std::vector<efficiency_row>& rows)
+{
+    column_grid grid{columns, {}};
+    for (const efficiency_row& r : rows)
+        grid.rows.push_back(values_of(columns, r));
+    return grid;
+}
+
+// The table leaves out the frequency, which its heading gives, and the
+// centre in millimetres where there is no frequency.
+std::vector<const column*> table_columns(const feed_analysis& a)
+{
+    std::vector<const column*> columns;
+    for (const column* c : all_columns()) {
+        std::string key = c->key;
+        if (key == "frequency_mhz" || (key == "phase_center_mm" && !a.freq_mhz))
+            continue;
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+std::string frequency_line(const std::optional<double>& mhz)
+{
+    if (!mhz)
+        return "Frequency: not known (--freq MHZ gives it)\n";
+    return "Frequency: " + short_text(*mhz) + " MHz\n";
+}
+
+std::string best_line(const efficiency_row& r, const efficiency_row& nearest)
 {
     std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +
                        table_value(column_named("half_angle"), r) +
@@ -23,27 +64,10 @@ std::string best_line(const efficiency_row& r)
                        " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
-    return line + ", phase centre " + table_value(column_named("phase_center"), r) +
-           " wavelengths\n";
-}
-
-// The number the CSV shows, for JSON: the same digits.
-nlohmann::ordered_json json_value(const column& c, const efficiency_row& r)
-{
-    std::string text = csv_value(c, r);
-    if (text.empty())
-        return nullptr;
-    double v = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
-
-nlohmann::ordered_json json_row(const efficiency_row& r)
-{
-    nlohmann::ordered_json row = nlohmann::ordered_json::object();
-    for (const column& c : feedeff_columns)
-        row[c.key] = json_value(c, r);
-    return row;
+    line += ", phase centre " + table_value(column_named("phase_center"), r) + " wavelengths";
+    if (r.frequency_mhz)
+        line += " (" + table_value(column_named("phase_center_mm"), r) + " mm)";
+    return line + "; nearest row f/D " + table_value(column_named("f_over_d"), nearest) + "\n";
 }
 
 nlohmann::ordered_json optional_json(const std::optional<double>& v)
@@ -51,7 +75,7 @@ nlohmann::ordered_json optional_json(const std::optional<double>& v)
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::ordered_json json_inputs(const feedeff_options& opts)
+nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
     if (opts.nec_path.empty()) {
@@ -61,14 +85,15 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts)
     } else {
         in["nec2"] = opts.nec_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
-        in["freq_mhz"] = opts.request.freq_given ? nlohmann::ordered_json(opts.request.freq_mhz)
-                                                 : nlohmann::ordered_json(nullptr);
     }
-    in["dish"] = optional_json(opts.dish.dish);
-    in["feed_dia"] = optional_json(opts.dish.feed_dia);
-    in["shift"] = optional_json(opts.dish.shift);
+    in["frequency_mhz"] = optional_json(a.freq_mhz);
+    in["dish"] = optional_json(a.dish.dish);
+    in["feed_dia"] = optional_json(a.dish.feed_dia);
+    in["shift"] = optional_json(a.dish.shift);
     in["fd"] = opts.f_over_d.empty() ? nlohmann::ordered_json(nullptr)
                                      : nlohmann::ordered_json(opts.f_over_d);
+    if (opts.lengths.focal)
+        in["fd"] = nlohmann::ordered_json::array({a.rows.front().f_over_d});
     return in;
 }
 
@@ -77,69 +102,36 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts)
 std::string table_text(const feedeff_options& opts, const feed_analysis& a,
                        const noise_report* noise)
 {
-    std::string heading, units;
-    for (const column& c : feedeff_columns) {
-        heading += "  " + padded(c.heading, c.width);
-        units += "  " + padded(c.unit, c.width);
-    }
-    if (noise) {
-        heading += noise_table_headings();
-        units += noise_table_units();
-    }
-    std::string text = heading.substr(2) + "\n" + units.substr(2) + "\n";
-    for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        std::string line;
-        for (const column& c : feedeff_columns)
-            line += "  " + padded(table_value(c, a.rows[i]), c.width);
-        if (noise)
-            line += noise_table_cells(noise->rows[i]);
-        text += line.substr(2) + "\n";
-    }
-    if (!noise)
-        return text + best_line(a.rows[a.best]);
-    return text + best_line(noise->best_gain) + noise_table_tail(opts.noise, *noise);
+    column_grid grid = grid_of(table_columns(a), a.rows);
+    if (noise)
+        add_noise_columns(grid, *noise);
+    std::string text =
+        frequency_line(a.freq_mhz) + grid_table(grid) + best_line(a.best, a.rows[a.nearest]);
+    return noise ? text + noise_table_tail(opts.noise, *noise) : text;
 }
 
 std::string csv_text(const feed_analysis& a, const noise_report* noise)
 {
-    std::string text;
-    for (const column& c : feedeff_columns)
-        text += std::string(text.empty() ? "" : ",") + c.key;
-    if (noise)
-        text += noise_csv_headings();
-    text += "\n";
-    for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        std::string line;
-        for (const column& c : feedeff_columns)
-            line += (&c == feedeff_columns ? "" : ",") + csv_value(c, a.rows[i]);
-        if (noise)
-            line += noise_csv_cells(noise->rows[i]);
-        text += line + "\n";
-    }
-    return noise ? text + noise_csv_tail(*noise) : text;
+    column_grid grid = grid_of(all_columns(), a.rows);
+    if (!noise)
+        return grid_csv(grid);
+    add_noise_columns(grid, *noise);
+    return grid_csv(grid) + noise_csv_tail(*noise);
 }
 
 std::string json_text(const feedeff_options& opts, const feed_analysis& a,
                       const noise_report* noise)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    doc["inputs"] = json_inputs(opts);
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < a.rows.size(); ++i) {
-        rows.push_back(json_row(a.rows[i]));
-        if (noise)
-            add_noise_json(rows.back(), noise->rows[i]);
-    }
-    doc["rows"] = rows;
-    if (noise) {
-        doc["best"] = json_row(noise->best_gain);
-        add_noise_json(doc["best"], noise->best_gain_noise);
-        doc["best_g_over_t"] = json_row(noise->best);
-        add_noise_json(doc["best_g_over_t"], noise->best_noise);
-        doc["noise"] = noise_json(opts.noise, *noise);
-    } else {
-        doc["best"] = json_row(a.rows[a.best]);
-    }
+    doc["inputs"] = json_inputs(opts, a);
+    column_grid grid = grid_of(all_columns(), a.rows);
+    if (noise)
+        add_noise_columns(grid, *noise);
+    doc["rows"] = grid_json(grid);
+    doc["best"] = grid_json_row(all_columns(), values_of(all_columns(), a.best));
+    doc["best"]["nearest_row"] = a.nearest;
+    if (noise)
+        add_noise_json(doc, opts.noise, *noise);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

@@ -4,12 +4,15 @@
 
 #include "feedeff/analysis.h"
 #include "feedeff/noise_analysis.h"
+#include "feedeff/noise_analysis.h"
 #include "feedeff/options.h"
 
 // The text right-aligned in width characters.
 std::string padded(const std::string& text, int width);
 
 // Each takes the noise report of --noise, or none.
+
+// Each takes the report of --noise, or none.
 
 // The rows as aligned columns, efficiencies in percent, and a line
 // naming the best row.

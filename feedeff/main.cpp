@@ -1,9 +1,12 @@
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "feedeff/analysis.h"
+#include "feedeff/band.h"
+#include "feedeff/band_formats.h"
+#include "feedeff/band_input.h"
+#include "feedeff/band_plot.h"
 #include "feedeff/formats.h"
 #include "feedeff/noise_analysis.h"
 #include "feedeff/options.h"
@@ -28,30 +31,61 @@ static std::string default_title(const feedeff_options& opts)
     return opts.nec_path.empty() ? opts.e_path : opts.nec_path;
 }
 
+static std::string title_of(const feedeff_options& opts)
+{
+    return opts.title_given ? opts.title : default_title(opts);
+}
+
+static bool write_plot(const feedeff_options& opts, const std::string& page)
+{
+    std::string error;
+    if (write_files({{opts.plot_path, page}}, error))
+        return true;
+    fail(error);
+    return false;
+}
+
+static int print(const std::string& text)
+{
+    std::cout << text;
+    std::cout.flush();
+    return std::cout ? 0 : fail("cannot write the output");
+}
+
+static int run_band(const feedeff_options& opts)
+{
+    band_analysis b = analyse_band(band_inputs(opts), opts.lengths, opts.f_over_d);
+    std::string text = band_output_text(opts, b);
+    if (!opts.plot_path.empty() && !write_plot(opts, band_plot_text(b, title_of(opts))))
+        return 1;
+    return print(text);
+}
+
 static int run(const feedeff_options& opts)
 {
     for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path})
         if (!opts.plot_path.empty() && same_file(opts.plot_path, input))
             return fail("the plot would overwrite the input " + input);
 
+    if (opts.band.on)
+        return run_band(opts);
     cut_pair cuts = opts.nec_path.empty()
                         ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase)
                         : nec_file_cut_pair(opts.nec_path, opts.request);
+    if (opts.nec_path.empty() && opts.request.freq_given)
+        cuts.freq_mhz = opts.request.freq_mhz;
+    std::vector<double> f_over_d = opts.f_over_d;
+    if (std::optional<double> fd = focal_f_over_d(opts.lengths, cuts.freq_mhz))
+        f_over_d = {*fd};
     bool plot = !opts.plot_path.empty();
-    feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, plot);
+    feed_analysis a = analyse_feed(cuts, dish_at(opts.lengths, cuts.freq_mhz), f_over_d, plot);
     std::optional<noise_report> noise;
     if (opts.noise.on)
-        noise = analyse_noise(a, opts.dish, opts.noise);
+        noise = analyse_noise(a, opts.noise);
     std::string text = output_text(opts, a, noise ? &*noise : nullptr);
-    if (plot) {
-        std::string error;
-        std::string title = opts.title_given ? opts.title : default_title(opts);
-        if (!write_files({{opts.plot_path, plot_text(a, title)}}, error))
-            return fail(error);
-    }
-    std::cout << text;
-    std::cout.flush();
-    return std::cout ? 0 : fail("cannot write the output");
+    if (plot && !write_plot(opts, plot_text(a, title_of(opts))))
+        return 1;
+    return print(text);
 }
 
 int main(int argc, char** argv)

@@ -1,10 +1,11 @@
 #include "feedeff/noise_analysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "model/constants.h"
-#include "reflector/half_angle_search.h"
+#include "reflector/optimum.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ struct noise_model {
     sphere_sums sums;
     std::vector<horizon_cut> horizons;  // one an elevation
     const noise_setup* setup;
-    const dish_setup* dish;
 
     noise_geometry geometry(double elevation, double half_angle) const
     {
@@ -62,48 +62,41 @@ struct noise_model {
     }
 };
 
-noise_model model_of(const feed_fields& fields, const dish_setup& dish, const noise_setup& n)
+noise_model model_of(const feed_fields& fields, const noise_setup& n)
 {
     noise_model m;
     if ((fields.A.size() - 1) % theta_stride != 0)
         throw feed_error("the resampled pattern does not fit the noise's grid");
     m.sums = sums_of(bor1_power(every_stride(fields.A), every_stride(fields.B), bor1_columns));
     m.setup = &n;
-    m.dish = &dish;
     for (double el : n.elevations)
         m.horizons.push_back(horizon_of(m.sums, m.geometry(el, 0)));
     return m;
 }
 
-// The row where value is largest, by the search about the rows.
-efficiency_row searched(const feed_analysis& a, const dish_setup& dish,
-                        const std::vector<double>& values,
-                        const std::function<double(const efficiency_row&)>& value)
-{
-    std::vector<double> angles;
-    for (const efficiency_row& r : a.rows)
-        angles.push_back(r.half_angle);
-    double found = best_half_angle(
-        [&](double angle) { return value(efficiency_at(a.fields, angle, dish)); }, angles, values);
-    return efficiency_at(a.fields, found, dish);
-}
-
 }  // namespace
 
-noise_report analyse_noise(const feed_analysis& a, const dish_setup& dish, const noise_setup& n)
+noise_report analyse_noise(const feed_analysis& a, const noise_setup& n)
 {
-    const noise_model m = model_of(a.fields, dish, n);
+    const noise_model m = model_of(a.fields, n);
     noise_report out;
-    std::vector<double> apertures, gts;
+    double lo = a.rows.front().half_angle, hi = lo;
     for (const efficiency_row& r : a.rows) {
         out.rows.push_back(m.of(r));
-        apertures.push_back(r.aperture);
-        gts.push_back(out.rows.back().g_over_t_db);
+        lo = std::min(lo, r.half_angle);
+        hi = std::max(hi, r.half_angle);
     }
-    out.best_gain =
-        searched(a, dish, apertures, [](const efficiency_row& r) { return r.aperture; });
-    out.best = searched(a, dish, gts, [&](const efficiency_row& r) { return m.of(r).g_over_t_db; });
-    out.best_gain_noise = m.of(out.best_gain);
+    out.best_gain_noise = m.of(a.best);
+    // The search tries the half-angles the gain's tried first.
+    auto row_at = [&](double angle) {
+        for (const efficiency_row& r : a.tried)
+            if (r.half_angle == angle)
+                return r;
+        return efficiency_at(a.fields, angle, a.dish);
+    };
+    auto g_over_t = [&](double angle) { return m.of(row_at(angle)).g_over_t_db; };
+    out.best = efficiency_at(a.fields, best_half_angle(g_over_t, lo, hi), a.dish);
+    out.best.frequency_mhz = a.freq_mhz;
     out.best_noise = m.of(out.best);
     out.block = m.block(out.best);
     return out;

@@ -23,13 +23,12 @@ struct elevation_noise {
 // Everything --noise adds to a prime-focus analysis.
 struct noise_report {
     std::vector<row_noise> rows;  // one a row of the analysis
-    efficiency_row best_gain;     // where the aperture efficiency is largest, by the search
-    row_noise best_gain_noise;
-    efficiency_row best;          // where G/T is largest, by the search
+    row_noise best_gain_noise;    // of the analysis' best row, the gain's
+    efficiency_row best;          // where G/T is largest, by the same search
     row_noise best_noise;
     std::vector<elevation_noise> block;  // at best, every elevation
 };
 
-// The report of the analysis' feed, a BOR1 feed of its two planes.
-// feed_error when a row cannot be had or G/T has no bound.
-noise_report analyse_noise(const feed_analysis& a, const dish_setup& dish, const noise_setup& n);
+// The report of the analysis' feed, a BOR1 feed of its two planes, in
+// its dish. feed_error when a row cannot be had or G/T has no bound.
+noise_report analyse_noise(const feed_analysis& a, const noise_setup& n);

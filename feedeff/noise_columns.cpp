@@ -14,16 +14,16 @@ double g_over_t(const elevation_noise& e) { return e.g_over_t_db; }
 
 }  // namespace
 
-const row_noise_column row_noise_columns[2] = {
-    {"t_ant_k", "T_A", "K", 2, 7, row_t_ant},
-    {"g_over_t_db", "G/T", "dB/K", 2, 6, row_g_over_t},
+const noise_column noise_columns[2] = {
+    {{"t_ant_k", "T_A", "K", 2, 1, 2, 7, nullptr}, row_t_ant},
+    {{"g_over_t_db", "G/T", "dB/K", 2, 1, 2, 6, nullptr}, row_g_over_t},
 };
 
 const elevation_column elevation_columns[6] = {
-    {"elevation_deg", "Elev", "deg", 2, 6, elevation},
-    {"t_ant_k", "T_A", "K", 2, 7, t_ant},
-    {"t_spill_ground_k", "Ground", "K", 2, 7, t_ground},
-    {"t_spill_sky_k", "Sky", "K", 2, 7, t_sky},
-    {"t_main_k", "Main", "K", 2, 7, t_main},
-    {"g_over_t_db", "G/T", "dB/K", 2, 6, g_over_t},
+    {{"elevation_deg", "Elev", "deg", 2, 1, 2, 6, nullptr}, elevation},
+    {{"t_ant_k", "T_A", "K", 2, 1, 2, 7, nullptr}, t_ant},
+    {{"t_spill_ground_k", "Ground", "K", 2, 1, 2, 7, nullptr}, t_ground},
+    {{"t_spill_sky_k", "Sky", "K", 2, 1, 2, 7, nullptr}, t_sky},
+    {{"t_main_k", "Main", "K", 2, 1, 2, 7, nullptr}, t_main},
+    {{"g_over_t_db", "G/T", "dB/K", 2, 1, 2, 6, nullptr}, g_over_t},
 };

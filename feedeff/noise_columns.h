@@ -1,27 +1,20 @@
 #pragma once
 
+#include "feedeff/columns.h"
 #include "feedeff/noise_analysis.h"
 
 // The output columns of --noise, read by the text table, the CSV and the
-// JSON alike: those it adds to each row, and those of the block of the
+// JSON alike: the two it adds to each row, and those of the block of the
 // noise against elevation.
-struct row_noise_column {
-    const char* key;      // CSV heading and JSON key
-    const char* heading;  // the text table's two heading lines
-    const char* unit;
-    int decimals;  // in the CSV, the JSON and the table
-    int width;     // of the text table's column
+struct noise_column {
+    column format;  // its value not used
     double (*value)(const row_noise&);
 };
 
 struct elevation_column {
-    const char* key;
-    const char* heading;
-    const char* unit;
-    int decimals;
-    int width;
+    column format;  // its value not used
     double (*value)(const elevation_noise&);
 };
 
-extern const row_noise_column row_noise_columns[2];
+extern const noise_column noise_columns[2];
 extern const elevation_column elevation_columns[6];

@@ -1,147 +1,115 @@
 #include "feedeff/noise_formats.h"
 
-#include <charconv>
-
 #include "feedeff/columns.h"
-#include "feedeff/formats.h"
 #include "feedeff/noise_columns.h"
 #include "model/fixed_text.h"
 
 namespace {
 
-// The number as the CSV writes it, for JSON: the same digits.
-nlohmann::ordered_json json_number(double v, int decimals)
-{
-    std::string text = fixed_text(v, decimals);
-    double read = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), read);
-    return read;
-}
-
 std::string kelvin(double t) { return fixed_text(t, 2) + " K"; }
 
-std::string block_heading(const noise_setup& setup, const efficiency_row& r)
+std::string cell(const char* key, const efficiency_row& r)
 {
-    return "Noise against elevation at f/D " + table_value(column_named("f_over_d"), r) +
-           " (half-angle " + table_value(column_named("half_angle"), r) + " deg), T_ground " +
-           kelvin(setup.temperatures.t_ground) + ", T_sky " + kelvin(setup.temperatures.t_sky) +
-           ", T_rx " + kelvin(setup.t_rx) + ":\n";
+    return table_value(column_named(key), r);
 }
 
-std::string block_table(const noise_report& n)
+std::string best_line(const noise_report& n)
 {
-    std::string heading, units;
-    for (const elevation_column& c : elevation_columns) {
-        heading += "  " + padded(c.heading, c.width);
-        units += "  " + padded(c.unit, c.width);
-    }
-    std::string text = heading.substr(2) + "\n" + units.substr(2) + "\n";
+    const efficiency_row& r = n.best;
+    std::string line = "Best for G/T: f/D " + cell("f_over_d", r) + " (half-angle " +
+                       cell("half_angle", r) + " deg): G/T " +
+                       fixed_text(n.best_noise.g_over_t_db, 2) + " dB/K, " +
+                       (n.block.size() > 1 ? "mean T_A over the elevations " : "T_A ") +
+                       kelvin(n.best_noise.t_ant_k) + ", aperture efficiency " +
+                       cell("aperture", r) + " %, gain " + cell("gain_dbi", r) +
+                       " dBi, phase centre " + cell("phase_center", r) + " wavelengths";
+    if (r.frequency_mhz)
+        line += " (" + cell("phase_center_mm", r) + " mm)";
+    return line + "\n";
+}
+
+column_grid block_grid(const noise_report& n)
+{
+    column_grid grid;
+    for (const elevation_column& c : elevation_columns)
+        grid.columns.push_back(&c.format);
     for (const elevation_noise& e : n.block) {
-        std::string line;
+        std::vector<std::optional<double>> values;
         for (const elevation_column& c : elevation_columns)
-            line += "  " + padded(fixed_text(c.value(e), c.decimals), c.width);
-        text += line.substr(2) + "\n";
+            values.push_back(c.value(e));
+        grid.rows.push_back(values);
     }
-    return text;
+    return grid;
+}
+
+std::vector<std::optional<double>> values_of(const row_noise& r)
+{
+    std::vector<std::optional<double>> values;
+    for (const noise_column& c : noise_columns)
+        values.push_back(c.value(r));
+    return values;
+}
+
+std::vector<const column*> row_columns()
+{
+    std::vector<const column*> columns;
+    for (const noise_column& c : noise_columns)
+        columns.push_back(&c.format);
+    return columns;
+}
+
+void add_row_json(nlohmann::ordered_json& row, const row_noise& r)
+{
+    const nlohmann::ordered_json values = grid_json_row(row_columns(), values_of(r));
+    for (const auto& item : values.items())
+        row[item.key()] = item.value();
 }
 
 }  // namespace
 
-std::string noise_table_headings()
+void add_noise_columns(column_grid& grid, const noise_report& n)
 {
-    std::string text;
-    for (const row_noise_column& c : row_noise_columns)
-        text += "  " + padded(c.heading, c.width);
-    return text;
-}
-
-std::string noise_table_units()
-{
-    std::string text;
-    for (const row_noise_column& c : row_noise_columns)
-        text += "  " + padded(c.unit, c.width);
-    return text;
-}
-
-std::string noise_table_cells(const row_noise& r)
-{
-    std::string text;
-    for (const row_noise_column& c : row_noise_columns)
-        text += "  " + padded(fixed_text(c.value(r), c.decimals), c.width);
-    return text;
+    for (const column* c : row_columns())
+        grid.columns.push_back(c);
+    for (std::size_t i = 0; i < grid.rows.size() && i < n.rows.size(); ++i)
+        for (std::optional<double> v : values_of(n.rows[i]))
+            grid.rows[i].push_back(v);
 }
 
 std::string noise_table_tail(const noise_setup& setup, const noise_report& n)
 {
-    const efficiency_row& r = n.best;
-    const bool several = n.block.size() > 1;
-    std::string line = "Best for G/T: f/D " + table_value(column_named("f_over_d"), r) +
-                       " (half-angle " + table_value(column_named("half_angle"), r) + " deg): G/T " +
-                       fixed_text(n.best_noise.g_over_t_db, 2) + " dB/K, " +
-                       (several ? "mean T_A over the elevations " : "T_A ") +
-                       kelvin(n.best_noise.t_ant_k) + ", aperture efficiency " +
-                       table_value(column_named("aperture"), r) + " %, gain " +
-                       table_value(column_named("gain_dbi"), r) + " dBi, phase centre " +
-                       table_value(column_named("phase_center"), r) + " wavelengths\n";
-    if (!several)
-        return line;
-    return line + "\n" + block_heading(setup, r) + block_table(n);
-}
-
-std::string noise_csv_headings()
-{
-    std::string text;
-    for (const row_noise_column& c : row_noise_columns)
-        text += std::string(",") + c.key;
-    return text;
-}
-
-std::string noise_csv_cells(const row_noise& r)
-{
-    std::string text;
-    for (const row_noise_column& c : row_noise_columns)
-        text += "," + fixed_text(c.value(r), c.decimals);
-    return text;
+    if (n.block.size() < 2)
+        return best_line(n);
+    return best_line(n) + "\nNoise against elevation at f/D " + cell("f_over_d", n.best) +
+           " (half-angle " + cell("half_angle", n.best) + " deg), T_ground " +
+           kelvin(setup.temperatures.t_ground) + ", T_sky " + kelvin(setup.temperatures.t_sky) +
+           ", T_rx " + kelvin(setup.t_rx) + ":\n" + grid_table(block_grid(n));
 }
 
 std::string noise_csv_tail(const noise_report& n)
 {
-    if (n.block.size() < 2)
-        return "";
-    std::string text = "\n";
-    for (const elevation_column& c : elevation_columns)
-        text += std::string(&c == elevation_columns ? "" : ",") + c.key;
-    text += "\n";
-    for (const elevation_noise& e : n.block) {
-        for (const elevation_column& c : elevation_columns)
-            text += (&c == elevation_columns ? "" : ",") + fixed_text(c.value(e), c.decimals);
-        text += "\n";
-    }
-    return text;
+    return n.block.size() < 2 ? "" : "\n" + grid_csv(block_grid(n));
 }
 
-void add_noise_json(nlohmann::ordered_json& row, const row_noise& r)
+void add_noise_json(nlohmann::ordered_json& doc, const noise_setup& setup, const noise_report& n)
 {
-    for (const row_noise_column& c : row_noise_columns)
-        row[c.key] = json_number(c.value(r), c.decimals);
-}
-
-nlohmann::ordered_json noise_json(const noise_setup& setup, const noise_report& n)
-{
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    out["elevations_deg"] = setup.elevations;
-    out["t_ground_k"] = setup.temperatures.t_ground;
-    out["t_sky_k"] = setup.temperatures.t_sky;
-    out["t_rx_k"] = setup.t_rx;
-    out["feed_roll_deg"] = setup.feed_roll;
-    out["f_over_d"] = json_number(n.best.f_over_d, column_named("f_over_d").decimals);
-    nlohmann::ordered_json block = nlohmann::ordered_json::array();
-    for (const elevation_noise& e : n.block) {
-        nlohmann::ordered_json row = nlohmann::ordered_json::object();
-        for (const elevation_column& c : elevation_columns)
-            row[c.key] = json_number(c.value(e), c.decimals);
-        block.push_back(row);
+    add_row_json(doc["best"], n.best_gain_noise);
+    std::vector<const column*> columns;
+    std::vector<std::optional<double>> values;
+    for (const column& c : feedeff_columns) {
+        columns.push_back(&c);
+        values.push_back(c.value(n.best));
     }
-    out["block"] = block;
-    return out;
+    nlohmann::ordered_json best = grid_json_row(columns, values);
+    add_row_json(best, n.best_noise);
+    doc["best_g_over_t"] = best;
+    nlohmann::ordered_json noise = nlohmann::ordered_json::object();
+    noise["elevations_deg"] = setup.elevations;
+    noise["t_ground_k"] = setup.temperatures.t_ground;
+    noise["t_sky_k"] = setup.temperatures.t_sky;
+    noise["t_rx_k"] = setup.t_rx;
+    noise["feed_roll_deg"] = setup.feed_roll;
+    noise["f_over_d"] = json_number(n.best.f_over_d, column_named("f_over_d").decimals);
+    noise["block"] = grid_json(block_grid(n));
+    doc["noise"] = noise;
 }

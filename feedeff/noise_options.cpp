@@ -95,3 +95,19 @@ bool read_noise_options(const CLI::App& app, const noise_option_text& text, nois
     }
     return true;
 }
+
+bool noise_fits(const noise_setup& noise, const dish_lengths& lengths, const band_request& band,
+                std::string& error)
+{
+    if (!noise.on)
+        return true;
+    if (!lengths.dish) {
+        error = "--noise needs --dish: G/T needs the gain";
+        return false;
+    }
+    if (band.on) {
+        error = "--noise is for one frequency, not --band";
+        return false;
+    }
+    return true;
+}

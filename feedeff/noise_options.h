@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "feedeff/dish_options.h"
 #include "reflector/noise.h"
 
 namespace CLI {
@@ -31,6 +32,11 @@ void add_noise_options(CLI::App& app, noise_option_text& text);
 // not read or comes without --noise.
 bool read_noise_options(const CLI::App& app, const noise_option_text& text, noise_setup& noise,
                         std::string& error);
+
+// False, with a message in error, for --noise without a dish to give
+// the gain, or with --band.
+bool noise_fits(const noise_setup& noise, const dish_lengths& lengths, const band_request& band,
+                std::string& error);
 
 // The lines of --help that tell them.
 extern const char* const noise_options_help;

@@ -18,12 +18,9 @@ const std::string feedeff_help =
         "\n"
         "Options:\n"
         "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n"
-        "  --nec2 FILE  read the two cuts from a NEC-2 output file instead; with it:\n") +
+        "  --nec2 FILE  read the two cuts from a NEC-2 output file instead\n") +
     cut_options_help +
-    "  --dish D     dish diameter in wavelengths: the gain column\n"
-    "  --feed-dia F feed diameter in wavelengths, for the blockage (needs --dish)\n"
-    "  --shift Z    take the phase about the point Z wavelengths from the data's\n"
-    "               reference point, positive toward the dish, in every row\n"
+    "               (for pattern files: the frequency they are at)\n" + dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"
     "  --format F   table (default), csv or json\n"
@@ -36,27 +33,8 @@ const std::string feedeff_help =
 namespace {
 
 struct option_text {
-    std::string nec, dish, feed_dia, shift, fd, format, plot, title;
+    std::string nec, fd, format, plot, title;
 };
-
-// The named option's number, if given; above 0 where positive.
-bool read_option_number(const CLI::App& app, const char* name, const std::string& text,
-                        const char* what, bool positive, std::optional<double>& value,
-                        std::string& error)
-{
-    if (!option_given(app, name))
-        return true;
-    if (!value_present(app, name, text, what, error))
-        return false;
-    double v = 0.0;
-    if (!read_number(text, v) || (positive && !(v > 0.0))) {
-        error = std::string(name) + " takes " + what + (positive ? " above 0" : "") + ", not '" +
-                text + "'";
-        return false;
-    }
-    value = v;
-    return true;
-}
 
 bool read_fd_list(const std::string& text, std::vector<double>& list, std::string& error)
 {
@@ -134,9 +112,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     add_cut_options(app, cut);
     option_text text;
     add_value_option(app, "--nec2", text.nec);
-    add_value_option(app, "--dish", text.dish);
-    add_value_option(app, "--feed-dia", text.feed_dia);
-    add_value_option(app, "--shift", text.shift);
+    dish_option_text dish;
+    add_dish_options(app, dish);
     add_value_option(app, "--fd", text.fd);
     add_value_option(app, "--format", text.format);
     add_value_option(app, "--plot", text.plot);
@@ -147,7 +124,7 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     app.add_option("names", names);
 
     bool help = false;
-    if (!parse_command_line(app, args, help, error))
+    if (!parse_command_line(app, band_arguments(args), help, error))
         return feedeff_parse::fail;
     if (help)
         return feedeff_parse::help;
@@ -160,35 +137,19 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         !value_present(app, "--format", text.format, "table, csv or json", error) ||
         !value_present(app, "--fd", text.fd, "a list of f/D values", error))
         return feedeff_parse::fail;
-    if (!read_option_number(app, "--dish", text.dish, "a diameter in wavelengths", true,
-                            opts.dish.dish, error) ||
-        !read_option_number(app, "--feed-dia", text.feed_dia, "a diameter in wavelengths", true,
-                            opts.dish.feed_dia, error) ||
-        !read_option_number(app, "--shift", text.shift, "a feed position in wavelengths", false,
-                            opts.dish.shift, error))
-        return feedeff_parse::fail;
-    if (opts.dish.feed_dia && !opts.dish.dish) {
-        error = "--feed-dia needs --dish";
-        return feedeff_parse::fail;
-    }
-    if (opts.dish.feed_dia && !(*opts.dish.feed_dia < *opts.dish.dish)) {
-        error = "--feed-dia must be smaller than --dish";
-        return feedeff_parse::fail;
-    }
-    if (!read_noise_options(app, noise, opts.noise, error))
-        return feedeff_parse::fail;
-    if (opts.noise.on && !opts.dish.dish) {
-        error = "--noise needs --dish: G/T needs the gain";
-        return feedeff_parse::fail;
-    }
     if (option_given(app, "--fd") && !read_fd_list(text.fd, opts.f_over_d, error))
+        return feedeff_parse::fail;
+    if (!read_dish_options(app, dish, opts.f_over_d, opts.lengths, opts.band, error))
+        return feedeff_parse::fail;
+    if (!read_noise_options(app, noise, opts.noise, error) ||
+        !noise_fits(opts.noise, opts.lengths, opts.band, error))
         return feedeff_parse::fail;
     if (option_given(app, "--format") && !read_format(text.format, opts.format, error))
         return feedeff_parse::fail;
 
     opts.nec_path = text.nec;
-    if (opts.nec_path.empty() && (option_given(app, "--pol") || option_given(app, "--freq"))) {
-        error = "--pol and --freq go with --nec2";
+    if (opts.nec_path.empty() && option_given(app, "--pol")) {
+        error = "--pol goes with --nec2";
         return feedeff_parse::fail;
     }
     if (!read_names(names, opts, error))

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "reflector/efficiency.h"
 #include "farfield/cuts.h"
+#include "feedeff/dish_options.h"
 #include "feedeff/noise_options.h"
 
 enum class output_format { table, csv, json };
@@ -15,7 +15,8 @@ struct feedeff_options {
     std::string nec_path;  // the NEC-2 output, with --nec2
     bool nec2_phase = false;
     cut_request request;
-    dish_setup dish;
+    dish_lengths lengths;
+    band_request band;
     std::vector<double> f_over_d;  // empty: the default half-angles
     output_format format = output_format::table;
     std::string plot_path;  // empty: no plot

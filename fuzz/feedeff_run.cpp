@@ -13,20 +13,21 @@ void run_feedeff_outputs(const cut_pair& cuts, std::size_t seed)
     feedeff_options opts;
     opts.e_path = "E.txt";
     opts.h_path = "H.txt";
+    dish_setup dish;
     if (seed % 3 > 0)
-        opts.dish.dish = 20.0;
+        dish.dish = 20.0;
     if (seed % 3 == 2)
-        opts.dish.feed_dia = 1.0;
+        dish.feed_dia = 1.0;
     if (seed % 5 == 0)
-        opts.dish.shift = 0.3;
+        dish.shift = 0.3;
     if (seed % 7 == 0)
         opts.f_over_d = {0.3, 0.5, 2.0};
-    feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, true);
+    feed_analysis a = analyse_feed(cuts, dish, opts.f_over_d, true);
     std::optional<noise_report> noise;
-    if (opts.dish.dish && seed % 2 == 0) {
+    if (dish.dish && seed % 2 == 0) {
         opts.noise.on = true;
         opts.noise.t_rx = 30;
-        noise = analyse_noise(a, opts.dish, opts.noise);
+        noise = analyse_noise(a, opts.noise);
     }
     const noise_report* n = noise ? &*noise : nullptr;
     check_finite_text(table_text(opts, a, n), "the table");

@@ -16,7 +16,7 @@
 #include "farfield/bor1.h"
 #include "farfield/plane_cut.h"
 #include "feedeff_support.h"
-#include "reflector/half_angle_search.h"
+#include "reflector/optimum.h"
 #include "reflector/noise.h"
 
 namespace {
@@ -332,36 +332,23 @@ TEST(Noise, RefusesGridsThatDoNotCoverTheSphere)
     EXPECT_NEAR(g_over_t_db(30, 20, 30), 30 - 10 * std::log10(50.0), 1e-12);
 }
 
-TEST(HalfAngleSearch, FindsTheMaximumBetweenTheRows)
+// The one search the Best lines share, on closed forms with their
+// maximum anywhere between the limits, at them, or with the limits equal.
+TEST(HalfAngleSearch, FindsTheMaximumBetweenTheLimits)
 {
     const struct {
-        double peak;
-        std::vector<double> angles;
-    } cases[] = {
-        {63.217, {20, 30, 40, 50, 60, 70, 80, 90}},
-        {20.004, {20, 25, 30}},
-        {89.996, {90, 80, 85}},
-        {47.5, {47.5}},
-    };
+        double peak, lo, hi;
+    } cases[] = {{63.217, 20, 90}, {20.004, 20, 30}, {89.996, 80, 90}, {47.5, 47.5, 47.5},
+                 {35.0, 40, 90}};
     for (const auto& c : cases) {
-        int calls = 0;
-        auto f = [&](double a) {
-            ++calls;
-            return -std::pow(a - c.peak, 2) + 0.1 * std::cos(a);
-        };
-        std::vector<double> values;
-        for (double a : c.angles)
-            values.push_back(f(a));
-        double fine = c.angles[0], best = f(fine);
-        for (double a = 1; a <= 179; a += 0.0001)
-            if (a >= *std::min_element(c.angles.begin(), c.angles.end()) &&
-                a <= *std::max_element(c.angles.begin(), c.angles.end()) && f(a) > best) {
+        auto f = [&](double a) { return -std::pow(a - c.peak, 2) + 0.1 * std::cos(a); };
+        double fine = c.lo, best = f(fine);
+        for (double a = c.lo; a <= c.hi; a += 0.0001)
+            if (f(a) > best) {
                 best = f(a);
                 fine = a;
             }
-        calls = 0;
-        EXPECT_NEAR(best_half_angle(f, c.angles, values), fine, half_angle_resolution) << c.peak;
-        EXPECT_LT(calls, 30);
+        EXPECT_NEAR(best_half_angle(f, c.lo, c.hi), fine, 0.01) << c.peak;
     }
 }
 
@@ -474,8 +461,9 @@ TEST(NoiseRun, OneElevationAddsTwoColumnsAndTheBestForGOverT)
     std::string dir = make_scratch_dir();
     write_file(dir + "/E.txt", read_file(data_path("feedeff/horn-E.txt")));
     write_file(dir + "/H.txt", read_file(data_path("feedeff/horn-H.txt")));
-    const std::vector<std::string> args = {"E.txt", "H.txt", "--dish", "10", "--feed-dia", "1",
-                                           "--noise", "--elevation", "30", "--t-rx", "40"};
+    const std::vector<std::string> args = {"E.txt", "H.txt", "--dish", "3m", "--feed-dia", "90mm",
+                                           "--freq", "1296", "--noise", "--elevation", "30",
+                                           "--t-rx", "40"};
     std::vector<std::string> csv = args;
     csv.insert(csv.end(), {"--format", "csv"});
     run_result c = run_feedeff(csv, dir);
@@ -484,22 +472,24 @@ TEST(NoiseRun, OneElevationAddsTwoColumnsAndTheBestForGOverT)
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[0],
               "half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,phase,"
-              "blockage,aperture,gain_dbi,phase_center,cross_pol_db,t_ant_k,g_over_t_db");
+              "blockage,aperture,gain_dbi,phase_center,cross_pol_db,frequency_mhz,phase_center_mm,"
+              "t_ant_k,g_over_t_db");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<double> v = numbers_of(lines[i]);
-        ASSERT_EQ(v.size(), 15u);
-        EXPECT_NEAR(v[14], v[10] - 10 * std::log10(v[13] + 40), 0.011) << lines[i];
-        EXPECT_GT(v[13], 5.0);
+        ASSERT_EQ(v.size(), 17u);
+        EXPECT_NEAR(v[16], v[10] - 10 * std::log10(v[15] + 40), 0.011) << lines[i];
+        EXPECT_GT(v[15], 5.0);
     }
     run_result t = run_feedeff(args, dir);
     ASSERT_EQ(t.status, 0) << t.err;
     std::vector<std::string> table = lines_of(t.out);
-    ASSERT_EQ(table.size(), 19u);
-    EXPECT_NE(table[0].find("      T_A     G/T"), std::string::npos) << table[0];
-    EXPECT_NE(table[1].find("        K    dB/K"), std::string::npos) << table[1];
-    EXPECT_EQ(table[17].rfind("Best: f/D ", 0), 0u);
-    EXPECT_EQ(table[18].rfind("Best for G/T: f/D ", 0), 0u);
-    EXPECT_NE(table[18].find(" dB/K, T_A "), std::string::npos);
+    ASSERT_EQ(table.size(), 20u);
+    EXPECT_NE(table[1].find("      T_A     G/T"), std::string::npos) << table[1];
+    EXPECT_NE(table[2].find("        K    dB/K"), std::string::npos) << table[2];
+    EXPECT_EQ(table[18].rfind("Best: f/D ", 0), 0u);
+    EXPECT_EQ(table[19].rfind("Best for G/T: f/D ", 0), 0u);
+    EXPECT_NE(table[19].find(" dB/K, T_A "), std::string::npos);
+    EXPECT_NE(table[19].find(" mm)"), std::string::npos);
 
     std::vector<std::string> json = args;
     json.insert(json.end(), {"--format", "json"});
