@@ -9,6 +9,7 @@
 #include "feedeff/band_plot.h"
 #include "feedeff/formats.h"
 #include "feedeff/noise_analysis.h"
+#include "feedeff/noise_plot.h"
 #include "feedeff/options.h"
 #include "feedeff/plot.h"
 #include "model/version.h"
@@ -63,9 +64,13 @@ static int run_band(const feedeff_options& opts)
 
 static int run(const feedeff_options& opts)
 {
-    for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path})
+    for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path}) {
         if (!opts.plot_path.empty() && same_file(opts.plot_path, input))
             return fail("the plot would overwrite the input " + input);
+        if (!opts.plot_path.empty() && opts.noise.on &&
+            same_file(noise_plot_path(opts.plot_path), input))
+            return fail("the noise plot would overwrite the input " + input);
+    }
 
     if (opts.band.on)
         return run_band(opts);
@@ -83,8 +88,16 @@ static int run(const feedeff_options& opts)
     if (opts.noise.on)
         noise = analyse_noise(a, opts.noise);
     std::string text = output_text(opts, a, noise ? &*noise : nullptr);
-    if (plot && !write_plot(opts, plot_text(a, title_of(opts))))
+    if (plot && !noise && !write_plot(opts, plot_text(a, title_of(opts))))
         return 1;
+    if (plot && noise) {
+        std::string error;
+        if (!write_files({{opts.plot_path, plot_text(a, title_of(opts))},
+                          {noise_plot_path(opts.plot_path),
+                           noise_plot_text(a, opts.noise, *noise, title_of(opts))}},
+                         error))
+            return fail(error);
+    }
     return print(text);
 }
 

@@ -94,8 +94,20 @@ noise_report analyse_noise(const feed_analysis& a, const noise_setup& n)
                 return r;
         return efficiency_at(a.fields, angle, a.dish);
     };
-    auto g_over_t = [&](double angle) { return m.of(row_at(angle)).g_over_t_db; };
+    std::vector<std::pair<efficiency_row, row_noise>> tried;
+    auto g_over_t = [&](double angle) {
+        tried.push_back({row_at(angle), {}});
+        tried.back().second = m.of(tried.back().first);
+        return tried.back().second.g_over_t_db;
+    };
     out.best = efficiency_at(a.fields, best_half_angle(g_over_t, lo, hi), a.dish);
+    std::sort(tried.begin(), tried.end(), [](const auto& x, const auto& y) {
+        return x.first.half_angle < y.first.half_angle;
+    });
+    for (const auto& [row, noise] : tried) {
+        out.tried.push_back(row);
+        out.tried_noise.push_back(noise);
+    }
     out.best.frequency_mhz = a.freq_mhz;
     out.best_noise = m.of(out.best);
     out.block = m.block(out.best);

@@ -135,3 +135,14 @@ frame scaled(frame f, double lo, double hi)
     f.xmax = hi;
     return f;
 }
+
+frame fitted(frame f, const std::vector<double>& values)
+{
+    double lo = *std::min_element(values.begin(), values.end());
+    double hi = *std::max_element(values.begin(), values.end());
+    double pad = std::max((hi - lo) * 0.1, 0.05);
+    double step = nice_step(hi - lo + 2 * pad);
+    f.ymin = std::floor((lo - pad) / step) * step;
+    f.ymax = std::ceil((hi + pad) / step) * step;
+    return f;
+}

@@ -56,3 +56,6 @@ void marker(page& p, const frame& f, double x);
 // The frame showing lo..hi on its x axis (a little either side of a
 // single value).
 frame scaled(frame f, double lo, double hi);
+
+// The frame's y range: round steps about the values (at least one).
+frame fitted(frame f, const std::vector<double>& values);

@@ -15,6 +15,7 @@
 
 #include "farfield/bor1.h"
 #include "farfield/plane_cut.h"
+#include "feedeff/noise_plot.h"
 #include "feedeff_support.h"
 #include "reflector/optimum.h"
 #include "reflector/noise.h"
@@ -552,4 +553,41 @@ TEST(NoiseRun, DipoleDiscIsBestForGOverTInADeeperDish)
     const double fd_gain = std::stod(gain.substr(10)), fd_gt = std::stod(gt.substr(18));
     std::printf("best f/D for gain %.4f, for G/T %.4f\n", fd_gain, fd_gt);
     EXPECT_LT(fd_gt, fd_gain - 0.02);
+}
+
+// --plot with --noise writes the noise page beside the report, both
+// through Ghostscript; a single elevation and a single f/D draw dots.
+TEST(NoiseRun, PlotWritesTheNoisePageBesideTheReport)
+{
+    ASSERT_NE(program_on_path("gs"), "") << "Ghostscript is needed";
+    std::string dir = make_scratch_dir();
+    write_file(dir + "/E.txt", read_file(data_path("feedeff/horn-E.txt")));
+    write_file(dir + "/H.txt", read_file(data_path("feedeff/horn-H.txt")));
+    const struct {
+        std::vector<std::string> extra;
+        const char* plot;
+        const char* noise_plot;
+    } cases[] = {
+        {{"--t-rx", "30"}, "report.eps", "report-noise.eps"},
+        {{"--elevation", "30", "--fd", "0.4"}, "one", "one-noise"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"E.txt", "H.txt", "--dish", "10", "--noise", "--plot",
+                                         c.plot, "--title", "Horn (G/T)"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        run_result r = run_feedeff(args, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const char* page : {c.plot, c.noise_plot}) {
+            SCOPED_TRACE(page);
+            run_result g = render(page, dir);
+            EXPECT_EQ(g.status, 0) << g.out << g.err;
+            EXPECT_EQ(g.out.find("Error"), std::string::npos) << g.out;
+            EXPECT_NE(read_file(dir + "/" + page).find("(Horn \\(G/T\\)) ct\n"), std::string::npos);
+        }
+        EXPECT_NE(read_file(dir + "/" + c.noise_plot).find("(Elevation \\(degrees\\)) ct"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(noise_plot_path("a/b.c/report"), "a/b.c/report-noise");
+    EXPECT_EQ(noise_plot_path(".eps"), ".eps-noise");
+    EXPECT_EQ(noise_plot_path("x.y.eps"), "x.y-noise.eps");
 }
