@@ -6,7 +6,8 @@
 
 const char* const noise_options_help =
     "  --noise      also the antenna temperature and G/T of the dish looking at\n"
-    "               each elevation above a flat horizon (needs --dish)\n"
+    "               each elevation above a flat horizon (needs --dish); with\n"
+    "               --plot FILE.eps also the page FILE-noise.eps\n"
     "  --elevation LIST  elevations in degrees, 0 to 90, comma-separated\n"
     "               (default 5,10,20,30,45,60,90)\n"
     "  --t-ground K ground temperature in kelvin (default 290)\n"

@@ -450,6 +450,13 @@ TEST(NoiseRun, RefusesBadNoiseOptions)
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(file_exists(dir + "/p.eps")) << c.message;
     }
+    run_result help = run_feedeff({"--help"}, dir);
+    for (const char* option : {"--noise", "--elevation LIST", "--t-ground K", "--t-sky K",
+                               "--t-rx K", "--feed-roll DEG", "FILE-noise.eps"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    run_result band = run_feedeff({"E.txt", "H.txt", "--noise", "--band", "--dish", "3m"}, dir);
+    EXPECT_EQ(band.status, 1);
+    EXPECT_NE(band.err.find("feedeff: "), std::string::npos);
     run_result r = run_feedeff({"E.txt", "H.txt", "--noise"}, dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("feedeff: --noise needs --dish", 0), 0u) << r.err;
