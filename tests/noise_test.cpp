@@ -284,9 +284,17 @@ TEST(Noise, TiltedFeedAndRimConeAgreeWithTheIntegration)
 {
     const power_fn feed = bor1(cos_q(4), cos_q(8));
     const sphere_sums s = sums_of(sampled_sphere(feed));
+    // The offset dish f = 0.8 m, D = 1.2 m, H = 0.6 m: its rim from the
+    // focus at 2 atan(H / 2f) and 2 atan((H + D) / 2f).
+    const double lower = 2 * std::atan(0.6 / 1.6) * 180 / pi_;
+    const double upper = 2 * std::atan(1.8 / 1.6) * 180 / pi_;
+    const double star = (upper - lower) / 2, axis = (upper + lower) / 2;
+    ASSERT_NEAR(star, 27.81, 0.005);
+    ASSERT_NEAR(axis, 68.92, 0.005);
     const struct {
         double el, half_angle, cone_axis, tilt, roll;
-    } cases[] = {{20, 28, 69, 69, 0}, {20, 28, 69, 60, 0}, {60, 35, 50, 40, 20}, {5, 40, 80, 90, 0}};
+    } cases[] = {{20, star, axis, axis, 0}, {20, star, axis, 60, 0}, {60, 35, 50, 40, 20},
+                 {5, 40, 80, 90, 0}, {90, star, axis, axis, 90}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.el) + " " + std::to_string(c.tilt));
         noise_geometry g;
