@@ -52,6 +52,15 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
     a.best = best_half_angle_row(a.fields, lo->half_angle, hi->half_angle, dish, &a.tried);
     a.best.frequency_mhz = a.freq_mhz;
     a.nearest = nearest_row(a.rows, a.best.half_angle);
+    a.e_db_negative = cuts.e_db_negative;
+    a.h_db_negative = cuts.h_db_negative;
+    a.imposed_position = dish.shift.has_value();
+    a.best_centre = a.best.phase_center;
+    if (a.imposed_position) {
+        dish_setup free = dish;
+        free.shift.reset();
+        a.best_centre = efficiency_at(a.fields, a.best.half_angle, free).phase_center;
+    }
     if (!sweep)
         return a;
     double from = std::max(a.best.phase_center - sweep_half_width, -max_feed_position);

@@ -17,6 +17,10 @@ struct feed_analysis {
     std::vector<efficiency_row> tried;  // every half-angle the search for it tried
     std::vector<double> z;         // feed positions about the best f/D's phase centre
     std::vector<double> aperture;  // the aperture efficiency there at each z
+    bool imposed_position = false;  // the rows are at dish.shift
+    double best_centre = 0.0;       // the best f/D's own best phase centre
+    bool e_db_negative = false;     // as the cuts were read
+    bool h_db_negative = false;
 };
 
 // The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees

@@ -71,7 +71,7 @@ std::string band_plot_text(const band_analysis& b, const std::string& title)
 {
     page p;
     p.text = plot_prolog();
-    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title) + " ct");
+    p.line(title_line(title));
     std::string summary = "Dish " + short_text(b.dish_m) + " m, f/D " + fixed_text(b.f_over_d, 4) +
                           ", feed at " + fixed_text(b.position_m * 1000, 2) +
                           " mm: aperture efficiency " + fixed_text(100 * b.aperture.min, 2) +

@@ -43,7 +43,11 @@ cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request)
     return nec_output_cut_pair(nec, path, request);
 }
 
-cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase)
+cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase,
+                       db_sign sign)
 {
-    return {read_cut_file(e_path, nec2_phase), read_cut_file(h_path, nec2_phase), std::nullopt};
+    cut_pair cuts{read_cut_file(e_path, nec2_phase), read_cut_file(h_path, nec2_phase), std::nullopt};
+    cuts.e_db_negative = apply_db_sign(cuts.e_plane, sign);
+    cuts.h_db_negative = apply_db_sign(cuts.h_plane, sign);
+    return cuts;
 }

@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "feedeff/best_text.h"
 #include "feedeff/column_text.h"
 #include "feedeff/columns.h"
+#include "feedeff/db_sign_option.h"
 #include "feedeff/noise_formats.h"
 #include "model/fixed_text.h"
 
@@ -56,23 +58,32 @@ std::string frequency_line(const std::optional<double>& mhz)
     return "Frequency: " + short_text(*mhz) + " MHz\n";
 }
 
-std::string best_line(const efficiency_row& r, const efficiency_row& nearest)
+std::string best_line(const feed_analysis& a)
 {
+    const efficiency_row& r = a.best;
     std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +
                        table_value(column_named("half_angle"), r) +
                        " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
-    line += ", phase centre " + table_value(column_named("phase_center"), r) + " wavelengths";
-    if (r.frequency_mhz)
-        line += " (" + table_value(column_named("phase_center_mm"), r) + " mm)";
-    return line + "; nearest row f/D " + table_value(column_named("f_over_d"), nearest) + "\n";
+    return line + ", " + best_position_text(a) + "; nearest row f/D " +
+           table_value(column_named("f_over_d"), a.rows[a.nearest]) + "\n";
 }
 
 nlohmann::ordered_json optional_json(const std::optional<double>& v)
 {
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+}
+
+const char* db_sign_name(db_sign sign)
+{
+    switch (sign) {
+    case db_sign::positive: return "positive";
+    case db_sign::negative: return "negative";
+    case db_sign::automatic: break;
+    }
+    return "auto";
 }
 
 nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
@@ -82,6 +93,9 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["e_file"] = opts.e_path;
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
+        in["db_sign"] = db_sign_name(opts.db);
+        in["e_db_negative"] = a.e_db_negative;
+        in["h_db_negative"] = a.h_db_negative;
     } else {
         in["nec2"] = opts.nec_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
@@ -106,7 +120,7 @@ std::string table_text(const feedeff_options& opts, const feed_analysis& a,
     if (noise)
         add_noise_columns(grid, *noise);
     std::string text =
-        frequency_line(a.freq_mhz) + grid_table(grid) + best_line(a.best, a.rows[a.nearest]);
+        frequency_line(a.freq_mhz) + grid_table(grid) + best_line(a);
     return noise ? text + noise_table_tail(opts.noise, *noise) : text;
 }
 
@@ -132,6 +146,7 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a,
     doc["best"]["nearest_row"] = a.nearest;
     if (noise)
         add_noise_json(doc, opts.noise, *noise);
+    doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
@@ -143,5 +158,6 @@ std::string output_text(const feedeff_options& opts, const feed_analysis& a,
     case output_format::json: return json_text(opts, a, noise);
     case output_format::table: break;
     }
-    return table_text(opts, a, noise);
+    return db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative, opts.db) +
+           table_text(opts, a, noise);
 }

@@ -75,7 +75,7 @@ static int run(const feedeff_options& opts)
     if (opts.band.on)
         return run_band(opts);
     cut_pair cuts = opts.nec_path.empty()
-                        ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase)
+                        ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase, opts.db)
                         : nec_file_cut_pair(opts.nec_path, opts.request);
     if (opts.nec_path.empty() && opts.request.freq_given)
         cuts.freq_mhz = opts.request.freq_mhz;

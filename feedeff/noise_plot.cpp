@@ -98,7 +98,7 @@ std::string noise_plot_text(const feed_analysis& a, const noise_setup& setup,
 {
     page p;
     p.text = plot_prolog();
-    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title) + " ct");
+    p.line(title_line(title));
     std::string summary = "T_ground " + fixed_text(setup.temperatures.t_ground, 2) + " K, T_sky " +
                           fixed_text(setup.temperatures.t_sky, 2) + " K, T_rx " +
                           fixed_text(setup.t_rx, 2) + " K. Best for G/T: f/D " +

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "feedeff/db_sign_option.h"
 #include "nec2cuts/cut_options.h"
 
 const std::string feedeff_help =
@@ -17,8 +18,9 @@ const std::string feedeff_help =
         "most 36001 data lines each.\n"
         "\n"
         "Options:\n"
-        "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n"
-        "  --nec2 FILE  read the two cuts from a NEC-2 output file instead\n") +
+        "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n") +
+    db_sign_help +
+    std::string("  --nec2 FILE  read the two cuts from a NEC-2 output file instead\n") +
     cut_options_help +
     "               (for pattern files: the frequency they are at)\n" + dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
@@ -33,7 +35,7 @@ const std::string feedeff_help =
 namespace {
 
 struct option_text {
-    std::string nec, fd, format, plot, title;
+    std::string nec, fd, format, plot, title, db_sign;
 };
 
 bool read_fd_list(const std::string& text, std::vector<double>& list, std::string& error)
@@ -120,6 +122,7 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     add_value_option(app, "--title", text.title);
     noise_option_text noise;
     add_noise_options(app, noise);
+    add_db_sign_option(app, text.db_sign);
     std::vector<std::string> names;
     app.add_option("names", names);
 
@@ -135,7 +138,10 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     if (!value_present(app, "--nec2", text.nec, "a NEC-2 output file", error) ||
         !value_present(app, "--plot", text.plot, "a file name", error) ||
         !value_present(app, "--format", text.format, "table, csv or json", error) ||
-        !value_present(app, "--fd", text.fd, "a list of f/D values", error))
+        !value_present(app, "--fd", text.fd, "a list of f/D values", error) ||
+        !value_not_missing("--title", text.title, "a text (\"\" for none)", error))
+        return feedeff_parse::fail;
+    if (!read_db_sign_option(app, text.db_sign, opts.db, error))
         return feedeff_parse::fail;
     if (option_given(app, "--fd") && !read_fd_list(text.fd, opts.f_over_d, error))
         return feedeff_parse::fail;

@@ -6,6 +6,7 @@
 #include "farfield/cuts.h"
 #include "feedeff/dish_options.h"
 #include "feedeff/noise_options.h"
+#include "farfield/read_cut.h"
 
 enum class output_format { table, csv, json };
 
@@ -14,6 +15,7 @@ struct feedeff_options {
     std::string h_path;
     std::string nec_path;  // the NEC-2 output, with --nec2
     bool nec2_phase = false;
+    db_sign db = db_sign::automatic;
     cut_request request;
     dish_lengths lengths;
     band_request band;

@@ -16,3 +16,8 @@ std::string ps_literal(const std::string& text);
 // The start of every feedeff page: the EPS header and the procedures the
 // pages use.
 std::string plot_prolog();
+
+// The page's title line, centred at its head: in one font as every other
+// text line, or with Greek in it runs of the Latin-1 and the Symbol font
+// centred together.
+std::string title_line(const std::string& title);
