@@ -606,3 +606,49 @@ TEST(NoiseRun, PlotWritesTheNoisePageBesideTheReport)
     EXPECT_EQ(noise_plot_path(".eps"), ".eps-noise");
     EXPECT_EQ(noise_plot_path("x.y.eps"), "x.y-noise.eps");
 }
+
+// The README's G/T example is what its commands print: the end of the
+// table at seven elevations, and the Best lines at one.
+TEST(NoiseRun, ReadmeExampleIsWhatItsCommandsPrint)
+{
+    const std::vector<std::string> readme =
+        lines_of(read_file(std::string(EXAMPLES_DIR) + "/../README.md"));
+    const std::string command = "    feedeff --nec2 dipole-disc.out --dish 3m --feed-dia 208mm "
+                                "--noise --t-rx 30 --plot gt.eps";
+    std::vector<std::string> seven, one;
+    std::vector<std::string>* block = nullptr;
+    for (const std::string& line : readme) {
+        if (line == command)
+            block = &seven;
+        else if (block && line == "and at one elevation, `--elevation 30`:")
+            block = &one;
+        else if (block && line.rfind("The two optima differ", 0) == 0)
+            break;
+        else if (block && line.rfind("    ", 0) == 0)
+            block->push_back(line.substr(4));
+        else if (block == &seven && !seven.empty() && line.empty())
+            block->push_back("");
+    }
+    while (!seven.empty() && seven.back().empty())
+        seven.pop_back();
+    ASSERT_EQ(seven.size(), 13u);  // two Best lines, a blank, the block of 7
+    ASSERT_EQ(one.size(), 2u);
+
+    std::string dir = nec_model_dir("dipole-disc");
+    const std::vector<std::string> args = {"--nec2", "model.out", "--dish", "3m", "--feed-dia",
+                                           "208mm", "--noise", "--t-rx", "30"};
+    std::vector<std::string> at_one = args;
+    at_one.insert(at_one.end(), {"--elevation", "30"});
+    const struct {
+        std::vector<std::string> args;
+        const std::vector<std::string>* expected;
+    } runs[] = {{args, &seven}, {at_one, &one}};
+    for (const auto& run : runs) {
+        run_result r = run_feedeff(run.args, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> out = lines_of(r.out);
+        ASSERT_GE(out.size(), run.expected->size());
+        std::vector<std::string> tail(out.end() - run.expected->size(), out.end());
+        EXPECT_EQ(tail, *run.expected);
+    }
+}
