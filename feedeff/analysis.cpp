@@ -42,18 +42,15 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
     a.freq_mhz = cuts.freq_mhz;
     a.dish = dish;
+    a.e_db_negative = cuts.e_db_negative;
+    a.h_db_negative = cuts.h_db_negative;
     for (double angle : row_half_angles(f_over_d)) {
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
         a.rows.back().frequency_mhz = a.freq_mhz;
     }
-    auto [lo, hi] = std::minmax_element(
-        a.rows.begin(), a.rows.end(),
-        [](const efficiency_row& x, const efficiency_row& y) { return x.half_angle < y.half_angle; });
-    a.best = best_half_angle_row(a.fields, lo->half_angle, hi->half_angle, dish, &a.tried);
+    a.best = best_half_angle_row(a.fields, a.rows, dish);
     a.best.frequency_mhz = a.freq_mhz;
     a.nearest = nearest_row(a.rows, a.best.half_angle);
-    a.e_db_negative = cuts.e_db_negative;
-    a.h_db_negative = cuts.h_db_negative;
     a.imposed_position = dish.shift.has_value();
     a.best_centre = a.best.phase_center;
     if (a.imposed_position) {

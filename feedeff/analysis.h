@@ -14,7 +14,6 @@ struct feed_analysis {
     std::vector<efficiency_row> rows;
     efficiency_row best{};         // the f/D of the largest aperture efficiency
     std::size_t nearest = 0;       // the row nearest to it
-    std::vector<efficiency_row> tried;  // every half-angle the search for it tried
     std::vector<double> z;         // feed positions about the best f/D's phase centre
     std::vector<double> aperture;  // the aperture efficiency there at each z
     bool imposed_position = false;  // the rows are at dish.shift

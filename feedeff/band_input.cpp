@@ -32,12 +32,12 @@ std::vector<double> nec_frequencies(const nec_output& nec, const std::string& so
         if (std::isnan(row.freq_mhz))
             throw feed_error(source + ": --band needs the frequency of every table, and a "
                                       "RADIATION PATTERNS table comes without one");
-        if (frequencies.empty() || std::fabs(row.freq_mhz - frequencies.back()) >
-                                       freq_tolerance * frequencies.back())
-            frequencies.push_back(row.freq_mhz);
+        frequencies.push_back(row.freq_mhz);
     }
     std::sort(frequencies.begin(), frequencies.end());
-    frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
+    auto same = [](double a, double b) { return std::fabs(a - b) <= freq_tolerance * b; };
+    frequencies.erase(std::unique(frequencies.begin(), frequencies.end(), same),
+                      frequencies.end());
     return frequencies;
 }
 
@@ -61,6 +61,26 @@ std::vector<double> band_frequencies(std::vector<double> frequencies, const band
     return taken;
 }
 
+std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::string& source,
+                                          const cut_request& request, const band_request& band)
+{
+    std::string error;
+    if (nec.rows.empty()) {
+        feed_cuts none;
+        make_cuts(nec, request, none, error);
+        throw feed_error(source + ": " + error);
+    }
+    std::vector<band_sample> samples;
+    for (double f : band_frequencies(nec_frequencies(nec, source), band, source)) {
+        cut_request at = request;
+        at.freq_given = true;
+        at.freq_mhz = f;
+        cut_pair cuts = nec_output_cut_pair(nec, source, at);
+        samples.push_back({f, resample_feed(cuts.e_plane, cuts.h_plane)});
+    }
+    return samples;
+}
+
 std::vector<band_sample> band_inputs(const feedeff_options& opts)
 {
     if (opts.nec_path.empty())
@@ -70,19 +90,5 @@ std::vector<band_sample> band_inputs(const feedeff_options& opts)
     std::string error;
     if (!read_nec_file(opts.nec_path, nec, error))
         throw feed_error(opts.nec_path + ": " + error);
-    if (nec.rows.empty()) {
-        feed_cuts none;
-        make_cuts(nec, opts.request, none, error);
-        throw feed_error(opts.nec_path + ": " + error);
-    }
-    std::vector<band_sample> samples;
-    for (double f : band_frequencies(nec_frequencies(nec, opts.nec_path), opts.band,
-                                     opts.nec_path)) {
-        cut_request request = opts.request;
-        request.freq_given = true;
-        request.freq_mhz = f;
-        cut_pair cuts = nec_output_cut_pair(nec, opts.nec_path, request);
-        samples.push_back({f, resample_feed(cuts.e_plane, cuts.h_plane)});
-    }
-    return samples;
+    return nec_band_samples(nec, opts.nec_path, opts.request, opts.band);
 }

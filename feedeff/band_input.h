@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "farfield/nec_output.h"
 #include "feedeff/options.h"
 #include "reflector/efficiency.h"
 
@@ -15,6 +16,10 @@ struct band_sample {
 // in rising frequency. feed_error when the input cannot be read, holds
 // one frequency or none named, or none within the band.
 std::vector<band_sample> band_inputs(const feedeff_options& opts);
+
+// The same of a NEC-2 output already read, named source.
+std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::string& source,
+                                          const cut_request& request, const band_request& band);
 
 // The frequencies within lo..hi MHz (inclusive, either bound open when
 // missing), rising. feed_error naming source and listing the

@@ -1,16 +1,27 @@
 #include "feedeff/best_text.h"
 
-#include "feedeff/columns.h"
+#include <optional>
+
 #include "model/fixed_text.h"
+
+// The position z of the row in millimetres, or nothing without a
+// frequency.
+static std::optional<double> mm_of(const efficiency_row& at, double z)
+{
+    efficiency_row row = at;
+    row.phase_center = z;
+    return centre_mm(row);
+}
 
 std::string best_position_text(const feed_analysis& a)
 {
-    const efficiency_row& r = a.best;
-    const std::string at = fixed_text(r.phase_center, 3) + " wavelengths";
-    const std::string mm =
-        r.frequency_mhz ? table_value(column_named("phase_center_mm"), r) + " mm" : "";
+    const efficiency_row& best = a.best;
+    const std::string at = fixed_text(best.phase_center, 3) + " wavelengths";
+    const std::optional<double> mm = mm_of(best, best.phase_center);
     if (!a.imposed_position)
-        return "phase centre " + at + (mm.empty() ? "" : " (" + mm + ")");
-    return "feed position " + at + " (" + (mm.empty() ? "" : mm + "; ") + "best phase centre " +
-           fixed_text(a.best_centre, 3) + ")";
+        return "phase centre " + at + (mm ? " (" + fixed_text(*mm, 2) + " mm)" : "");
+    const std::optional<double> centre_mm = mm_of(best, a.best_centre);
+    return "feed position " + at + " (" + (mm ? fixed_text(*mm, 2) + " mm; " : "") +
+           "best phase centre " + fixed_text(a.best_centre, 3) +
+           (centre_mm ? ", " + fixed_text(*centre_mm, 2) + " mm" : "") + ")";
 }

@@ -1,6 +1,5 @@
 #include "feedeff/noise_analysis.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -80,34 +79,19 @@ noise_report analyse_noise(const feed_analysis& a, const noise_setup& n)
 {
     const noise_model m = model_of(a.fields, n);
     noise_report out;
-    double lo = a.rows.front().half_angle, hi = lo;
+    std::vector<std::pair<double, double>> samples;
     for (const efficiency_row& r : a.rows) {
         out.rows.push_back(m.of(r));
-        lo = std::min(lo, r.half_angle);
-        hi = std::max(hi, r.half_angle);
+        samples.emplace_back(r.half_angle, out.rows.back().g_over_t_db);
     }
     out.best_gain_noise = m.of(a.best);
-    // The search tries the half-angles the gain's tried first.
-    auto row_at = [&](double angle) {
-        for (const efficiency_row& r : a.tried)
-            if (r.half_angle == angle)
-                return r;
-        return efficiency_at(a.fields, angle, a.dish);
-    };
-    std::vector<std::pair<efficiency_row, row_noise>> tried;
+    efficiency_row last{};
     auto g_over_t = [&](double angle) {
-        tried.push_back({row_at(angle), {}});
-        tried.back().second = m.of(tried.back().first);
-        return tried.back().second.g_over_t_db;
+        last = efficiency_at(a.fields, angle, a.dish);
+        return m.of(last).g_over_t_db;
     };
-    out.best = efficiency_at(a.fields, best_half_angle(g_over_t, lo, hi), a.dish);
-    std::sort(tried.begin(), tried.end(), [](const auto& x, const auto& y) {
-        return x.first.half_angle < y.first.half_angle;
-    });
-    for (const auto& [row, noise] : tried) {
-        out.tried.push_back(row);
-        out.tried_noise.push_back(noise);
-    }
+    const double found = best_half_angle(g_over_t, samples);
+    out.best = last.half_angle == found ? last : efficiency_at(a.fields, found, a.dish);
     out.best.frequency_mhz = a.freq_mhz;
     out.best_noise = m.of(out.best);
     out.block = m.block(out.best);

@@ -27,8 +27,6 @@ struct noise_report {
     efficiency_row best;          // where G/T is largest, by the same search
     row_noise best_noise;
     std::vector<elevation_noise> block;  // at best, every elevation
-    std::vector<efficiency_row> tried;   // every half-angle the search tried, rising
-    std::vector<row_noise> tried_noise;  // and their noise
 };
 
 // The report of the analysis' feed, a BOR1 feed of its two planes, in

@@ -44,6 +44,7 @@ void temperature_panel(page& p, const noise_report& n, frame f)
     std::vector<double> all = t[0];
     all.push_back(0);
     f = fitted(elevation_frame(f, n), all);
+    f.ymin = std::max(f.ymin, 0.0);  // no temperature is below zero
     axes(p, f, nice_step(f.xmax - f.xmin), nice_step(f.ymax - f.ymin), "Elevation (degrees)",
          "Temperature (K)");
     for (int c = 0; c < 4; ++c)
@@ -109,26 +110,15 @@ std::string noise_plot_text(const feed_analysis& a, const noise_setup& setup,
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
     temperature_panel(p, n, frame{80, 560, 460, 200, 0, 1, 0, 1});
     elevation_g_over_t_panel(p, n, frame{80, 330, 460, 170, 0, 1, 0, 1});
-    std::vector<double> fd, g, fd_gain, aperture;
-    for (std::size_t i = 0; i < n.tried.size(); ++i) {
-        fd.push_back(n.tried[i].f_over_d);
-        g.push_back(n.tried_noise[i].g_over_t_db);
-    }
-    for (const efficiency_row& r : a.tried) {
-        fd_gain.push_back(r.f_over_d);
-        aperture.push_back(100 * r.aperture);
-    }
-    if (fd.empty() || fd_gain.empty()) {
-        for (std::size_t i = 0; i < a.rows.size(); ++i) {
-            fd.push_back(a.rows[i].f_over_d);
-            g.push_back(n.rows[i].g_over_t_db);
-            fd_gain.push_back(a.rows[i].f_over_d);
-            aperture.push_back(100 * a.rows[i].aperture);
-        }
+    std::vector<double> fd, g, aperture;
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        fd.push_back(a.rows[i].f_over_d);
+        g.push_back(n.rows[i].g_over_t_db);
+        aperture.push_back(100 * a.rows[i].aperture);
     }
     f_over_d_panel(p, frame{80, 70, 200, 190, 0, 1, 0, 1}, fd, g, n.best.f_over_d, g_over_t_style,
                    n.block.size() > 1 ? "G/T of the mean T_A (dB/K)" : "G/T (dB/K)");
-    f_over_d_panel(p, frame{350, 70, 200, 190, 0, 1, 0, 1}, fd_gain, aperture, a.best.f_over_d,
+    f_over_d_panel(p, frame{350, 70, 200, 190, 0, 1, 0, 1}, fd, aperture, a.best.f_over_d,
                    aperture_style, "Aperture efficiency (%)");
     p.line("showpage");
     p.line("%%EOF");

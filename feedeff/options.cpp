@@ -20,13 +20,14 @@ const std::string feedeff_help =
         "Options:\n"
         "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n") +
     db_sign_help +
-    std::string("  --nec2 FILE  read the two cuts from a NEC-2 output file instead\n") +
+    std::string(
+        "  --nec2 FILE  read the two cuts from a NEC-2 output file instead; with it:\n") +
     cut_options_help +
     "               (for pattern files: the frequency they are at)\n" + dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"
     "  --format F   table (default), csv or json\n"
-    "  --plot FILE  also write a one-page EPS report\n"
+    "  --plot FILE  also write a one-page EPS report (with --band, the band page)\n"
     "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n" +
     noise_options_help +
     "  --version    print the version and exit\n"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "farfield/cuts.h"
+#include "farfield/read_cut.h"
 #include "feedeff/dish_options.h"
 #include "feedeff/noise_options.h"
-#include "farfield/read_cut.h"
 
 enum class output_format { table, csv, json };
 

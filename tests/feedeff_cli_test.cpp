@@ -275,11 +275,12 @@ TEST(FeedeffRun, JsonReadsBackAsTheCsv)
     } cases[] = {
         {{"--fd", "0.4", "--dish", "8", "--shift", "-0.25", "E.txt", "H.txt"},
          R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":false,"db_sign":"auto",)"
-         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish":8.0,"feed_dia":null,)"
-         R"("shift":-0.25,"fd":[0.4]})"},
+         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish":8.0,)"
+         R"("feed_dia":null,"shift":-0.25,"fd":[0.4]})"},
         {{"--nec2-phase", "E.txt", "H.txt"},
          R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":true,"db_sign":"auto",)"
-         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish":null,"feed_dia":null,)"
+         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish":null,)"
+         R"("feed_dia":null,)"
          R"("shift":null,"fd":null})"},
         {{"--nec2", data_path("nec2/tiny-freqs.out"), "--freq", "1320", "--pol", "x", "--dish",
           "5", "--feed-dia", "0.5"},

@@ -167,28 +167,33 @@ TEST(FeedeffInputs, EveryValueOptionRefusesAMissingValue)
 TEST(FeedeffInputs, ImposedFeedPositionAndTheBestCentre)
 {
     std::string dir = dipole_disc_dir();
-    run_result shifted = feedeff({"--nec2", "dd.out", "--shift", "0.5"}, dir);
+    run_result shifted = feedeff({"--nec2", "dd.out", "--shift", "0.5", "--fd", "0.4802"}, dir);
     ASSERT_EQ(shifted.status, 0) << shifted.err;
     EXPECT_EQ(last_line(shifted.out),
-              "Best: f/D 0.5025 (half-angle 52.90 deg): aperture efficiency 49.20 %, feed "
-              "position 0.500 wavelengths (115.66 mm; best phase centre -0.131); nearest row "
-              "f/D 0.4802\n");
+              "Best: f/D 0.4802 (half-angle 55.00 deg): aperture efficiency 49.02 %, feed "
+              "position 0.500 wavelengths (115.66 mm; best phase centre -0.128, -29.64 mm); "
+              "nearest row f/D 0.4802\n");
     // The best centre is the phase centre a run without --shift finds there.
-    run_result free = feedeff({"--nec2", "dd.out", "--fd", "0.5025", "--format", "csv"}, dir);
-    EXPECT_NE(free.out.find(",-0.1305,"), std::string::npos) << free.out;
+    run_result free = feedeff({"--nec2", "dd.out", "--fd", "0.4802", "--format", "csv"}, dir);
+    EXPECT_NE(free.out.find(",-0.1281,"), std::string::npos) << free.out;
     EXPECT_EQ(last_line(feedeff({"--nec2", "dd.out", "--fd", "0.4802"}, dir).out),
               "Best: f/D 0.4802 (half-angle 55.00 deg): aperture efficiency 62.31 %, phase "
               "centre -0.128 wavelengths (-29.64 mm); nearest row f/D 0.4802\n");
 
-    run_result j = feedeff({"--nec2", "dd.out", "--shift", "0.5", "--format", "json"}, dir);
+    run_result j =
+        feedeff({"--nec2", "dd.out", "--shift", "0.5", "--fd", "0.4802", "--format", "json"}, dir);
     EXPECT_NE(j.out.find("    \"phase_center\": 0.5,\n"), std::string::npos) << j.out;
-    EXPECT_NE(j.out.find("\n  \"best_phase_center\": -0.1305\n}"), std::string::npos) << j.out;
+    EXPECT_NE(j.out.find("\n  \"best_phase_center\": -0.1281\n}"), std::string::npos) << j.out;
     j = feedeff({"--nec2", "dd.out", "--format", "json"}, dir);
     EXPECT_NE(j.out.find("\n  \"best_phase_center\": -0.1118\n}"), std::string::npos) << j.out;
+    EXPECT_NE(j.out.find("\n    \"phase_center\": -0.1118,\n"), std::string::npos) << j.out;
 
-    ASSERT_EQ(feedeff({"--nec2", "dd.out", "--shift", "0.5", "--plot", "p.eps"}, dir).status, 0);
-    EXPECT_NE(read_file(dir + "/p.eps").find("feed position 0.500 wavelengths \\(115.66 mm; best "
-                                             "phase centre -0.131\\))"),
+    ASSERT_EQ(
+        feedeff({"--nec2", "dd.out", "--shift", "0.5", "--fd", "0.4802", "--plot", "p.eps"}, dir)
+            .status,
+        0);
+    EXPECT_NE(read_file(dir + "/p.eps").find("feed position 0.500 wavelengths \\(115.66 mm; "
+                                             "best phase centre -0.128, -29.64 mm\\))"),
               std::string::npos);
 }
 

@@ -341,23 +341,37 @@ TEST(Noise, RefusesGridsThatDoNotCoverTheSphere)
     EXPECT_NEAR(g_over_t_db(30, 20, 30), 30 - 10 * std::log10(50.0), 1e-12);
 }
 
-// The one search the Best lines share, on closed forms with their
-// maximum anywhere between the limits, at them, or with the limits equal.
-TEST(HalfAngleSearch, FindsTheMaximumBetweenTheLimits)
+// The one search both Best lines use, on closed forms with their
+// maximum between the rows, at their ends, past a gap the search fills,
+// or with one row.
+TEST(HalfAngleSearch, FindsTheMaximumBetweenTheRows)
 {
     const struct {
-        double peak, lo, hi;
-    } cases[] = {{63.217, 20, 90}, {20.004, 20, 30}, {89.996, 80, 90}, {47.5, 47.5, 47.5},
-                 {35.0, 40, 90}};
+        double peak;
+        std::vector<double> angles;
+    } cases[] = {
+        {63.217, {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, 85, 90}},
+        {20.004, {30, 20, 25}},
+        {89.996, {90, 80, 85}},
+        {41.3, {20, 90}},  // 70 degrees without a row between
+        {47.5, {47.5}},
+    };
     for (const auto& c : cases) {
         auto f = [&](double a) { return -std::pow(a - c.peak, 2) + 0.1 * std::cos(a); };
-        double fine = c.lo, best = f(fine);
-        for (double a = c.lo; a <= c.hi; a += 0.0001)
-            if (f(a) > best) {
-                best = f(a);
+        std::vector<std::pair<double, double>> rows;
+        for (double a : c.angles)
+            rows.emplace_back(a, f(a));
+        const double lo = *std::min_element(c.angles.begin(), c.angles.end());
+        const double hi = *std::max_element(c.angles.begin(), c.angles.end());
+        double fine = lo;
+        for (double a = lo; a <= hi; a += 0.0001)
+            if (f(a) > f(fine))
                 fine = a;
-            }
-        EXPECT_NEAR(best_half_angle(f, c.lo, c.hi), fine, 0.01) << c.peak;
+        std::vector<std::pair<double, double>> tried;
+        EXPECT_NEAR(best_half_angle(f, rows, &tried), fine, 0.01) << c.peak;
+        EXPECT_LT(tried.size(), 40u);
+        for (const auto& [angle, value] : tried)
+            EXPECT_EQ(value, f(angle));
     }
 }
 
