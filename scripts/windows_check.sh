@@ -225,6 +225,10 @@ printf 'old plot\n' >"$work/case/plot.eps"
 session feedeff-text-modes feedeff "" --nec2-phase --format csv crlf-E.txt ctrlz-H.txt
 session feedeff-plot-again feedeff "" --nec2-phase E.txt H.txt --plot plot.eps
 session feedeff-missing feedeff "" missing-E.txt H.txt
+# G/T at seven elevations with its noise page, and at one in CSV.
+case_files "$nec" model.out
+session feedeff-noise feedeff "" --nec2 model.out --dish 3m --feed-dia 208mm --noise --t-rx 30 --plot gt.eps
+session feedeff-noise-csv feedeff "" --nec2 model.out --dish 3m --noise --elevation 30 --feed-roll 45 --format csv
 # A band of the swept model, lengths in units, and its band page.
 case_files "$nec" band.out
 session feedeff-band feedeff "" --nec2 band.out --band --dish 3m --fd 0.36 --feed-dia 90mm --plot band.eps
