@@ -1,5 +1,6 @@
 #include "feedeff/noise_analysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -91,6 +92,8 @@ noise_report analyse_noise(const feed_analysis& a, const noise_setup& n)
         return m.of(last).g_over_t_db;
     };
     const double found = best_half_angle(g_over_t, samples);
+    const auto [lo, hi] = std::minmax_element(samples.begin(), samples.end());
+    out.best_at_limit = samples.size() > 1 && (found == lo->first || found == hi->first);
     out.best = last.half_angle == found ? last : efficiency_at(a.fields, found, a.dish);
     out.best.frequency_mhz = a.freq_mhz;
     out.best_noise = m.of(out.best);

@@ -25,6 +25,7 @@ struct noise_report {
     std::vector<row_noise> rows;  // one a row of the analysis
     row_noise best_gain_noise;    // of the analysis' best row, the gain's
     efficiency_row best;          // where G/T is largest, by the same search
+    bool best_at_limit = false;   // at the smallest or largest of several rows' half-angles
     row_noise best_noise;
     std::vector<elevation_noise> block;  // at best, every elevation
 };

@@ -25,6 +25,8 @@ std::string best_line(const noise_report& n)
                        " dBi, phase centre " + cell("phase_center", r) + " wavelengths";
     if (r.frequency_mhz)
         line += " (" + cell("phase_center_mm", r) + " mm)";
+    if (n.best_at_limit)
+        line += "; at the end of the rows: rows beyond it may do better";
     return line + "\n";
 }
 

@@ -520,6 +520,18 @@ TEST(NoiseRun, OneElevationAddsTwoColumnsAndTheBestForGOverT)
     EXPECT_EQ(table[19].rfind("Best for G/T: f/D ", 0), 0u);
     EXPECT_NE(table[19].find(" dB/K, T_A "), std::string::npos);
     EXPECT_NE(table[19].find(" mm)"), std::string::npos);
+    EXPECT_EQ(table[19].find("end of the rows"), std::string::npos);
+
+    // A G/T still rising at the last row is said to be so.
+    std::vector<std::string> short_rows = args;
+    short_rows.insert(short_rows.end(), {"--fd", "0.6,0.8"});
+    run_result s = run_feedeff(short_rows, dir);
+    ASSERT_EQ(s.status, 0) << s.err;
+    EXPECT_NE(lines_of(s.out).back().find("f/D 0.6000 (half-angle 45.24 deg)"), std::string::npos)
+        << s.out;
+    EXPECT_NE(s.out.find("; at the end of the rows: rows beyond it may do better\n"),
+              std::string::npos)
+        << s.out;
 
     std::vector<std::string> json = args;
     json.insert(json.end(), {"--format", "json"});
