@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "farfield/field_cuts.h"
 #include "feedeff/lengths.h"
 #include "model/constants.h"
 #include "reflector/optimum.h"
@@ -73,4 +74,14 @@ std::optional<double> centre_mm(const efficiency_row& row)
     if (!row.frequency_mhz)
         return std::nullopt;
     return row.phase_center * wavelength_m(*row.frequency_mhz) * 1000;
+}
+
+feed_analysis analyse_field(const far_field& field, polarisation pol, const dish_setup& dish,
+                            const std::vector<double>& f_over_d, bool sweep)
+{
+    cut_pair cuts;
+    principal_cuts(field, 0, pol, cuts.e_plane, cuts.h_plane);
+    if (!field.samples.empty() && std::isfinite(field.samples[0].freq_mhz))
+        cuts.freq_mhz = field.samples[0].freq_mhz;
+    return analyse_feed(cuts, dish, f_over_d, sweep);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "farfield/far_field.h"
 #include "feedeff/cut_pair.h"
 #include "reflector/efficiency.h"
 
@@ -34,3 +35,8 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
 
 // The phase centre in millimetres at the row's frequency; none without one.
 std::optional<double> centre_mm(const efficiency_row& row);
+
+// The same of a field on a grid, for the polarisation pol. For now its
+// principal planes phi = 0 and 90 are taken as the two cuts.
+feed_analysis analyse_field(const far_field& field, polarisation pol, const dish_setup& dish,
+                            const std::vector<double>& f_over_d, bool sweep);

@@ -23,7 +23,7 @@ struct cut_pair {
 cut_pair nec_cut_pair(std::istream& nec_text, const std::string& nec_name,
                       const cut_request& request);
 
-// The same from an output already read.
+// The same from the output read.
 cut_pair nec_output_cut_pair(const nec_output& nec, const std::string& nec_name,
                              const cut_request& request);
 

@@ -7,6 +7,7 @@
 #include "feedeff/band_formats.h"
 #include "feedeff/band_input.h"
 #include "feedeff/band_plot.h"
+#include "feedeff/feed_input.h"
 #include "feedeff/formats.h"
 #include "feedeff/noise_analysis.h"
 #include "feedeff/noise_plot.h"
@@ -29,6 +30,8 @@ static bool same_file(const std::string& a, const std::string& b)
 
 static std::string default_title(const feedeff_options& opts)
 {
+    if (!opts.field_path.empty())
+        return opts.field_path;
     return opts.nec_path.empty() ? opts.e_path : opts.nec_path;
 }
 
@@ -64,40 +67,39 @@ static int run_band(const feedeff_options& opts)
 
 static int run(const feedeff_options& opts)
 {
-    for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path}) {
+    const std::string& cut_path = opts.field.write_cut_path;
+    for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path, opts.field_path}) {
         if (!opts.plot_path.empty() && same_file(opts.plot_path, input))
             return fail("the plot would overwrite the input " + input);
         if (!opts.plot_path.empty() && opts.noise.on &&
             same_file(noise_plot_path(opts.plot_path), input))
             return fail("the noise plot would overwrite the input " + input);
+        if (!cut_path.empty() && same_file(cut_path, input))
+            return fail("the cut file would overwrite the input " + input);
     }
+    if (!cut_path.empty() && same_file(cut_path, opts.plot_path))
+        return fail("the plot and the cut file are the same file " + cut_path);
 
     if (opts.band.on)
         return run_band(opts);
-    cut_pair cuts = opts.nec_path.empty()
-                        ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase, opts.db)
-                        : nec_file_cut_pair(opts.nec_path, opts.request);
-    if (opts.nec_path.empty() && opts.request.freq_given)
-        cuts.freq_mhz = opts.request.freq_mhz;
-    std::vector<double> f_over_d = opts.f_over_d;
-    if (std::optional<double> fd = focal_f_over_d(opts.lengths, cuts.freq_mhz))
-        f_over_d = {*fd};
+    feed_input in = read_feed_input(opts);
     bool plot = !opts.plot_path.empty();
-    feed_analysis a = analyse_feed(cuts, dish_at(opts.lengths, cuts.freq_mhz), f_over_d, plot);
+    feed_analysis a = analyse_input(in, opts, plot);
     std::optional<noise_report> noise;
     if (opts.noise.on)
         noise = analyse_noise(a, opts.noise);
     std::string text = output_text(opts, a, noise ? &*noise : nullptr);
-    if (plot && !noise && !write_plot(opts, plot_text(a, title_of(opts))))
-        return 1;
-    if (plot && noise) {
-        std::string error;
-        if (!write_files({{opts.plot_path, plot_text(a, title_of(opts))},
-                          {noise_plot_path(opts.plot_path),
-                           noise_plot_text(a, opts.noise, *noise, title_of(opts))}},
-                         error))
-            return fail(error);
-    }
+    std::vector<output_file> files;
+    if (!cut_path.empty())
+        files.push_back({cut_path, written_cut_text(in, a)});
+    if (plot)
+        files.push_back({opts.plot_path, plot_text(a, title_of(opts))});
+    if (plot && noise)
+        files.push_back({noise_plot_path(opts.plot_path),
+                         noise_plot_text(a, opts.noise, *noise, title_of(opts))});
+    std::string error;
+    if (!files.empty() && !write_files(files, error))
+        return fail(error);
     return print(text);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "farfield/cuts.h"
+#include "feedeff/field_options.h"
 #include "farfield/read_cut.h"
 #include "feedeff/dish_options.h"
 #include "feedeff/noise_options.h"
@@ -14,6 +15,8 @@ struct feedeff_options {
     std::string e_path;
     std::string h_path;
     std::string nec_path;  // the NEC-2 output, with --nec2
+    std::string field_path;  // the one field file FILE
+    field_choice field;
     bool nec2_phase = false;
     db_sign db = db_sign::automatic;
     cut_request request;
