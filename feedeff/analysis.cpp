@@ -41,10 +41,10 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
 {
     feed_analysis a;
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
-    a.freq_mhz = cuts.freq_mhz;
-    a.dish = dish;
     a.e_db_negative = cuts.e_db_negative;
     a.h_db_negative = cuts.h_db_negative;
+    a.freq_mhz = cuts.freq_mhz;
+    a.dish = dish;
     for (double angle : row_half_angles(f_over_d)) {
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
         a.rows.back().frequency_mhz = a.freq_mhz;
@@ -81,7 +81,7 @@ feed_analysis analyse_field(const far_field& field, polarisation pol, const dish
 {
     cut_pair cuts;
     principal_cuts(field, 0, pol, cuts.e_plane, cuts.h_plane);
-    if (!field.samples.empty() && std::isfinite(field.samples[0].freq_mhz))
-        cuts.freq_mhz = field.samples[0].freq_mhz;
+    if (!field.samples.empty() && std::isfinite(field.samples.front().freq_mhz))
+        cuts.freq_mhz = field.samples.front().freq_mhz;
     return analyse_feed(cuts, dish, f_over_d, sweep);
 }

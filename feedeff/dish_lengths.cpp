@@ -45,3 +45,9 @@ std::optional<double> focal_f_over_d(const dish_lengths& lengths, std::optional<
     double dish = *in_wavelengths(lengths.dish, "--dish", freq_mhz);
     return focal / dish;
 }
+
+double length_in_wavelengths(const length_value& v, const char* option,
+                             std::optional<double> freq_mhz)
+{
+    return *in_wavelengths(v, option, freq_mhz);
+}

@@ -21,3 +21,8 @@ dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz);
 // The f/D that --focal gives with --dish, at the frequency; none
 // without --focal.
 std::optional<double> focal_f_over_d(const dish_lengths& lengths, std::optional<double> freq_mhz);
+
+// One length in wavelengths at the frequency; feed_error, naming the
+// option, when a physical length has no frequency or is too large.
+double length_in_wavelengths(const length_value& v, const char* option,
+                             std::optional<double> freq_mhz);

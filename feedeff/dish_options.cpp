@@ -146,8 +146,7 @@ bool read_dish_options(const CLI::App& app, const dish_option_text& text,
     band.on = option_given(app, "--band");
     if (!band.on)
         return true;
-    if (!text.band.empty() && text.band != missing_value &&
-        !read_band_range(text.band, band, error))
+    if (!text.band.empty() && text.band != missing_value && !read_band_range(text.band, band, error))
         return false;
     return check_band(app, f_over_d, lengths, error);
 }

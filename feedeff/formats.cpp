@@ -5,8 +5,9 @@
 #include "feedeff/best_text.h"
 #include "feedeff/column_text.h"
 #include "feedeff/columns.h"
-#include "feedeff/db_sign_option.h"
 #include "feedeff/noise_formats.h"
+#include "feedeff/db_sign_option.h"
+#include "feedeff/offset_formats.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -61,14 +62,15 @@ std::string frequency_line(const std::optional<double>& mhz)
 std::string best_line(const feed_analysis& a)
 {
     const efficiency_row& r = a.best;
+    const efficiency_row& nearest = a.rows[a.nearest];
     std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +
                        table_value(column_named("half_angle"), r) +
                        " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
-    return line + ", " + best_position_text(a) + "; nearest row f/D " +
-           table_value(column_named("f_over_d"), a.rows[a.nearest]) + "\n";
+    line += ", " + best_position_text(a);
+    return line + "; nearest row f/D " + table_value(column_named("f_over_d"), nearest) + "\n";
 }
 
 nlohmann::ordered_json optional_json(const std::optional<double>& v)
@@ -86,7 +88,9 @@ const char* db_sign_name(db_sign sign)
     return "auto";
 }
 
-nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
+}  // namespace
+
+nlohmann::ordered_json json_sources(const feedeff_options& opts)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
     if (opts.nec_path.empty() && opts.field_path.empty()) {
@@ -94,14 +98,24 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
         in["db_sign"] = db_sign_name(opts.db);
-        in["e_db_negative"] = a.e_db_negative;
-        in["h_db_negative"] = a.h_db_negative;
     } else {
         if (opts.field_path.empty())
             in["nec2"] = opts.nec_path;
         else
             in["file"] = opts.field_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
+    }
+    return in;
+}
+
+namespace {
+
+nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
+{
+    nlohmann::ordered_json in = json_sources(opts);
+    if (opts.nec_path.empty()) {
+        in["e_db_negative"] = a.e_db_negative;
+        in["h_db_negative"] = a.h_db_negative;
     }
     in["frequency_mhz"] = optional_json(a.freq_mhz);
     in["dish"] = optional_json(a.dish.dish);
@@ -116,15 +130,12 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
 
 }  // namespace
 
-std::string table_text(const feedeff_options& opts, const feed_analysis& a,
-                       const noise_report* noise)
+std::string table_text(const feed_analysis& a, const noise_report* noise)
 {
     column_grid grid = grid_of(table_columns(a), a.rows);
     if (noise)
         add_noise_columns(grid, *noise);
-    std::string text =
-        frequency_line(a.freq_mhz) + grid_table(grid) + best_line(a);
-    return noise ? text + noise_table_tail(opts.noise, *noise) : text;
+    return frequency_line(a.freq_mhz) + grid_table(grid) + best_line(a);
 }
 
 std::string csv_text(const feed_analysis& a, const noise_report* noise)
@@ -136,7 +147,7 @@ std::string csv_text(const feed_analysis& a, const noise_report* noise)
     return grid_csv(grid) + noise_csv_tail(*noise);
 }
 
-std::string json_text(const feedeff_options& opts, const feed_analysis& a,
+std::string json_text(const feedeff_options& opts, const feed_analysis& a, const dish_beam* beam,
                       const noise_report* noise)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
@@ -150,17 +161,23 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a,
     if (noise)
         add_noise_json(doc, opts.noise, *noise);
     doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
+    if (beam)
+        doc["beam"] = beam_json(*beam);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 std::string output_text(const feedeff_options& opts, const feed_analysis& a,
-                        const noise_report* noise)
+                        const dish_beam* beam, const noise_report* noise)
 {
     switch (opts.format) {
     case output_format::csv: return csv_text(a, noise);
-    case output_format::json: return json_text(opts, a, noise);
+    case output_format::json: return json_text(opts, a, beam, noise);
     case output_format::table: break;
     }
-    return db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative, opts.db) +
-           table_text(opts, a, noise);
+    std::string text = db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative,
+                                    opts.db) +
+                       table_text(a, noise);
+    if (noise)
+        text += noise_table_tail(opts.noise, *noise);
+    return beam ? text + "\n" + beam_block_text(*beam) : text;
 }

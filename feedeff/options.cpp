@@ -25,13 +25,13 @@ const std::string feedeff_help =
     db_sign_help +
     std::string(
         "  --nec2 FILE  read the field from a NEC-2 output file; with it or FILE:\n") +
-    cut_options_help +
-    "               (for pattern files: the frequency they are at)\n" + field_options_help +
-    dish_options_help +
+    cut_options_help + "               (for pattern files: the frequency they are at)\n" +
+    field_options_help + dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"
     "  --format F   table (default), csv or json\n"
-    "  --plot FILE  also write a one-page EPS report (with --band, the band page)\n"
+    "  --plot FILE  also write a one-page EPS report (with --band, the band page)\n" +
+    std::string(offset_options_help) +
     "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n" +
     noise_options_help +
     "  --version    print the version and exit\n"
@@ -151,6 +151,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     add_value_option(app, "--format", text.format);
     add_value_option(app, "--plot", text.plot);
     add_value_option(app, "--title", text.title);
+    offset_option_text offset;
+    add_offset_options(app, offset);
     noise_option_text noise;
     add_noise_options(app, noise);
     add_db_sign_option(app, text.db_sign);
@@ -200,5 +202,11 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     opts.plot_path = text.plot;
     opts.title = text.title;
     opts.title_given = option_given(app, "--title");
+    if (!read_offset_options(app, offset, opts, error))
+        return feedeff_parse::fail;
+    if (opts.noise.on && opts.offset.on) {
+        error = "--noise is for prime-focus dishes; not with --offset yet";
+        return feedeff_parse::fail;
+    }
     return feedeff_parse::run;
 }

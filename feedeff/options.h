@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "farfield/cuts.h"
+#include "feedeff/dish_options.h"
+#include "feedeff/offset_options.h"
 #include "feedeff/field_options.h"
 #include "farfield/read_cut.h"
-#include "feedeff/dish_options.h"
 #include "feedeff/noise_options.h"
 
 enum class output_format { table, csv, json };
@@ -27,6 +28,8 @@ struct feedeff_options {
     std::string plot_path;  // empty: no plot
     std::string title;
     bool title_given = false;
+    offset_request offset;
+    beam_request beam;
     noise_setup noise;
 };
 

@@ -12,51 +12,6 @@
 
 namespace {
 
-// The plot's lowest level, in dB below the files' 0 dB.
-constexpr double db_bottom = -50.0;
-// At most this many points of a pattern curve.
-constexpr std::size_t pattern_points = 361;
-constexpr double degrees_per_radian = 57.295779513082320876;
-
-
-const curve_style pattern_styles[4] = {
-    {"E-plane co-polar", "0 0 0.8", "[]", 1.2},
-    {"H-plane co-polar", "0.8 0 0", "[]", 1.2},
-    {"45-degree plane co-polar", "0 0.55 0", "[]", 1.2},
-    {"45-degree plane cross-polar", "0 0.55 0", "[4 2]", 1.2},
-};
-
-// The pattern curves' levels, in the order of pattern_styles.
-std::vector<double> pattern_levels::*const pattern_curves[4] = {
-    &pattern_levels::e_plane, &pattern_levels::h_plane, &pattern_levels::co_polar,
-    &pattern_levels::cross_polar};
-
-
-const curve_style sweep_style = {"Aperture", "0 0 0", "[]", 1.8};
-
-
-void pattern_panel(page& p, const feed_fields& ff, const frame& f)
-{
-    pattern_levels all = levels_of(ff);
-    std::size_t n = ff.theta.size();
-    std::size_t step = std::max<std::size_t>(1, (n + pattern_points - 2) / (pattern_points - 1));
-    std::vector<double> deg, levels[4];
-    auto take = [&](std::size_t i) {
-        deg.push_back(ff.theta[i] * degrees_per_radian);
-        for (int c = 0; c < 4; ++c)
-            levels[c].push_back((all.*pattern_curves[c])[i]);
-    };
-    for (std::size_t i = 0; i < n; i += step)
-        take(i);
-    if (n > 0 && (n - 1) % step != 0)
-        take(n - 1);
-    axes(p, f, 30, 10, "Angle off the axis (degrees)", "Level (dB)");
-    for (int c = 0; c < 4; ++c)
-        curve(p, f, deg, levels[c], pattern_styles[c]);
-    legend(p, f, pattern_styles, 4, 0.66, 0.92);
-}
-
-
 void efficiency_panel(page& p, const feed_analysis& a, frame f)
 {
     std::vector<efficiency_row> rows = a.rows;
@@ -80,26 +35,10 @@ void efficiency_panel(page& p, const feed_analysis& a, frame f)
 
 void sweep_panel(page& p, const feed_analysis& a, frame f)
 {
-    std::vector<double> pct;
-    for (double e : a.aperture)
-        pct.push_back(100.0 * e);
-    double lo = 100.0, hi = 0.0;
-    for (double v : pct)
-        if (std::isfinite(v)) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    f.ymin = std::clamp(std::floor(lo / 10.0) * 10.0, 0.0, 90.0);
-    f.ymax = std::clamp(std::ceil(hi / 10.0) * 10.0, f.ymin + 10.0, 100.0);
-    if (!(f.ymax > f.ymin))
-        f.ymin = f.ymax - 10.0;
-    f = scaled(f, a.z.front(), a.z.back());
-    axes(p, f, nice_step(f.xmax - f.xmin), nice_step(f.ymax - f.ymin),
-         "Feed position, toward the dish (wavelengths), at f/D " +
-             fixed_text(a.best.f_over_d, 4),
-         "Aperture efficiency (%)");
-    marker(p, f, a.best.phase_center);
-    curve(p, f, a.z, pct, sweep_style);
+    position_panel(p, a.z, a.aperture, a.best.phase_center,
+                   "Feed position, toward the dish (wavelengths), at f/D " +
+                       fixed_text(a.best.f_over_d, 4),
+                   f);
 }
 
 const char* const prolog =
@@ -126,6 +65,8 @@ const char* const prolog =
 
 }  // namespace
 
+// One font: as every other text line. Greek in it: runs of the Latin-1
+// and the Symbol font, centred together.
 std::string title_line(const std::string& title)
 {
     const std::vector<title_run> runs = title_runs(title);

@@ -225,6 +225,15 @@ printf 'old plot\n' >"$work/case/plot.eps"
 session feedeff-text-modes feedeff "" --nec2-phase --format csv crlf-E.txt ctrlz-H.txt
 session feedeff-plot-again feedeff "" --nec2-phase E.txt H.txt --plot plot.eps
 session feedeff-missing feedeff "" missing-E.txt H.txt
+# A band of the swept model, lengths in units, and its band page.
+case_files "$nec" band.out
+session feedeff-band feedeff "" --nec2 band.out --band --dish 3m --fd 0.36 --feed-dia 90mm --plot band.eps
+session feedeff-band-json feedeff "" --nec2 band.out --band 1250:1280 --dish 10ft --focal 1.1m --format json
+# An offset dish measured in millimetres, its beam's page and cuts.
+case_files "$nec" model.out
+session feedeff-offset feedeff "" --nec2 model.out --offset --measured 800mm,880mm,65mm --circular rhcp \
+    --beam --plot offset.eps --beam-csv cuts.csv
+session feedeff-offset-json feedeff "" --nec2 model.out --offset --dish 20 --focal 12 --clearance 2 --format json
 # A GRASP cut written by feedeff, and read as one field file.
 (cd "$nec" && "$linux/feedeff/feedeff" --nec2 model.out --write-cut disc.cut >/dev/null)
 case_files "$nec" model.out disc.cut
@@ -234,10 +243,6 @@ session feedeff-grasp feedeff "" --format csv disc.cut
 case_files "$nec" model.out
 session feedeff-noise feedeff "" --nec2 model.out --dish 3m --feed-dia 208mm --noise --t-rx 30 --plot gt.eps
 session feedeff-noise-csv feedeff "" --nec2 model.out --dish 3m --noise --elevation 30 --feed-roll 45 --format csv
-# A band of the swept model, lengths in units, and its band page.
-case_files "$nec" band.out
-session feedeff-band feedeff "" --nec2 band.out --band --dish 3m --fd 0.36 --feed-dia 90mm --plot band.eps
-session feedeff-band-json feedeff "" --nec2 band.out --band 1250:1280 --dish 10ft --focal 1.1m --format json
 "$wineserver" -w || true
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the Linux programs"
 echo "windows_check: the Windows programs print and write what the Linux ones do"

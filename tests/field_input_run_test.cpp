@@ -132,6 +132,7 @@ TEST(FieldInputRun, Nec2FullSphereOfTheBundledModelsIsTheGrid)
         run_result a = run_feedeff({"--format", "csv", "--write-cut", "sphere.cut", "sphere.out"}, dir);
         ASSERT_EQ(a.status, 0) << a.err;
         EXPECT_EQ(lines_of(a.out).size(), 16u);
+        // A GRASP cut names no frequency; --freq gives it.
         run_result b = run_feedeff({"--format", "csv", "--freq", "1296", "sphere.cut"}, dir);
         ASSERT_EQ(b.status, 0) << b.err;
         EXPECT_EQ(b.out, a.out);
@@ -160,6 +161,8 @@ TEST(FieldInputRun, WrittenCutsReadBackToTheSameRows)
         args.insert(args.end(), c.source.begin(), c.source.end());
         run_result a = run_feedeff(args, dir);
         ASSERT_EQ(a.status, 0) << a.err;
+        // The cut file names no frequency: without one its row's
+        // frequency columns are empty.
         run_result b = run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "out.cut"}, dir);
         ASSERT_EQ(b.status, 0) << b.err;
         const std::vector<std::string> ra = lines_of(a.out), rb = lines_of(b.out);
@@ -167,11 +170,10 @@ TEST(FieldInputRun, WrittenCutsReadBackToTheSameRows)
         for (std::size_t i = 0; i < ra.size(); ++i) {
             // Columns of 4 and more decimals: the two-cut forms come back
             // through the BOR1 sphere and may differ in the last digit.
-            // A cut file gives no frequency: the 13 columns before it.
             std::istringstream sa(ra[i]), sb(rb[i]);
             std::string x, y;
-            for (int k = 0; k < 13 && std::getline(sa, x, ',') && std::getline(sb, y, ','); ++k) {
-                if (x == y)
+            while (std::getline(sa, x, ',') && std::getline(sb, y, ',')) {
+                if (x == y || x.empty() != y.empty())
                     continue;
                 EXPECT_NEAR(std::stod(x), std::stod(y), 1.01e-4) << ra[i] << "\n" << rb[i];
             }
@@ -228,7 +230,6 @@ TEST(FieldInputRun, GuessInputOverrideAndTimeSign)
     ASSERT_EQ(guessed.status, 0) << guessed.err;
     EXPECT_EQ(guessed.out, told.out);
     EXPECT_EQ(guessed.out, plus.out);  // grids are e^{+jwt} unless told
-    // The phase centre, the column after the empty gain.
     const std::string centre = lines_of(plus.out).at(1).substr(lines_of(plus.out).at(1).find(",,") + 2);
     EXPECT_EQ(centre.substr(0, centre.find(',')), "0.3000");
     const std::string turned = lines_of(minus.out).at(1).substr(lines_of(minus.out).at(1).find(",,") + 2);
