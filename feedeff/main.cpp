@@ -123,10 +123,16 @@ static int run(const feedeff_options& opts)
     if (opts.offset.on) {
         offset_analysis a = analyse_offset(input_cuts(in, opts, freq), in.cuts ? nullptr : &*in.field,
                                            opts, dish, plot);
-        text = offset_output_text(opts, a);
+        std::optional<std::vector<elevation_noise>> noise;
+        if (opts.noise.on)
+            noise = offset_noise_block(a.fields, a.geometry, a.gain_dbi, opts.noise);
+        text = offset_output_text(opts, a, noise ? &*noise : nullptr);
         if (plot)
             page = offset_plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr);
+        if (plot && noise)
+            files.push_back({noise_plot_path(opts.plot_path),
+                             offset_noise_plot_text(opts.noise, *noise, title_of(opts))});
     } else {
         feed_analysis a = analyse_input(in, opts, dish, f_over_d, freq, plot);
         dish_beam beam;

@@ -22,32 +22,44 @@ std::vector<std::complex<double>> every_stride(const std::vector<std::complex<do
     return out;
 }
 
+// The feed's sphere and the horizon at each elevation, for a feed tilted
+// by tilt degrees (0: prime focus).
 struct noise_model {
     sphere_sums sums;
     std::vector<horizon_cut> horizons;  // one an elevation
     const noise_setup* setup;
+    double tilt = 0;
 
-    noise_geometry geometry(double elevation, double half_angle) const
+    // The rim cone of that half-angle about the axis cone_axis (degrees).
+    noise_geometry geometry(double elevation, double half_angle, double cone_axis) const
     {
         noise_geometry g;
         g.elevation = elevation;
         g.cone_half_angle = half_angle;
+        g.cone_axis = cone_axis;
+        g.feed_tilt = tilt;
         g.feed_roll = setup->feed_roll;
         return g;
     }
 
-    std::vector<elevation_noise> block(const efficiency_row& r) const
+    std::vector<elevation_noise> block(double half_angle, double cone_axis, double gain_dbi) const
     {
         std::vector<elevation_noise> out;
         for (std::size_t e = 0; e < horizons.size(); ++e) {
             elevation_noise n;
             n.elevation = setup->elevations[e];
-            n.noise = antenna_noise_of(sums, horizons[e], geometry(n.elevation, r.half_angle),
+            n.noise = antenna_noise_of(sums, horizons[e],
+                                       geometry(n.elevation, half_angle, cone_axis),
                                        setup->temperatures);
-            n.g_over_t_db = g_over_t_db(*r.gain_dbi, n.noise.t_ant, setup->t_rx);
+            n.g_over_t_db = g_over_t_db(gain_dbi, n.noise.t_ant, setup->t_rx);
             out.push_back(n);
         }
         return out;
+    }
+
+    std::vector<elevation_noise> block(const efficiency_row& r) const
+    {
+        return block(r.half_angle, 0, *r.gain_dbi);
     }
 
     row_noise of(const efficiency_row& r) const
@@ -62,15 +74,16 @@ struct noise_model {
     }
 };
 
-noise_model model_of(const feed_fields& fields, const noise_setup& n)
+noise_model model_of(const feed_fields& fields, const noise_setup& n, double tilt)
 {
     noise_model m;
     if ((fields.A.size() - 1) % theta_stride != 0)
         throw feed_error("the resampled pattern does not fit the noise's grid");
     m.sums = sums_of(bor1_power(every_stride(fields.A), every_stride(fields.B), bor1_columns));
     m.setup = &n;
+    m.tilt = tilt;
     for (double el : n.elevations)
-        m.horizons.push_back(horizon_of(m.sums, m.geometry(el, 0)));
+        m.horizons.push_back(horizon_of(m.sums, m.geometry(el, 0, 0)));
     return m;
 }
 
@@ -78,7 +91,7 @@ noise_model model_of(const feed_fields& fields, const noise_setup& n)
 
 noise_report analyse_noise(const feed_analysis& a, const noise_setup& n)
 {
-    const noise_model m = model_of(a.fields, n);
+    const noise_model m = model_of(a.fields, n, 0);
     noise_report out;
     std::vector<std::pair<double, double>> samples;
     for (const efficiency_row& r : a.rows) {
@@ -99,4 +112,14 @@ noise_report analyse_noise(const feed_analysis& a, const noise_setup& n)
     out.best_noise = m.of(out.best);
     out.block = m.block(out.best);
     return out;
+}
+
+std::vector<elevation_noise> offset_noise_block(const feed_fields& fields,
+                                                const offset_geometry& g,
+                                                std::optional<double> gain_dbi,
+                                                const noise_setup& n)
+{
+    if (!gain_dbi)
+        throw feed_error("--noise needs the offset dish's gain");
+    return model_of(fields, n, g.feed_tilt).block(g.half_angle, g.cone_axis, *gain_dbi);
 }

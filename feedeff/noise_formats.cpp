@@ -30,12 +30,12 @@ std::string best_line(const noise_report& n)
     return line + "\n";
 }
 
-column_grid block_grid(const noise_report& n)
+column_grid block_grid(const std::vector<elevation_noise>& block)
 {
     column_grid grid;
     for (const elevation_column& c : elevation_columns)
         grid.columns.push_back(&c.format);
-    for (const elevation_noise& e : n.block) {
+    for (const elevation_noise& e : block) {
         std::vector<std::optional<double>> values;
         for (const elevation_column& c : elevation_columns)
             values.push_back(c.value(e));
@@ -78,19 +78,45 @@ void add_noise_columns(column_grid& grid, const noise_report& n)
             grid.rows[i].push_back(v);
 }
 
+std::string noise_block_table(const noise_setup& setup, const std::vector<elevation_noise>& block,
+                              const std::string& where)
+{
+    return "Noise against elevation " + where + ", T_ground " +
+           kelvin(setup.temperatures.t_ground) + ", T_sky " + kelvin(setup.temperatures.t_sky) +
+           ", T_rx " + kelvin(setup.t_rx) + ":\n" + grid_table(block_grid(block));
+}
+
+std::string noise_block_csv(const std::vector<elevation_noise>& block)
+{
+    return grid_csv(block_grid(block));
+}
+
+nlohmann::ordered_json noise_block_json(const noise_setup& setup,
+                                        const std::vector<elevation_noise>& block)
+{
+    nlohmann::ordered_json noise = nlohmann::ordered_json::object();
+    noise["elevations_deg"] = setup.elevations;
+    noise["t_ground_k"] = setup.temperatures.t_ground;
+    noise["t_sky_k"] = setup.temperatures.t_sky;
+    noise["t_rx_k"] = setup.t_rx;
+    noise["feed_roll_deg"] = setup.feed_roll;
+    noise["block"] = grid_json(block_grid(block));
+    return noise;
+}
+
 std::string noise_table_tail(const noise_setup& setup, const noise_report& n)
 {
     if (n.block.size() < 2)
         return best_line(n);
-    return best_line(n) + "\nNoise against elevation at f/D " + cell("f_over_d", n.best) +
-           " (half-angle " + cell("half_angle", n.best) + " deg), T_ground " +
-           kelvin(setup.temperatures.t_ground) + ", T_sky " + kelvin(setup.temperatures.t_sky) +
-           ", T_rx " + kelvin(setup.t_rx) + ":\n" + grid_table(block_grid(n));
+    return best_line(n) + "\n" +
+           noise_block_table(setup, n.block,
+                             "at f/D " + cell("f_over_d", n.best) + " (half-angle " +
+                                 cell("half_angle", n.best) + " deg)");
 }
 
 std::string noise_csv_tail(const noise_report& n)
 {
-    return n.block.size() < 2 ? "" : "\n" + grid_csv(block_grid(n));
+    return n.block.size() < 2 ? "" : "\n" + noise_block_csv(n.block);
 }
 
 void add_noise_json(nlohmann::ordered_json& doc, const noise_setup& setup, const noise_report& n)
@@ -105,13 +131,7 @@ void add_noise_json(nlohmann::ordered_json& doc, const noise_setup& setup, const
     nlohmann::ordered_json best = grid_json_row(columns, values);
     add_row_json(best, n.best_noise);
     doc["best_g_over_t"] = best;
-    nlohmann::ordered_json noise = nlohmann::ordered_json::object();
-    noise["elevations_deg"] = setup.elevations;
-    noise["t_ground_k"] = setup.temperatures.t_ground;
-    noise["t_sky_k"] = setup.temperatures.t_sky;
-    noise["t_rx_k"] = setup.t_rx;
-    noise["feed_roll_deg"] = setup.feed_roll;
+    nlohmann::ordered_json noise = noise_block_json(setup, n.block);
     noise["f_over_d"] = json_number(n.best.f_over_d, column_named("f_over_d").decimals);
-    noise["block"] = grid_json(block_grid(n));
     doc["noise"] = noise;
 }

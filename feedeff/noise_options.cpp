@@ -6,7 +6,8 @@
 
 const char* const noise_options_help =
     "  --noise      also the antenna temperature and G/T of the dish looking at\n"
-    "               each elevation above a flat horizon (needs --dish); with\n"
+    "               each elevation above a flat horizon (needs --dish or\n"
+    "               --offset); with\n"
     "               --plot FILE.eps also the page FILE-noise.eps\n"
     "  --elevation LIST  elevations in degrees, 0 to 90, comma-separated\n"
     "               (default 5,10,20,30,45,60,90)\n"
@@ -98,11 +99,11 @@ bool read_noise_options(const CLI::App& app, const noise_option_text& text, nois
 }
 
 bool noise_fits(const noise_setup& noise, const dish_lengths& lengths, const band_request& band,
-                std::string& error)
+                bool offset, std::string& error)
 {
     if (!noise.on)
         return true;
-    if (!lengths.dish) {
+    if (!lengths.dish && !offset) {
         error = "--noise needs --dish: G/T needs the gain";
         return false;
     }

@@ -34,9 +34,9 @@ bool read_noise_options(const CLI::App& app, const noise_option_text& text, nois
                         std::string& error);
 
 // False, with a message in error, for --noise without a dish to give
-// the gain, or with --band.
+// the gain (an offset dish has one), or with --band.
 bool noise_fits(const noise_setup& noise, const dish_lengths& lengths, const band_request& band,
-                std::string& error);
+                bool offset, std::string& error);
 
 // The lines of --help that tell them.
 extern const char* const noise_options_help;

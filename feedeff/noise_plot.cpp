@@ -18,24 +18,26 @@ const curve_style temperature_styles[4] = {
 const curve_style g_over_t_style = {"G/T", "0.8 0 0", "[]", 1.8};
 const curve_style aperture_style = {"Aperture efficiency", "0 0 0", "[]", 1.8};
 
-std::vector<double> elevations(const noise_report& n)
+using block_list = std::vector<elevation_noise>;
+
+std::vector<double> elevations(const block_list& n)
 {
     std::vector<double> el;
-    for (const elevation_noise& e : n.block)
+    for (const elevation_noise& e : n)
         el.push_back(e.elevation);
     return el;
 }
 
-frame elevation_frame(frame f, const noise_report& n)
+frame elevation_frame(frame f, const block_list& n)
 {
     const std::vector<double> el = elevations(n);
     return scaled(f, *std::min_element(el.begin(), el.end()), *std::max_element(el.begin(), el.end()));
 }
 
-void temperature_panel(page& p, const noise_report& n, frame f)
+void temperature_panel(page& p, const block_list& n, frame f)
 {
     std::vector<double> t[4];
-    for (const elevation_noise& e : n.block) {
+    for (const elevation_noise& e : n) {
         t[0].push_back(e.noise.t_ant);
         t[1].push_back(e.noise.t_spill_ground);
         t[2].push_back(e.noise.t_spill_sky);
@@ -52,10 +54,10 @@ void temperature_panel(page& p, const noise_report& n, frame f)
     legend(p, f, temperature_styles, 4, 0.55, 0.9);
 }
 
-void elevation_g_over_t_panel(page& p, const noise_report& n, frame f)
+void elevation_g_over_t_panel(page& p, const block_list& n, frame f)
 {
     std::vector<double> g;
-    for (const elevation_noise& e : n.block)
+    for (const elevation_noise& e : n)
         g.push_back(e.g_over_t_db);
     f = fitted(elevation_frame(f, n), g);
     axes(p, f, nice_step(f.xmax - f.xmin), nice_step(f.ymax - f.ymin), "Elevation (degrees)",
@@ -94,6 +96,24 @@ std::string noise_plot_path(const std::string& plot_path)
     return plot_path.substr(0, dot) + "-noise" + plot_path.substr(dot);
 }
 
+std::string offset_noise_plot_text(const noise_setup& setup, const std::vector<elevation_noise>& block,
+                                   const std::string& title)
+{
+    page p;
+    p.text = plot_prolog();
+    p.line(title_line(title));
+    const std::string summary = "The offset dish: T_ground " +
+                                fixed_text(setup.temperatures.t_ground, 2) + " K, T_sky " +
+                                fixed_text(setup.temperatures.t_sky, 2) + " K, T_rx " +
+                                fixed_text(setup.t_rx, 2) + " K";
+    p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
+    temperature_panel(p, block, frame{80, 480, 460, 260, 0, 1, 0, 1});
+    elevation_g_over_t_panel(p, block, frame{80, 120, 460, 260, 0, 1, 0, 1});
+    p.line("showpage");
+    p.line("%%EOF");
+    return p.text;
+}
+
 std::string noise_plot_text(const feed_analysis& a, const noise_setup& setup,
                             const noise_report& n, const std::string& title)
 {
@@ -108,8 +128,8 @@ std::string noise_plot_text(const feed_analysis& a, const noise_setup& setup,
                           fixed_text(a.best.f_over_d, 4) + ", G/T " +
                           fixed_text(n.best_gain_noise.g_over_t_db, 2) + " dB/K";
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
-    temperature_panel(p, n, frame{80, 560, 460, 200, 0, 1, 0, 1});
-    elevation_g_over_t_panel(p, n, frame{80, 330, 460, 170, 0, 1, 0, 1});
+    temperature_panel(p, n.block, frame{80, 560, 460, 200, 0, 1, 0, 1});
+    elevation_g_over_t_panel(p, n.block, frame{80, 330, 460, 170, 0, 1, 0, 1});
     std::vector<double> fd, g, aperture;
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
         fd.push_back(a.rows[i].f_over_d);

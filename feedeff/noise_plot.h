@@ -12,6 +12,10 @@
 std::string noise_plot_text(const feed_analysis& a, const noise_setup& setup,
                             const noise_report& n, const std::string& title);
 
+// The same page of an offset dish: T_A and G/T against elevation.
+std::string offset_noise_plot_text(const noise_setup& setup, const std::vector<elevation_noise>& block,
+                                   const std::string& title);
+
 // Where --plot FILE puts that page: FILE with "-noise" before its
 // extension.
 std::string noise_plot_path(const std::string& plot_path);

@@ -181,8 +181,7 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::fail;
     if (!read_dish_options(app, dish, opts.f_over_d, opts.lengths, opts.band, error))
         return feedeff_parse::fail;
-    if (!read_noise_options(app, noise, opts.noise, error) ||
-        !noise_fits(opts.noise, opts.lengths, opts.band, error))
+    if (!read_noise_options(app, noise, opts.noise, error))
         return feedeff_parse::fail;
     if (option_given(app, "--format") && !read_format(text.format, opts.format, error))
         return feedeff_parse::fail;
@@ -204,9 +203,7 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     opts.title_given = option_given(app, "--title");
     if (!read_offset_options(app, offset, opts, error))
         return feedeff_parse::fail;
-    if (opts.noise.on && opts.offset.on) {
-        error = "--noise is for prime-focus dishes; not with --offset yet";
+    if (!noise_fits(opts.noise, opts.lengths, opts.band, opts.offset.on, error))
         return feedeff_parse::fail;
-    }
     return feedeff_parse::run;
 }

@@ -611,6 +611,7 @@ TEST(NoiseRun, PlotWritesTheNoisePageBesideTheReport)
     } cases[] = {
         {{"--t-rx", "30"}, "report.eps", "report-noise.eps"},
         {{"--elevation", "30", "--fd", "0.4"}, "one", "one-noise"},
+        {{"--offset", "--focal", "6", "--clearance", "1"}, "offset.eps", "offset-noise.eps"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"E.txt", "H.txt", "--dish", "10", "--noise", "--plot",
@@ -676,5 +677,47 @@ TEST(NoiseRun, ReadmeExampleIsWhatItsCommandsPrint)
         ASSERT_GE(out.size(), run.expected->size());
         std::vector<std::string> tail(out.end() - run.expected->size(), out.end());
         EXPECT_EQ(tail, *run.expected);
+    }
+}
+
+// An offset dish: the block against the integration here of the feed's
+// two cuts, the feed below the beam tilted toward the dish along the rim
+// cone's axis or by --feed-tilt; the power on the dish is its spillover
+// efficiency.
+TEST(NoiseRun, OffsetDishAgreesWithTheIntegration)
+{
+    std::string dir = nec_model_dir("dipole-disc");
+    const power_fn feed = bor1(file_power(dir + "/E.txt"), file_power(dir + "/H.txt"));
+    for (const char* tilt : {"", "40"}) {
+        SCOPED_TRACE(tilt);
+        std::vector<std::string> args = {"--nec2-phase", "E.txt", "H.txt", "--offset", "--dish",
+                                         "20", "--focal", "12", "--clearance", "2", "--noise",
+                                         "--elevation", "5,45,90", "--t-rx", "30", "--format",
+                                         "csv"};
+        if (*tilt)
+            args.insert(args.end(), {"--feed-tilt", tilt});
+        run_result r = run_feedeff(args, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines = lines_of(r.out);
+        ASSERT_EQ(lines.size(), 7u);  // heading, the row, a blank, heading, 3 elevations
+        EXPECT_EQ(lines[3], block_heading);
+        const std::vector<double> row = numbers_of(lines[1]);
+        noise_geometry g;
+        g.cone_half_angle = row[2];
+        g.cone_axis = (row[0] + row[1]) / 2;
+        g.feed_tilt = row[3];
+        if (*tilt) {
+            EXPECT_EQ(row[3], 40);
+        }
+        for (std::size_t i = 4; i < lines.size(); ++i) {
+            std::vector<double> v = numbers_of(lines[i]);
+            g.elevation = v[0];
+            const fractions f = integrated(feed, g);
+            EXPECT_NEAR(v[1], f.t_ant(290, 5), 0.05) << lines[i];
+            EXPECT_NEAR(v[2], f.ground * 290, 0.05) << lines[i];
+            EXPECT_NEAR(v[4], f.main * 5, 0.01) << lines[i];
+            EXPECT_NEAR(v[4] / 5, row[5], 0.002) << lines[i];  // the spillover efficiency
+            EXPECT_NEAR(v[5], row[10] - 10 * std::log10(f.t_ant(290, 5) + 30), 0.011) << lines[i];
+        }
     }
 }
