@@ -41,10 +41,10 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
 {
     feed_analysis a;
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
-    a.freq_mhz = cuts.freq_mhz;
-    a.dish = dish;
     a.e_db_negative = cuts.e_db_negative;
     a.h_db_negative = cuts.h_db_negative;
+    a.freq_mhz = cuts.freq_mhz;
+    a.dish = dish;
     for (double angle : row_half_angles(f_over_d)) {
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
         a.rows.back().frequency_mhz = a.freq_mhz;

@@ -24,18 +24,6 @@ std::vector<double> frequencies(const band_analysis& b)
     return f;
 }
 
-// The frame's y range: round steps about the values.
-frame fitted(frame f, const std::vector<double>& values)
-{
-    double lo = *std::min_element(values.begin(), values.end());
-    double hi = *std::max_element(values.begin(), values.end());
-    double pad = std::max((hi - lo) * 0.1, 0.05);
-    double step = nice_step(hi - lo + 2 * pad);
-    f.ymin = std::floor((lo - pad) / step) * step;
-    f.ymax = std::ceil((hi + pad) / step) * step;
-    return f;
-}
-
 void efficiency_panel(page& p, const band_analysis& b, frame f)
 {
     std::vector<double> freq = frequencies(b), eff[6];

@@ -12,9 +12,9 @@
 struct cut_pair {
     plane_cut e_plane;
     plane_cut h_plane;
+    std::optional<double> freq_mhz;  // where the input names it
     bool e_db_negative = false;  // the file's dB were negative below the maximum
     bool h_db_negative = false;
-    std::optional<double> freq_mhz = std::nullopt;  // where the input names it
 };
 
 // The two cuts nec2cuts would write from a NEC-2 output, read back as

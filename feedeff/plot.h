@@ -13,10 +13,6 @@ std::string plot_text(const feed_analysis& a, const std::string& title);
 // outside printable ASCII as an octal escape.
 std::string ps_literal(const std::string& text);
 
-// The title line of a page: in one font, as every other text line;
-// Greek in it: runs of the Latin-1 and the Symbol font, centred together.
-std::string title_line(const std::string& title);
-
 // The start of every feedeff page: the EPS header and the procedures the
 // pages use.
 std::string plot_prolog();
