@@ -139,13 +139,43 @@ static void fill_cut(const std::vector<const pattern_row*>& rows, bool use_theta
     }
 }
 
+static std::complex<double> nec_value(double mag, double phase_deg)
+{
+    return std::polar(mag, phase_deg * (full_pi / 180));
+}
+
+bool axis_field(const nec_output& nec, const cut_request& request, ludwig3& axis)
+{
+    double freq = 0.0;
+    std::string error;
+    if (!choose_frequency(nec, request, freq, error))
+        return false;
+    for (const pattern_row& row : nec.rows) {
+        if (same_frequency(row.freq_mhz, freq) && same_phi(row.phi, 0.0)) {
+            axis = {nec_value(row.eth_mag, row.eth_phase), nec_value(row.eph_mag, row.eph_phase)};
+            return true;
+        }
+    }
+    return false;
+}
+
 bool make_cuts(const nec_output& nec, const cut_request& request, feed_cuts& cuts,
                std::string& error)
 {
     double freq = 0.0;
     if (!choose_frequency(nec, request, freq, error))
         return false;
-    const bool x = request.pol == polarisation::x;
+    polarisation pol = request.pol == polarisation::automatic ? polarisation::x : request.pol;
+    ludwig3 axis;
+    if (axis_field(nec, request, axis) &&
+        !choose_polarisation(request.pol, axis, time_sign::plus_jwt, false, pol, error))
+        return false;
+    if (pol != polarisation::x && pol != polarisation::y) {
+        error = "two cuts give a linear polarisation only, x or y";
+        return false;
+    }
+    cuts.pol = pol;
+    const bool x = pol == polarisation::x;
     const double e_phi = x ? 0.0 : 90.0;
     const double h_phi = x ? 90.0 : 0.0;
 

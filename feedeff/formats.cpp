@@ -59,7 +59,7 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts)
         in["nec2_phase"] = opts.nec2_phase;
     } else {
         in["nec2"] = opts.nec_path;
-        in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
+        in["pol"] = polarisation_name(opts.request.pol);
         in["freq_mhz"] = opts.request.freq_given ? nlohmann::ordered_json(opts.request.freq_mhz)
                                                  : nlohmann::ordered_json(nullptr);
     }

@@ -19,7 +19,7 @@ const std::string feedeff_help =
         "Options:\n"
         "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n"
         "  --nec2 FILE  read the two cuts from a NEC-2 output file instead; with it:\n") +
-    cut_options_help +
+    feedeff_pol_help + cut_freq_help +
     "  --dish D     dish diameter in wavelengths: the gain column\n"
     "  --feed-dia F feed diameter in wavelengths, for the blockage (needs --dish)\n"
     "  --shift Z    take the phase about the point Z wavelengths from the data's\n"
@@ -31,6 +31,14 @@ const std::string feedeff_help =
     "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n"
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
+
+const char* const feedeff_pol_help =
+    "  --pol x|y|rhcp|lhcp|auto  polarisation of the feed (default auto: the one\n"
+    "               whose co-polar field on the axis is the strongest; one more than\n"
+    "               20 dB below another is refused). x and y: Ludwig's third\n"
+    "               co-polar field, the E-plane the phi = 0 cut for x, phi = 90 for y.\n"
+    "               rhcp and lhcp: right- and left-hand circular in the IEEE sense as\n"
+    "               the feed radiates it (the dish reflects it into the other hand).\n";
 
 namespace {
 
@@ -150,7 +158,7 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::help;
     if (version)
         return feedeff_parse::version;
-    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, opts.request, error))
+    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, true, opts.request, error))
         return feedeff_parse::fail;
     if (!value_present(app, "--nec2", text.nec, "a NEC-2 output file", error) ||
         !value_present(app, "--plot", text.plot, "a file name", error) ||

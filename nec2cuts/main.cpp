@@ -52,12 +52,14 @@ int main(int argc, char** argv)
     if (!make_cuts(nec, opts.request, cuts, error))
         return fail(opts.nec_path + ": " + error);
 
-    cut_source source{opts.nec_path, nec.comments, opts.request.pol};
+    cut_source source{opts.nec_path, nec.comments, cuts.pol};
     std::vector<output_file> files = {
         {opts.e_path, pattern_file_text(cuts, true, source)},
         {opts.h_path, pattern_file_text(cuts, false, source)},
     };
     if (!write_files(files, error))
         return fail(error);
+    if (opts.request.pol == polarisation::automatic)
+        std::cerr << "nec2cuts: " << auto_pol_line(cuts.pol) << '\n';
     return 0;
 }

@@ -42,7 +42,7 @@ parse_result parse_options(const std::vector<std::string>& args, options& opts, 
         return parse_result::help;
     if (version)
         return parse_result::version;
-    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, opts.request, error))
+    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, false, opts.request, error))
         return parse_result::fail;
 
     if (names.size() != 3) {
