@@ -4,20 +4,27 @@
 
 #include "model/constants.h"
 
+static std::vector<double> phi_steps(double phi_step)
+{
+    if (!(phi_step > 0 && phi_step <= 90) || std::fmod(360.0, phi_step) != 0)
+        throw field_error("a BOR1 sphere needs a phi step that divides 360 degrees");
+    std::vector<double> phi;
+    const int count = static_cast<int>(std::lround(360.0 / phi_step));
+    for (int p = 0; p < count; ++p)
+        phi.push_back(p * phi_step);
+    return phi;
+}
+
 far_field bor1_field(const std::vector<double>& theta, const std::vector<std::complex<double>>& A,
                      const std::vector<std::complex<double>>& B, double phi_step,
                      double freq_mhz)
 {
     if (theta.size() != A.size() || theta.size() != B.size())
         throw field_error("the E- and H-plane fields have unequal lengths");
-    if (!(phi_step > 0 && phi_step <= 90) || std::fmod(360.0, phi_step) != 0)
-        throw field_error("a BOR1 sphere needs a phi step that divides 360 degrees");
     far_field f;
     f.kind = field_kind::cuts;
     f.theta = theta;
-    const int count = static_cast<int>(std::lround(360.0 / phi_step));
-    for (int p = 0; p < count; ++p)
-        f.phi.push_back(p * phi_step);
+    f.phi = phi_steps(phi_step);
     field_sample s;
     s.freq_mhz = freq_mhz;
     s.e_theta.resize(f.phi.size() * theta.size());
@@ -32,4 +39,30 @@ far_field bor1_field(const std::vector<double>& theta, const std::vector<std::co
     }
     f.samples.push_back(s);
     return f;
+}
+
+far_field two_cut_sphere(const far_field& f, double phi_step)
+{
+    const std::size_t n = f.theta.size();
+    if (f.phi.size() != 2 || f.phi[0] != 0.0 || f.phi[1] != 90.0)
+        throw field_error(f.source + ": the two-cut form holds phi = 0 and 90 only");
+    far_field sphere = f;
+    sphere.phi = phi_steps(phi_step);
+    for (std::size_t k = 0; k < f.samples.size(); ++k) {
+        const field_sample& cuts = f.samples[k];
+        if (cuts.e_theta.size() != 2 * n || cuts.e_phi.size() != 2 * n)
+            throw field_error(f.source + ": the cuts hold too few values for their theta");
+        field_sample& s = sphere.samples[k];
+        s.e_theta.assign(sphere.phi.size() * n, 0.0);
+        s.e_phi.assign(sphere.phi.size() * n, 0.0);
+        for (std::size_t p = 0; p < sphere.phi.size(); ++p) {
+            const double phi = sphere.phi[p] * full_pi / 180;
+            const double c = std::cos(phi), sn = std::sin(phi);
+            for (std::size_t t = 0; t < n; ++t) {
+                s.e_theta[field_index(sphere, p, t)] = cuts.e_theta[t] * c + cuts.e_theta[n + t] * sn;
+                s.e_phi[field_index(sphere, p, t)] = cuts.e_phi[t] * c + cuts.e_phi[n + t] * sn;
+            }
+        }
+    }
+    return sphere;
 }

@@ -206,3 +206,42 @@ bool make_cuts(const nec_output& nec, const cut_request& request, feed_cuts& cut
     }
     return true;
 }
+
+bool two_cut_field(const nec_output& nec, const cut_request& request, const std::string& source,
+                   far_field& field, std::string& error)
+{
+    double freq = 0.0;
+    if (!choose_frequency(nec, request, freq, error))
+        return false;
+    std::vector<const pattern_row*> rows[2];
+    if (!collect_cut(nec, freq, 0.0, "circular polarisation", rows[0], error) ||
+        !collect_cut(nec, freq, 90.0, "circular polarisation", rows[1], error))
+        return false;
+    field = far_field();
+    field.kind = field_kind::nec2;
+    field.source = source;
+    field.phi = {0.0, 90.0};
+    field_sample sample;
+    sample.freq_mhz = freq;
+    for (int k = 0; k < 2; ++k) {
+        for (std::size_t i = 0; i < rows[k].size(); ++i) {
+            const pattern_row& row = *rows[k][i];
+            if (k == 0) {
+                field.theta.push_back(row.theta);
+            } else if (i >= field.theta.size() || row.theta != field.theta[i]) {
+                error = "the phi = 0 and phi = 90 cuts at " + frequency_text(freq) +
+                        " are not at the same theta";
+                return false;
+            }
+            sample.e_theta.push_back(nec_value(row.eth_mag, row.eth_phase));
+            sample.e_phi.push_back(nec_value(row.eph_mag, row.eph_phase));
+        }
+    }
+    if (rows[1].size() != rows[0].size()) {
+        error = "the phi = 0 and phi = 90 cuts at " + frequency_text(freq) +
+                " are not at the same theta";
+        return false;
+    }
+    field.samples.push_back(sample);
+    return true;
+}

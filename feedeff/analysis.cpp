@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "farfield/bor1.h"
 #include "model/constants.h"
+#include "reflector/full_grid.h"
 
 // The feed-position sweep of the plot: this far either side of the
 // phase centre, within the positions the analysis takes, in this many
 // steps.
 constexpr double sweep_half_width = 0.5;  // wavelengths
 constexpr int sweep_steps = 40;
+// The phi step of the sphere two cuts make.
+constexpr double two_cut_phi_step = 5.0;
 
 std::vector<double> row_half_angles(const std::vector<double>& f_over_d)
 {
@@ -25,8 +29,36 @@ std::vector<double> row_half_angles(const std::vector<double>& f_over_d)
 feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
                            const std::vector<double>& f_over_d, bool sweep)
 {
+    return analyse_fields(resample_feed(cuts.e_plane, cuts.h_plane), dish, f_over_d, sweep);
+}
+
+feed_analysis analyse_field(const far_field& f, std::size_t s, polarisation asked,
+                            const dish_setup& dish, const std::vector<double>& f_over_d,
+                            bool sweep)
+{
+    const bool two_cuts = f.phi.size() == 2;
+    const far_field sphere = two_cuts ? two_cut_sphere(f, two_cut_phi_step) : far_field();
+    const far_field& grid = two_cuts ? sphere : f;
+    polarisation pol = polarisation::x;
+    std::string error;
+    if (!choose_polarisation(asked, grid_axis_field(grid, s), grid.convention, true, pol, error))
+        throw feed_error(f.source + ": " + error);
+    feed_fields fields = grid_feed(grid, s, pol);
+    if (two_cuts)
+        fields.grid.bor1.reset();
+    feed_analysis a = analyse_fields(fields, dish, f_over_d, sweep);
+    a.kind = f.kind;
+    a.full_grid = !two_cuts;
+    a.pol = pol;
+    a.pol_auto = asked == polarisation::automatic;
+    return a;
+}
+
+feed_analysis analyse_fields(const feed_fields& fields, const dish_setup& dish,
+                             const std::vector<double>& f_over_d, bool sweep)
+{
     feed_analysis a;
-    a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
+    a.fields = fields;
     for (double angle : row_half_angles(f_over_d))
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
     a.best = best_row(a.rows);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "farfield/far_field.h"
+#include "farfield/polarisation.h"
 #include "feedeff/cut_pair.h"
 #include "reflector/efficiency.h"
 
@@ -12,6 +15,10 @@ struct feed_analysis {
     std::size_t best = 0;
     std::vector<double> z;         // feed positions about the best row's phase centre
     std::vector<double> aperture;  // the best row's aperture efficiency at each z
+    field_kind kind = field_kind::cuts;
+    bool full_grid = false;            // the whole sphere, not two cuts
+    std::optional<polarisation> pol;   // the one taken, where the input gives a choice
+    bool pol_auto = false;             // taken by --pol auto
 };
 
 // The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees
@@ -21,5 +28,17 @@ std::vector<double> row_half_angles(const std::vector<double>& f_over_d);
 // The rows, their best one and, with sweep, the best row's aperture
 // efficiency against the feed position. feed_error when a row cannot be
 // had.
+feed_analysis analyse_fields(const feed_fields& fields, const dish_setup& dish,
+                             const std::vector<double>& f_over_d, bool sweep);
+
+// The same of two pattern cuts.
 feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
                            const std::vector<double>& f_over_d, bool sweep);
+
+// The same of sample s of a far field: a full grid without the BOR1
+// assumption, the two-cut form by the BOR1 law of both its linear parts,
+// in the polarisation asked (automatic: the one choose_polarisation
+// takes). feed_error when the polarisation is refused.
+feed_analysis analyse_field(const far_field& f, std::size_t s, polarisation asked,
+                            const dish_setup& dish, const std::vector<double>& f_over_d,
+                            bool sweep);

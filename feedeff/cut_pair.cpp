@@ -6,8 +6,7 @@
 #include "farfield/nec_output.h"
 #include "nec2cuts/pattern_file.h"
 
-static cut_pair cuts_of(const nec_output& nec, const std::string& nec_name,
-                        const cut_request& request)
+cut_pair cuts_of(const nec_output& nec, const std::string& nec_name, const cut_request& request)
 {
     feed_cuts cuts;
     std::string error;

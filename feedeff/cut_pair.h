@@ -5,6 +5,7 @@
 
 #include "farfield/plane_cut.h"
 #include "farfield/cuts.h"
+#include "farfield/nec_output.h"
 
 struct cut_pair {
     plane_cut e_plane;
@@ -16,6 +17,9 @@ struct cut_pair {
 // nec_name, when the output gives no two sound cuts.
 cut_pair nec_cut_pair(std::istream& nec_text, const std::string& nec_name,
                       const cut_request& request);
+
+// The same from an output read.
+cut_pair cuts_of(const nec_output& nec, const std::string& nec_name, const cut_request& request);
 
 // The same from the named file.
 cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request);

@@ -50,7 +50,7 @@ nlohmann::ordered_json optional_json(const std::optional<double>& v)
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::ordered_json json_inputs(const feedeff_options& opts)
+nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
     if (opts.nec_path.empty()) {
@@ -59,7 +59,7 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts)
         in["nec2_phase"] = opts.nec2_phase;
     } else {
         in["nec2"] = opts.nec_path;
-        in["pol"] = polarisation_name(opts.request.pol);
+        in["pol"] = polarisation_name(a.pol.value_or(opts.request.pol));
         in["freq_mhz"] = opts.request.freq_given ? nlohmann::ordered_json(opts.request.freq_mhz)
                                                  : nlohmann::ordered_json(nullptr);
     }
@@ -68,23 +68,61 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts)
     in["shift"] = optional_json(opts.dish.shift);
     in["fd"] = opts.f_over_d.empty() ? nlohmann::ordered_json(nullptr)
                                      : nlohmann::ordered_json(opts.f_over_d);
+    if (a.pol) {
+        in["input"] = input_kind_name(a.kind);
+        in["full_grid"] = a.full_grid;
+        in["pol_auto"] = a.pol_auto;
+        in["bor1"] = json_value(column_named("bor1"), a.rows[a.best]);
+    }
     return in;
 }
 
 }  // namespace
 
+const char* input_kind_name(field_kind kind)
+{
+    switch (kind) {
+    case field_kind::nec2: return "NEC-2 output";
+    case field_kind::openems: return "openEMS nf2ff file";
+    case field_kind::grasp: return "GRASP cut file";
+    case field_kind::grid: return "plain grid";
+    case field_kind::cuts: break;
+    }
+    return "pattern files";
+}
+
+std::string input_summary(const feed_analysis& a)
+{
+    if (!a.pol)
+        return "";
+    std::string text = std::string(input_kind_name(a.kind)) +
+                       (a.full_grid ? ", full grid" : ", two cuts") + ", polarisation " +
+                       polarisation_name(*a.pol);
+    if (a.pol_auto)
+        text += " (--pol auto: the strongest co-polar field on the axis)";
+    const efficiency_row& best = a.rows[a.best];
+    if (best.bor1)
+        text += ", BOR1 content " + table_value(column_named("bor1"), best) + " %";
+    return text;
+}
+
 std::string table_text(const feed_analysis& a)
 {
     std::string heading, units;
     for (const column& c : feedeff_columns) {
+        if (!c.in_table)
+            continue;
         heading += "  " + padded(c.heading, c.width);
         units += "  " + padded(c.unit, c.width);
     }
-    std::string text = heading.substr(2) + "\n" + units.substr(2) + "\n";
+    const std::string input = input_summary(a);
+    std::string text = (input.empty() ? "" : input + "\n") + heading.substr(2) + "\n" +
+                       units.substr(2) + "\n";
     for (const efficiency_row& r : a.rows) {
         std::string line;
         for (const column& c : feedeff_columns)
-            line += "  " + padded(table_value(c, r), c.width);
+            if (c.in_table)
+                line += "  " + padded(table_value(c, r), c.width);
         text += line.substr(2) + "\n";
     }
     return text + best_line(a.rows[a.best]);
@@ -108,7 +146,7 @@ std::string csv_text(const feed_analysis& a)
 std::string json_text(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    doc["inputs"] = json_inputs(opts);
+    doc["inputs"] = json_inputs(opts, a);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const efficiency_row& r : a.rows)
         rows.push_back(json_row(r));

@@ -4,6 +4,7 @@
 
 #include "feedeff/analysis.h"
 #include "feedeff/formats.h"
+#include "feedeff/nec_input.h"
 #include "feedeff/options.h"
 #include "feedeff/plot.h"
 #include "model/version.h"
@@ -32,11 +33,12 @@ static int run(const feedeff_options& opts)
         if (!opts.plot_path.empty() && same_file(opts.plot_path, input))
             return fail("the plot would overwrite the input " + input);
 
-    cut_pair cuts = opts.nec_path.empty()
-                        ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase)
-                        : nec_file_cut_pair(opts.nec_path, opts.request);
     bool plot = !opts.plot_path.empty();
-    feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, plot);
+    feed_analysis a =
+        opts.nec_path.empty()
+            ? analyse_feed(file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase), opts.dish,
+                           opts.f_over_d, plot)
+            : analyse_nec_file(opts.nec_path, opts.request, opts.dish, opts.f_over_d, plot);
     std::string text = output_text(opts, a);
     if (plot) {
         std::string error;

@@ -16,8 +16,6 @@ const char* const cut_pol_help =
 const char* const cut_freq_help =
     "  --freq MHZ   cut the pattern at this frequency (default: the first one)\n";
 
-const std::string cut_options_help = std::string(cut_pol_help) + cut_freq_help;
-
 void add_value_option(CLI::App& app, const std::string& name, std::string& value)
 {
     app.add_option(name, value)

@@ -49,8 +49,6 @@ bool parse_command_line(CLI::App& app, const std::vector<std::string>& args, boo
 // A finite number, the whole text.
 bool read_number(const std::string& text, double& value);
 
-// The lines of --help that tell --pol (nec2cuts' choices) and --freq,
-// and both.
+// The lines of --help that tell --pol (nec2cuts' choices) and --freq.
 extern const char* const cut_pol_help;
 extern const char* const cut_freq_help;
-extern const std::string cut_options_help;

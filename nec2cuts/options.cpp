@@ -19,7 +19,7 @@ const std::string help_text =
     "0..180 degrees, at most 181 angles per cut (0 to 180 in 1-degree steps).\n"
     "\n"
     "Options:\n") +
-    cut_options_help +
+    cut_pol_help + cut_freq_help +
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n"
     "\n"

@@ -181,3 +181,125 @@ TEST(FullGrid, ExactlyBor1SphereGivesItsTwoCutRows)
         }
     }
 }
+
+namespace {
+
+// I_n(t0) = integral over 0..t0 of cos^{2n}(theta/2) sin(theta), and the
+// same of sin^2(theta) cos^{2n}(theta/2): with v = cos^2(theta/2), 2 dv =
+// -sin dtheta and sin^2 = 4 v (1 - v).
+double power_integral(double n, double t0)
+{
+    double c0 = std::pow(std::cos(t0 / 2), 2);
+    return 2 * (1 - std::pow(c0, n + 1)) / (n + 1);
+}
+double m3_power_integral(double n, double t0)
+{
+    double c0 = std::pow(std::cos(t0 / 2), 2);
+    return 8 * ((1 - std::pow(c0, n + 2)) / (n + 2) - (1 - std::pow(c0, n + 3)) / (n + 3));
+}
+
+}  // namespace
+
+// E_theta = A cos phi + C cos 3 phi, E_phi = -A sin phi - C sin 3 phi with
+// A = cos^n(theta/2), C = c sin(theta) cos^n(theta/2): E_co = A + C cos 2 phi,
+// so CO = A and the mean power |A|^2 + |C|^2. e_pol, e_ap and the BOR1
+// content in closed form.
+TEST(FullGrid, ThirdOrderModeAgainstItsClosedForms)
+{
+    const double n = 4, c = 0.3;
+    far_field f;
+    f.source = "m3";
+    f.theta = theta_grid(1.0);
+    for (int p = 0; p < 72; ++p)
+        f.phi.push_back(5.0 * p);
+    field_sample s;
+    s.freq_mhz = 1296;
+    for (double phi_deg : f.phi)
+        for (double deg : f.theta) {
+            double t = deg * rad, phi = phi_deg * rad;
+            double A = std::pow(std::cos(t / 2), n);
+            double C = c * std::sin(t) * A;
+            s.e_theta.push_back(A * std::cos(phi) + C * std::cos(3 * phi));
+            s.e_phi.push_back(-A * std::sin(phi) - C * std::sin(3 * phi));
+        }
+    f.samples.push_back(s);
+    feed_fields feed = grid_feed(f, 0, polarisation::x);
+    const double whole = power_integral(n, pi) + c * c * m3_power_integral(n, pi);
+    EXPECT_NEAR(*feed.grid.bor1, power_integral(n, pi) / whole, 1e-6);
+    for (double deg : {30.0, 55.5, 70.0, 90.0}) {
+        SCOPED_TRACE(deg);
+        const double t0 = deg * rad;
+        efficiency_row r = efficiency_at(feed, deg, {});
+        const double in_a = power_integral(n, t0);
+        const double in_c = c * c * m3_power_integral(n, t0);
+        EXPECT_NEAR(r.polarization, in_a / (in_a + in_c), 1e-6);
+        EXPECT_NEAR(r.spillover, (in_a + in_c) / whole, 1e-6);
+        // The integral of CO tan(theta/2) = cos^{n-1}(theta/2) sin(theta/2).
+        const double sum = 2 / n * (1 - std::pow(std::cos(t0 / 2), n));
+        const double cot = 1 / std::tan(t0 / 2);
+        EXPECT_NEAR(r.aperture, 4 * pi * cot * cot * sum * sum / (2 * pi * whole), 1e-6);
+        EXPECT_NEAR(r.phase_center, 0.0, 1e-6);
+        EXPECT_NEAR(r.spillover * r.taper * r.polarization * r.phase * r.blockage, r.aperture,
+                    1e-12);
+        // The cross-polar field, -C sin 2 phi, peaks at phi = 45: the
+        // largest |C| within the half-angle, against CO's peak 1.
+        double peak = 0;
+        for (double t = 0; t <= t0; t += 1e-5)
+            peak = std::fmax(peak, c * std::sin(t) * std::pow(std::cos(t / 2), n));
+        EXPECT_NEAR(*r.cross_pol_db, 20 * std::log10(peak), 0.01);
+    }
+}
+
+// The axis decides: a linear feed along x or y, a circular one of either
+// hand, in either time sign; a choice far below the feed's own refused.
+TEST(FullGrid, PolarisationChosenOnTheAxis)
+{
+    const plane_law a{10, 0.25};
+    const plane_law b{6, -0.1};
+    const std::vector<double> theta = theta_grid(5.0);
+    const far_field x = bor1_field(theta, nec_sign(a, theta), nec_sign(b, theta), 5.0, 1296);
+    struct {
+        const char* what;
+        far_field field;
+        polarisation fits;
+        std::vector<polarisation> refused;
+    } cases[] = {
+        {"x", x, polarisation::x, {polarisation::y}},
+        {"y", turned(x), polarisation::y, {polarisation::x}},
+        {"rhcp", right_hand(x), polarisation::rhcp, {polarisation::lhcp}},
+        {"rhcp, e^{-jwt}", conjugated(right_hand(x)), polarisation::rhcp, {polarisation::lhcp}},
+        {"lhcp", conjugated(right_hand(x)), polarisation::rhcp, {polarisation::lhcp}},
+    };
+    cases[4].field.convention = time_sign::plus_jwt;  // the conjugate field in e^{+jwt}
+    cases[4].fits = polarisation::lhcp;
+    cases[4].refused = {polarisation::rhcp};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ludwig3 axis = grid_axis_field(c.field, 0);
+        polarisation chosen = polarisation::automatic;
+        std::string error;
+        ASSERT_TRUE(choose_polarisation(polarisation::automatic, axis, c.field.convention, true,
+                                        chosen, error));
+        EXPECT_EQ(chosen, c.fits);
+        for (polarisation p : c.refused) {
+            EXPECT_FALSE(choose_polarisation(p, axis, c.field.convention, true, chosen, error));
+            EXPECT_NE(error.find(std::string("; --pol ") + polarisation_name(c.fits) +
+                                 " fits this feed"),
+                      std::string::npos)
+                << error;
+        }
+        // Circular co-polar power is the whole: a right-hand feed's is all
+        // of its power, its linear ones half; 3 dB down is no refusal.
+        EXPECT_TRUE(choose_polarisation(c.fits == polarisation::x || c.fits == polarisation::y
+                                            ? polarisation::rhcp
+                                            : polarisation::x,
+                                        axis, c.field.convention, true, chosen, error))
+            << error;
+    }
+    // Circular choices are not offered where they are not taken.
+    polarisation chosen;
+    std::string error;
+    ASSERT_TRUE(choose_polarisation(polarisation::automatic, grid_axis_field(right_hand(x), 0),
+                                    time_sign::plus_jwt, false, chosen, error));
+    EXPECT_EQ(chosen, polarisation::x);
+}
