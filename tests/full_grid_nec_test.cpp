@@ -58,9 +58,11 @@ sphere table_of(const std::string& out)
     std::istringstream in(out);
     std::string line;
     bool table = false;
+    std::size_t rows = 0;  // of this table
     while (std::getline(in, line)) {
         if (line.find("RADIATION PATTERNS") != std::string::npos) {
             table = true;
+            rows = 0;
             continue;
         }
         if (!table)
@@ -71,21 +73,23 @@ sphere table_of(const std::string& out)
             f.push_back(w);
         if (f.size() < 10 || f[0].find_first_not_of("-0123456789.") != std::string::npos ||
             f[0].find_first_of("0123456789") == std::string::npos) {
-            if (!s.at.empty() && f.empty())
-                break;
+            if (rows > 0 && f.empty())
+                table = false;
             continue;
         }
         const std::size_t n = f.size();
         const int t = static_cast<int>(std::lround(std::stod(f[0])));
         const int p = static_cast<int>(std::lround(std::stod(f[1])));
+        ++rows;
         s.at[{p, t}] = {std::polar(std::stod(f[n - 4]), std::stod(f[n - 3]) * rad),
                         std::polar(std::stod(f[n - 2]), std::stod(f[n - 1]) * rad)};
     }
     for (int t = 0; t <= 180; ++t)
         s.theta.push_back(t);
-    for (int p = 0; p < 360; p += 5)
-        s.phi.push_back(p);
-    EXPECT_EQ(s.at.size(), 181u * 72u);
+    for (const auto& v : s.at)
+        if (s.phi.empty() || s.phi.back() != v.first.first)
+            s.phi.push_back(v.first.first);
+    EXPECT_EQ(s.at.size(), 181u * s.phi.size());
     return s;
 }
 
@@ -136,20 +140,27 @@ struct reference_row {
     double spillover, taper, polarization, phase, aperture, centre;
 };
 
-// Kildal's factorisation of the x-polarised feed at the half-angle
-// (whole degrees), integrated over the grid's own samples.
-reference_row reference(const sphere& s, int half)
+// CO and the mean power over phi of the x-polarised feed on the sphere.
+void x_parts(const sphere& s, std::vector<cplx>& co, std::vector<double>& power)
 {
-    std::vector<cplx> co(181);
-    std::vector<double> power(181);
+    co.assign(181, 0.0);
+    power.assign(181, 0.0);
+    const double n = static_cast<double>(s.phi.size());
     for (int t = 0; t <= 180; ++t) {
         for (double p : s.phi) {
             const auto& v = s.at.at({static_cast<int>(p), t});
             const double phi = p * rad;
-            co[t] += (v.first * std::cos(phi) - v.second * std::sin(phi)) / 72.0;
-            power[t] += (std::norm(v.first) + std::norm(v.second)) / 72.0;
+            co[t] += (v.first * std::cos(phi) - v.second * std::sin(phi)) / n;
+            power[t] += (std::norm(v.first) + std::norm(v.second)) / n;
         }
     }
+}
+
+// Kildal's factorisation at the half-angle (whole degrees) of CO and the
+// mean power over phi (e^{+jwt}, every degree), integrated over the
+// samples.
+reference_row reference(const std::vector<cplx>& co, const std::vector<double>& power, int half)
+{
     std::vector<double> w_sin(181), co_sin(181), mag_tan(181);
     for (int t = 0; t <= 180; ++t) {
         const double th = t * rad;
@@ -219,10 +230,13 @@ TEST(FullGridNec, BundledModelsAgainstTheirOwnIntegration)
         ASSERT_EQ(a.pol, polarisation::x);
         ASSERT_TRUE(a.full_grid);
         ASSERT_EQ(a.rows.size(), 15u);
+        std::vector<cplx> co;
+        std::vector<double> power;
+        x_parts(s, co, power);
         for (const efficiency_row& row : a.rows) {
             const int half = static_cast<int>(std::lround(row.half_angle));
             SCOPED_TRACE(half);
-            const reference_row want = reference(s, half);
+            const reference_row want = reference(co, power, half);
             EXPECT_NEAR(row.spillover, want.spillover, 1e-4);
             EXPECT_NEAR(row.taper, want.taper, 1e-4);
             EXPECT_NEAR(row.polarization, want.polarization, 1e-4);
@@ -248,4 +262,132 @@ TEST(FullGridNec, BundledModelsAgainstTheirOwnIntegration)
         EXPECT_GT(gain, m.gain_low);
         EXPECT_LT(gain, m.gain_high);
     }
+}
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep))
+        parts.push_back(part);
+    return parts;
+}
+
+// Two crossed dipoles fed in quadrature, x - j y: right-hand circular as
+// radiated, two cuts.
+const char* const turnstile_deck =
+    "CM Turnstile: crossed dipoles in quadrature\n"
+    "CE\n"
+    "GW 1 21 -53 0 0 53 0 0 2\n"
+    "GW 2 21 0 -53 -2 0 53 -2 2\n"
+    "GS 0 0 0.001\n"
+    "GE 0\n"
+    "EX 0 1 11 0 1 0\n"
+    "EX 0 2 11 0 0 -1\n"
+    "FR 0 1 0 0 1296 0\n"
+    "RP 0 181 1 1000 0 0 1 0\n"
+    "RP 0 181 1 1000 0 90 1 0\n"
+    "EN\n";
+
+}  // namespace
+
+// A circular feed through the real programs: feedeff takes its hand on
+// its own and its rows are those of the BOR1 law of both linear parts of
+// its two cuts, integrated here; the other hand is refused, and nec2cuts,
+// which cuts linear fields, takes one of them.
+TEST(FullGridNec, TurnstileIsRightHandCircular)
+{
+    ASSERT_NE(program_on_path("nec2c"), "") << "nec2c (Debian package nec2c) is needed";
+    const std::string dir = make_scratch_dir();
+    write_file(dir + "/cp.nec", turnstile_deck);
+    run_result nec = run_program(program_on_path("nec2c"), {"-i", "cp.nec", "-o", "cp.out"}, "", dir);
+    ASSERT_EQ(nec.status, 0) << nec.out << nec.err;
+
+    // E_x = (A_x + B_x) / 2 and E_y = (A_y + B_y) / 2 on the phi average
+    // of E_theta = E_theta(0) cos phi + E_theta(90) sin phi, and so E_phi.
+    const sphere s = table_of(read_file(dir + "/cp.out"));
+    ASSERT_EQ(s.phi, (std::vector<double>{0, 90}));
+    std::vector<cplx> co(181);
+    std::vector<double> power(181);
+    for (int t = 0; t <= 180; ++t) {
+        const auto& at0 = s.at.at({0, t});
+        const auto& at90 = s.at.at({90, t});
+        cplx ex = 0.5 * (at0.first - at90.second), ey = 0.5 * (at90.first + at0.second);
+        co[t] = (ex + cplx(0, 1) * ey) / std::sqrt(2.0);
+        power[t] = 0.5 * (std::norm(at0.first) + std::norm(at0.second) + std::norm(at90.first) +
+                          std::norm(at90.second));
+    }
+
+    run_result r = run_feedeff({"--nec2", "cp.out", "--format", "csv"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 16u);
+    ASSERT_EQ(lines[0].substr(lines[0].size() - 5), ",bor1");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> f = split(lines[i], ',');
+        const int half = std::stoi(f[0]);
+        SCOPED_TRACE(half);
+        const reference_row want = reference(co, power, half);
+        EXPECT_NEAR(std::stod(f[4]), want.spillover, 1e-4);
+        EXPECT_NEAR(std::stod(f[5]), want.taper, 1e-4);
+        EXPECT_NEAR(std::stod(f[6]), want.polarization, 1e-4);
+        EXPECT_NEAR(std::stod(f[7]), want.phase, 1e-4);
+        EXPECT_NEAR(std::stod(f[9]), want.aperture, 1e-4);
+        EXPECT_NEAR(std::stod(f[11]), want.centre, 0.001);
+        EXPECT_EQ(f.size(), 13u);  // the BOR1 content of two cuts is assumed: empty
+    }
+
+    run_result t = run_feedeff({"--nec2", "cp.out", "--fd", "0.4"}, dir);
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_EQ(t.out.substr(0, t.out.find('\n')),
+              "NEC-2 output, two cuts, polarisation rhcp (--pol auto: the strongest co-polar "
+              "field on the axis)");
+    run_result l = run_feedeff({"--nec2", "cp.out", "--pol", "lhcp"}, dir);
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.out, "");
+    EXPECT_NE(l.err.find("feedeff: cp.out: --pol lhcp: the feed's co-polar field in lhcp on the "
+                         "axis is "),
+              std::string::npos)
+        << l.err;
+    EXPECT_NE(l.err.find("; --pol rhcp fits this feed\n"), std::string::npos) << l.err;
+    EXPECT_EQ(run_feedeff({"--nec2", "cp.out", "--pol", "x"}, dir).status, 0);
+
+    run_result cut = run_program(NEC2CUTS_BIN, {"cp.out", "E.txt", "H.txt"}, "", dir);
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(cut.err.compare(0, 22, "nec2cuts: --pol auto: "), 0) << cut.err;
+}
+
+// The x-polarised bundled model read as y: both commands refuse it and
+// name x; the default takes x.
+TEST(FullGridNec, WrongLinearPolarisationRefused)
+{
+    ASSERT_NE(program_on_path("nec2c"), "") << "nec2c (Debian package nec2c) is needed";
+    const std::string dir = make_scratch_dir();
+    run_result nec = run_program(program_on_path("nec2c"),
+                                 {"-i", std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec", "-o",
+                                  "dd.out"},
+                                 "", dir);
+    ASSERT_EQ(nec.status, 0) << nec.out << nec.err;
+    run_result cut = run_program(NEC2CUTS_BIN, {"--pol", "y", "dd.out", "Ey.txt", "Hy.txt"}, "", dir);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err.substr(0, cut.err.find(" is ")),
+              "nec2cuts: dd.out: --pol y: the feed's co-polar field in y on the axis");
+    EXPECT_NE(cut.err.find(" dB below its field in x; --pol x fits this feed\n"), std::string::npos)
+        << cut.err;
+    EXPECT_FALSE(file_exists(dir + "/Ey.txt"));
+    run_result eff = run_program(FEEDEFF_BIN, {"--nec2", "dd.out", "--pol", "y"}, "", dir);
+    EXPECT_EQ(eff.status, 1);
+    EXPECT_EQ(eff.out, "");
+    EXPECT_NE(eff.err.find("feedeff: dd.out: --pol y: the feed's co-polar field in y on the axis "
+                           "is "),
+              std::string::npos)
+        << eff.err;
+    run_result x = run_program(FEEDEFF_BIN, {"--nec2", "dd.out", "--fd", "0.357"}, "", dir);
+    EXPECT_EQ(x.status, 0) << x.err;
+    EXPECT_EQ(x.out.substr(0, x.out.find('\n')),
+              "NEC-2 output, two cuts, polarisation x (--pol auto: the strongest co-polar field "
+              "on the axis)");
 }
