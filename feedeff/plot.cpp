@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "feedeff/columns.h"
+#include "feedeff/formats.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -29,17 +30,20 @@ struct curve_style {
     double width;
 };
 
-const curve_style pattern_styles[4] = {
+const curve_style pattern_styles[6] = {
     {"E-plane co-polar", "0 0 0.8", "[]", 1.2},
     {"H-plane co-polar", "0.8 0 0", "[]", 1.2},
     {"45-degree plane co-polar", "0 0.55 0", "[]", 1.2},
     {"45-degree plane cross-polar", "0 0.55 0", "[4 2]", 1.2},
+    {"E-plane cross-polar", "0 0 0.8", "[4 2]", 1.2},
+    {"H-plane cross-polar", "0.8 0 0", "[4 2]", 1.2},
 };
 
-// The pattern curves' levels, in the order of pattern_styles.
-std::vector<double> pattern_levels::*const pattern_curves[4] = {
-    &pattern_levels::e_plane, &pattern_levels::h_plane, &pattern_levels::co_polar,
-    &pattern_levels::cross_polar};
+// The pattern curves' levels, in the order of pattern_styles; two cuts
+// have the first four only.
+std::vector<double> pattern_levels::*const pattern_curves[6] = {
+    &pattern_levels::e_plane,     &pattern_levels::h_plane, &pattern_levels::co_polar,
+    &pattern_levels::cross_polar, &pattern_levels::e_cross, &pattern_levels::h_cross};
 
 const curve_style efficiency_styles[6] = {
     {"Spillover", "0 0 0.8", "[6 2]", 1},
@@ -170,12 +174,13 @@ void marker(page& p, const frame& f, double x)
 void pattern_panel(page& p, const feed_fields& ff, const frame& f)
 {
     pattern_levels all = levels_of(ff);
+    const int curves = all.e_cross.empty() ? 4 : 6;
     std::size_t n = ff.theta.size();
     std::size_t step = std::max<std::size_t>(1, (n + pattern_points - 2) / (pattern_points - 1));
-    std::vector<double> deg, levels[4];
+    std::vector<double> deg, levels[6];
     auto take = [&](std::size_t i) {
         deg.push_back(ff.theta[i] * degrees_per_radian);
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < curves; ++c)
             levels[c].push_back((all.*pattern_curves[c])[i]);
     };
     for (std::size_t i = 0; i < n; i += step)
@@ -183,9 +188,9 @@ void pattern_panel(page& p, const feed_fields& ff, const frame& f)
     if (n > 0 && (n - 1) % step != 0)
         take(n - 1);
     axes(p, f, 30, 10, "Angle off the axis (degrees)", "Level (dB)");
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < curves; ++c)
         curve(p, f, deg, levels[c], pattern_styles[c]);
-    legend(p, f, pattern_styles, 4, 0.66, 0.92);
+    legend(p, f, pattern_styles, curves, 0.66, 0.92);
 }
 
 frame scaled(frame f, double lo, double hi)
@@ -290,6 +295,9 @@ std::string plot_text(const feed_analysis& a, const std::string& title)
         summary += ", gain " + fixed_text(*best.gain_dbi, 2) + " dBi";
     summary += ", phase centre " + fixed_text(best.phase_center, 3) + " wavelengths";
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
+    const std::string input = input_summary(a);
+    if (!input.empty())
+        p.line("297.5 780 m " + ps_literal(input) + " ct");
     pattern_panel(p, a.fields, frame{80, 560, 460, 200, 0, 180, db_bottom, 0});
     efficiency_panel(p, a, frame{80, 320, 460, 190, 0, 1, 0, 100});
     sweep_panel(p, a, frame{80, 70, 460, 190, 0, 1, 0, 100});

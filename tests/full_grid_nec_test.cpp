@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "feedeff/analysis.h"
+#include "feedeff/plot.h"
 #include "feedeff_support.h"
 
 namespace {
@@ -249,6 +250,20 @@ TEST(FullGridNec, BundledModelsAgainstTheirOwnIntegration)
         ASSERT_TRUE(a.rows[0].bor1.has_value());
         EXPECT_GT(*a.rows[0].bor1, m.bor1_low);
         EXPECT_LT(*a.rows[0].bor1, m.bor1_high);
+
+        // The plot: six pattern curves from the grid, the input in the heading.
+        feed_analysis swept = analyse_field(field, 0, polarisation::automatic, {}, {}, true);
+        write_file(dir + "/grid.eps", plot_text(swept, m.model));
+        const std::string eps = read_file(dir + "/grid.eps");
+        for (const char* label : {"(E-plane co-polar) show", "(H-plane co-polar) show",
+                                  "(45-degree plane co-polar) show", "(E-plane cross-polar) show",
+                                  "(H-plane cross-polar) show", "(45-degree plane cross-polar) show",
+                                  "(NEC-2 output, full grid, polarisation x \\(--pol auto: the "
+                                  "strongest co-polar field on the axis\\), BOR1 content 99."})
+            EXPECT_NE(eps.find(label), std::string::npos) << label;
+        run_result g = render("grid.eps", dir);
+        EXPECT_EQ(g.status, 0) << g.out << g.err;
+        EXPECT_EQ(g.out.find("Error"), std::string::npos) << g.out;
 
         // The two cuts of the same output, as feedeff --nec2 takes them.
         cut_request request;
