@@ -24,10 +24,12 @@ struct grid_parts {
     std::vector<std::complex<double>> co;  // CO, the mean over phi of the co-polar field
     std::vector<double> power;             // the mean over phi of |E|^2
     std::vector<double> cross_peak;        // the largest cross-polar magnitude over phi
-    std::vector<std::complex<double>> e_cross;     // of the E-plane cut
-    std::vector<std::complex<double>> h_cross;     // of the H-plane cut
-    std::vector<std::complex<double>> diag_co;     // of the 45-degree plane
-    std::vector<std::complex<double>> diag_cross;
+    // Magnitudes, for the patterns: the cross-polar fields of the E- and
+    // H-plane cuts, the co- and cross-polar fields of the 45-degree plane.
+    std::vector<double> e_cross;
+    std::vector<double> h_cross;
+    std::vector<double> diag_co;
+    std::vector<double> diag_cross;
     std::optional<double> bor1;  // the fraction of the power in the |m| = 1 modes of the polarisation
 };
 

@@ -1,11 +1,13 @@
 #include "reflector/full_grid.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
 #include "model/constants.h"
 #include "model/fixed_text.h"
+#include "reflector/cubic_spline.h"
 #include "reflector/integrals.h"
 #include "reflector/resample.h"
 
@@ -62,20 +64,29 @@ const field_sample& checked_sample(const far_field& f, std::size_t s)
         refuse(f, "the field holds " + std::to_string(sample.e_theta.size()) + " and " +
                       std::to_string(sample.e_phi.size()) + " values for a grid of " +
                       std::to_string(n) + " points");
-    for (std::size_t i = 0; i < n; ++i)
-        for (cplx v : {sample.e_theta[i], sample.e_phi[i]})
-            if (!std::isfinite(v.real()) || !std::isfinite(v.imag()))
-                refuse(f, "a field value is out of range");
     return sample;
 }
 
-// A power of two that brings the largest part of a field value near 1.
-double scale_of(const field_sample& s)
+// A power of two that brings the largest part of a field value near 1;
+// feed_error when a value is out of range.
+double scale_of(const far_field& f, const field_sample& s)
 {
-    double peak = 0.0;
-    for (const std::vector<cplx>* values : {&s.e_theta, &s.e_phi})
-        for (cplx v : *values)
-            peak = std::fmax(peak, std::fmax(std::fabs(v.real()), std::fabs(v.imag())));
+    // Four maxima, one of each part, so that no one chain of comparisons
+    // holds the loop up.
+    double peak_tr = 0.0, peak_ti = 0.0, peak_pr = 0.0, peak_pi = 0.0;
+    bool finite = true;
+    for (std::size_t i = 0; i < s.e_theta.size() && i < s.e_phi.size(); ++i) {
+        const double tr = std::fabs(s.e_theta[i].real()), ti = std::fabs(s.e_theta[i].imag());
+        const double pr = std::fabs(s.e_phi[i].real()), pi = std::fabs(s.e_phi[i].imag());
+        finite &= (tr <= DBL_MAX) & (ti <= DBL_MAX) & (pr <= DBL_MAX) & (pi <= DBL_MAX);
+        peak_tr = tr > peak_tr ? tr : peak_tr;
+        peak_ti = ti > peak_ti ? ti : peak_ti;
+        peak_pr = pr > peak_pr ? pr : peak_pr;
+        peak_pi = pi > peak_pi ? pi : peak_pi;
+    }
+    const double peak = std::fmax(std::fmax(peak_tr, peak_ti), std::fmax(peak_pr, peak_pi));
+    if (!finite)
+        refuse(f, "a field value is out of range");
     if (!(peak > 0))
         return 1.0;
     int exponent;
@@ -149,67 +160,117 @@ void normalised(theta_parts& r, double k)
     }
 }
 
+// The sums over phi at each theta, in real arithmetic (std::complex's
+// product checks every result for infinities, which these never are):
+// E_theta and E_phi times cos phi and sin phi, whence the harmonics m = 1
+// and -1 and the means of E_x and E_y.
+struct phi_sums {
+    std::vector<double> tc_r, tc_i, ts_r, ts_i, pc_r, pc_i, ps_r, ps_i;
+    std::vector<double> power, co_max, cross_max;
+    explicit phi_sums(std::size_t n)
+        : tc_r(n), tc_i(n), ts_r(n), ts_i(n), pc_r(n), pc_i(n), ps_r(n), ps_i(n), power(n),
+          co_max(n), cross_max(n)
+    {
+    }
+};
+
+// |k_x E_x + k_y E_y|^2 = kx |E_x|^2 + ky |E_y|^2 + 2 (c_r P - c_i Q), c =
+// k_x conj(k_y), P + j Q = E_x conj(E_y): the squared magnitude of a
+// polarisation's field without its complex product.
+struct power_form {
+    double kx, ky, cr, ci;
+};
+
+power_form power_form_of(polarisation pol, bool co)
+{
+    const time_sign plus = time_sign::plus_jwt;
+    auto field = co ? co_polar : cross_polar;
+    const cplx k0 = field(pol, {1.0, 0.0}, plus), k1 = field(pol, {0.0, 1.0}, plus);
+    const cplx c = k0 * std::conj(k1);
+    return {std::norm(k0), std::norm(k1), c.real(), c.imag()};
+}
+
+// Adds the phi cut at cos c, sin sn of E_theta, E_phi (e^{+jwt} when
+// sign is 1, conjugated when -1) to the sums.
+void add_cut(phi_sums& u, const cplx* e_theta, const cplx* e_phi, std::size_t n, double scale,
+             double sign, double c, double sn, const power_form& co, const power_form& cross)
+{
+    for (std::size_t t = 0; t < n; ++t) {
+        const double tr = e_theta[t].real() * scale, ti = sign * e_theta[t].imag() * scale;
+        const double pr = e_phi[t].real() * scale, pi = sign * e_phi[t].imag() * scale;
+        const double tcr = tr * c, tci = ti * c, tsr = tr * sn, tsi = ti * sn;
+        const double pcr = pr * c, pci = pi * c, psr = pr * sn, psi = pi * sn;
+        const double xr = tcr - psr, xi = tci - psi;  // E_x
+        const double yr = tsr + pcr, yi = tsi + pci;  // E_y
+        const double ax = xr * xr + xi * xi, ay = yr * yr + yi * yi;
+        const double p = xr * yr + xi * yi, q = xi * yr - xr * yi;
+        const double co_power = co.kx * ax + co.ky * ay + 2 * (co.cr * p - co.ci * q);
+        const double cross_power = cross.kx * ax + cross.ky * ay + 2 * (cross.cr * p - cross.ci * q);
+        u.tc_r[t] += tcr;
+        u.tc_i[t] += tci;
+        u.ts_r[t] += tsr;
+        u.ts_i[t] += tsi;
+        u.pc_r[t] += pcr;
+        u.pc_i[t] += pci;
+        u.ps_r[t] += psr;
+        u.ps_i[t] += psi;
+        u.power[t] += ax + ay;
+        u.co_max[t] = co_power > u.co_max[t] ? co_power : u.co_max[t];
+        u.cross_max[t] = cross_power > u.cross_max[t] ? cross_power : u.cross_max[t];
+    }
+}
+
 theta_parts parts_on_theta(const far_field& f, const field_sample& s, polarisation pol)
 {
     const std::size_t nt = f.theta.size(), np = f.phi.size();
-    const double scale = scale_of(s);
+    const double scale = scale_of(f, s);
     const double sign = f.convention == time_sign::plus_jwt ? 1.0 : -1.0;
-    std::vector<double> c(np), sn(np);
+    const time_sign plus = time_sign::plus_jwt;
+    const power_form co = power_form_of(pol, true), cross = power_form_of(pol, false);
+    phi_sums u(nt);
     for (std::size_t p = 0; p < np; ++p) {
-        c[p] = std::cos(f.phi[p] * rad_per_deg);
-        sn[p] = std::sin(f.phi[p] * rad_per_deg);
-    }
-    const bool y = pol == polarisation::y;
-    const double cut_phi[3] = {y ? 90.0 : 0.0, y ? 0.0 : 90.0, 45.0};
-    theta_parts r;
-    for (int k = 0; k < 3; ++k) {
-        r.cuts[k].phi_rad = cut_phi[k] * rad_per_deg;
-        r.cuts[k].weights = phi_weights(f.phi, cut_phi[k]);
+        const double phi = f.phi[p] * rad_per_deg;
+        add_cut(u, &s.e_theta[field_index(f, p, 0)], &s.e_phi[field_index(f, p, 0)], nt, scale,
+                sign, std::cos(phi), std::sin(phi), co, cross);
     }
     const double inv_n = 1.0 / static_cast<double>(np);
+    theta_parts r;
     double co_max = 0;
     for (std::size_t t = 0; t < nt; ++t) {
-        cplx co_sum = 0, a1 = 0, am = 0, b1 = 0, bm = 0;
-        double power = 0, cross = 0;
+        // E_theta's cos and sin parts C and S: a_1 = C - j S, a_-1 = C + j S.
+        const cplx ct(u.tc_r[t] * inv_n, u.tc_i[t] * inv_n), st(u.ts_r[t] * inv_n, u.ts_i[t] * inv_n);
+        const cplx cp(u.pc_r[t] * inv_n, u.pc_i[t] * inv_n), sp(u.ps_r[t] * inv_n, u.ps_i[t] * inv_n);
+        const cplx j(0.0, 1.0);
+        const ludwig3 mean{ct - sp, st + cp};
+        r.co.push_back(co_polar(pol, mean, plus));
+        r.power.push_back(u.power[t] * inv_n);
+        r.bor1_power.push_back(bor1_density(pol, ct - j * st, ct + j * st, cp - j * sp, cp + j * sp));
+        r.cross_peak.push_back(std::sqrt(std::fmax(u.cross_max[t], 0.0)));
+        co_max = std::fmax(co_max, u.co_max[t]);
+    }
+
+    const bool y = pol == polarisation::y;
+    const double cut_phi[3] = {y ? 90.0 : 0.0, y ? 0.0 : 90.0, 45.0};
+    for (int c = 0; c < 3; ++c) {
+        phi_cut& cut = r.cuts[c];
+        cut.phi_rad = cut_phi[c] * rad_per_deg;
+        cut.weights = phi_weights(f.phi, cut_phi[c]);
+        std::vector<cplx> et(nt), ep(nt);
         for (std::size_t p = 0; p < np; ++p) {
-            const std::size_t i = field_index(f, p, t);
-            cplx et = s.e_theta[i] * scale, ep = s.e_phi[i] * scale;
-            if (sign < 0) {
-                et = std::conj(et);
-                ep = std::conj(ep);
+            const double w = cut.weights[p] * scale;
+            if (w == 0.0)
+                continue;
+            for (std::size_t t = 0; t < nt; ++t) {
+                et[t] += w * s.e_theta[field_index(f, p, t)];
+                ep[t] += w * s.e_phi[field_index(f, p, t)];
             }
-            const ludwig3 e{et * c[p] - ep * sn[p], et * sn[p] + ep * c[p]};
-            const cplx co = co_polar(pol, e, time_sign::plus_jwt);
-            co_sum += co;
-            co_max = std::fmax(co_max, std::norm(co));
-            cross = std::fmax(cross, std::norm(cross_polar(pol, e, time_sign::plus_jwt)));
-            power += std::norm(et) + std::norm(ep);
-            const cplx turn(c[p], -sn[p]);  // e^{-j phi}
-            a1 += et * turn;
-            am += et * std::conj(turn);
-            b1 += ep * turn;
-            bm += ep * std::conj(turn);
         }
-        r.co.push_back(co_sum * inv_n);
-        r.power.push_back(power * inv_n);
-        r.bor1_power.push_back(bor1_density(pol, a1 * inv_n, am * inv_n, b1 * inv_n, bm * inv_n));
-        r.cross_peak.push_back(std::sqrt(cross));
-        for (phi_cut& cut : r.cuts) {
-            cplx et = 0, ep = 0;
-            for (std::size_t p = 0; p < np; ++p) {
-                if (cut.weights[p] == 0.0)
-                    continue;
-                const std::size_t i = field_index(f, p, t);
-                et += cut.weights[p] * s.e_theta[i] * scale;
-                ep += cut.weights[p] * s.e_phi[i] * scale;
-            }
-            if (sign < 0) {
-                et = std::conj(et);
-                ep = std::conj(ep);
-            }
-            const ludwig3 e = ludwig3_of(et, ep, cut.phi_rad);
-            cut.co.push_back(co_polar(pol, e, time_sign::plus_jwt));
-            cut.cross.push_back(cross_polar(pol, e, time_sign::plus_jwt));
+        for (std::size_t t = 0; t < nt; ++t) {
+            const cplx a = sign < 0 ? std::conj(et[t]) : et[t];
+            const cplx b = sign < 0 ? std::conj(ep[t]) : ep[t];
+            const ludwig3 e = ludwig3_of(a, b, cut.phi_rad);
+            cut.co.push_back(co_polar(pol, e, plus));
+            cut.cross.push_back(cross_polar(pol, e, plus));
         }
     }
     if (co_max > 0)
@@ -232,16 +293,24 @@ std::vector<cplx> fine_field(const far_field& f, const std::vector<cplx>& v,
     return resampled_values(f.theta, amp, phase, degrees, f.source);
 }
 
-// A magnitude on the grid's theta, on the fine grid.
+// A magnitude on the grid's theta, on the fine grid: its cubic spline,
+// 0 where that swings below.
 std::vector<double> fine_magnitude(const far_field& f, const std::vector<double>& v,
                                    const std::vector<double>& degrees)
 {
-    std::vector<cplx> fine =
-        resampled_values(f.theta, v, std::vector<double>(v.size(), 0.0), degrees, f.source);
-    std::vector<double> out(fine.size());
-    for (std::size_t i = 0; i < fine.size(); ++i)
-        out[i] = std::fmax(fine[i].real(), 0.0);
+    std::vector<double> out;
+    spline_values(f.theta, v, spline_bends(f.theta, v), degrees, out);
+    for (double& x : out)
+        x = std::fmax(x, 0.0);
     return out;
+}
+
+std::vector<double> magnitudes(const std::vector<cplx>& v)
+{
+    std::vector<double> m(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+        m[i] = std::abs(v[i]);
+    return m;
 }
 
 std::vector<double> roots(const std::vector<double>& v)
@@ -307,10 +376,10 @@ feed_fields grid_feed(const far_field& f, std::size_t s, polarisation pol)
     g.co = fine_field(f, r.co, degrees);
     g.power = squares(fine_magnitude(f, roots(r.power), degrees));
     g.cross_peak = fine_magnitude(f, r.cross_peak, degrees);
-    g.e_cross = fine_field(f, r.cuts[0].cross, degrees);
-    g.h_cross = fine_field(f, r.cuts[1].cross, degrees);
-    g.diag_co = fine_field(f, r.cuts[2].co, degrees);
-    g.diag_cross = fine_field(f, r.cuts[2].cross, degrees);
+    g.e_cross = fine_magnitude(f, magnitudes(r.cuts[0].cross), degrees);
+    g.h_cross = fine_magnitude(f, magnitudes(r.cuts[1].cross), degrees);
+    g.diag_co = fine_magnitude(f, magnitudes(r.cuts[2].co), degrees);
+    g.diag_cross = fine_magnitude(f, magnitudes(r.cuts[2].cross), degrees);
     const std::vector<double> bor1_power = squares(fine_magnitude(f, roots(r.bor1_power), degrees));
     const double total = sphere_integral(g.power, feed.theta);
     if (!(total > 0))

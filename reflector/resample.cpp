@@ -237,10 +237,10 @@ pattern_levels levels_of(const feed_fields& feed)
             p.cross_polar.push_back(level_of(std::abs(0.5 * (feed.A[i] - feed.B[i]))));
             continue;
         }
-        p.co_polar.push_back(level_of(std::abs(g.diag_co[i])));
-        p.cross_polar.push_back(level_of(std::abs(g.diag_cross[i])));
-        p.e_cross.push_back(level_of(std::abs(g.e_cross[i])));
-        p.h_cross.push_back(level_of(std::abs(g.h_cross[i])));
+        p.co_polar.push_back(level_of(g.diag_co[i]));
+        p.cross_polar.push_back(level_of(g.diag_cross[i]));
+        p.e_cross.push_back(level_of(g.e_cross[i]));
+        p.h_cross.push_back(level_of(g.h_cross[i]));
     }
     return p;
 }
