@@ -303,3 +303,76 @@ TEST(FullGrid, PolarisationChosenOnTheAxis)
                                     time_sign::plus_jwt, false, chosen, error));
     EXPECT_EQ(chosen, polarisation::x);
 }
+
+// Grids the analysis cannot take: one message naming the grid and what
+// is wrong, never numbers.
+TEST(FullGrid, RefusesWhatIsNoFullGrid)
+{
+    const plane_law a{10, 0.25};
+    const std::vector<double> theta = theta_grid(5.0);
+    const far_field good = bor1_field(theta, nec_sign(a, theta), nec_sign(a, theta), 10.0, 1296);
+    auto with = [&](auto change) {
+        far_field f = good;
+        f.source = "g.txt";
+        change(f);
+        return f;
+    };
+    const double nan = std::nan("");
+    struct {
+        const char* what;
+        far_field field;
+        std::string message;
+    } cases[] = {
+        {"phi gap", with([](far_field& f) { f.phi[3] += 5; }),
+         "g.txt: the grid's phi do not cover 0 to 360 degrees evenly (phi 35 where 30 is "
+         "expected of 36 even steps)"},
+        {"phi short of 360", with([](far_field& f) {
+             for (double& p : f.phi)
+                 p *= 0.5;
+         }),
+         "g.txt: the grid's phi do not cover 0 to 360 degrees evenly (phi 5 where 10 is expected "
+         "of 36 even steps)"},
+        {"too few phi", with([](far_field& f) {
+             f.phi = {0, 90, 180, 270};
+             f.samples[0].e_theta.resize(4 * f.theta.size());
+             f.samples[0].e_phi.resize(4 * f.theta.size());
+         }),
+         "g.txt: the grid has 4 phi; a full grid needs at least 8, every 45 degrees or closer"},
+        {"theta short of 180", with([](far_field& f) { f.theta.back() = 179; }),
+         "g.txt: the grid covers theta 0 to 179 degrees; feedeff needs 0 to 180"},
+        {"theta falling", with([](far_field& f) { f.theta[2] = 1; }),
+         "g.txt: the grid's theta do not rise within 0 to 180 degrees"},
+        {"values missing", with([](far_field& f) { f.samples[0].e_phi.pop_back(); }),
+         "g.txt: the field holds 1332 and 1331 values for a grid of 1332 points"},
+        {"not a number", with([&](far_field& f) { f.samples[0].e_theta[40] = {nan, 0}; }),
+         "g.txt: a field value is out of range"},
+        {"infinite", with([&](far_field& f) { f.samples[0].e_phi[7] = {0, HUGE_VAL}; }),
+         "g.txt: a field value is out of range"},
+        {"no field", with([](far_field& f) {
+             for (cplx& v : f.samples[0].e_theta)
+                 v = 0;
+             for (cplx& v : f.samples[0].e_phi)
+                 v = 0;
+         }),
+         "g.txt: the field is zero everywhere"},
+        {"no sample", with([](far_field& f) { f.samples.clear(); }),
+         "g.txt: there is no field sample 1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            grid_feed(c.field, 0, polarisation::x);
+            ADD_FAILURE() << c.what << ": no refusal";
+        } catch (const feed_error& e) {
+            EXPECT_EQ(e.what(), c.message) << c.what;
+        }
+    }
+    // Huge but finite values are scaled, not overflowed.
+    far_field huge = good;
+    for (cplx& v : huge.samples[0].e_theta)
+        v *= 1e300;
+    for (cplx& v : huge.samples[0].e_phi)
+        v *= 1e300;
+    efficiency_row big = efficiency_at(grid_feed(huge, 0, polarisation::x), 60, {});
+    efficiency_row plain = efficiency_at(grid_feed(good, 0, polarisation::x), 60, {});
+    EXPECT_NEAR(big.aperture, plain.aperture, 1e-12);
+}
