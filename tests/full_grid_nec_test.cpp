@@ -266,14 +266,16 @@ TEST(FullGridNec, BundledModelsAgainstTheirOwnIntegration)
         EXPECT_EQ(g.out.find("Error"), std::string::npos) << g.out;
 
         // The two cuts of the same output, as feedeff --nec2 takes them.
+        const std::vector<double> fd = {0.357, 0.3, 0.4, 0.48, 0.54};
         cut_request request;
         feed_analysis two = analyse_feed(nec_file_cut_pair(dir + "/sphere.out", request), {},
-                                         {0.357}, false);
-        feed_analysis full = analyse_field(field, 0, polarisation::x, {}, {0.357}, false);
+                                         fd, false);
+        feed_analysis full = analyse_field(field, 0, polarisation::x, {}, fd, false);
+        std::cout << m.model << ", BOR1 content " << 100 * *full.rows[0].bor1 << " %\n";
+        for (std::size_t i = 0; i < fd.size(); ++i)
+            std::cout << "  f/D " << fd[i] << ": full grid " << 100 * full.rows[i].aperture
+                      << " %, two cuts " << 100 * two.rows[i].aperture << " %\n";
         const double gain = 100 * (full.rows[0].aperture - two.rows[0].aperture);
-        std::cout << m.model << " at f/D 0.357: full grid " << 100 * full.rows[0].aperture
-                  << " %, two cuts " << 100 * two.rows[0].aperture << " %, BOR1 content "
-                  << 100 * *full.rows[0].bor1 << " %\n";
         EXPECT_GT(gain, m.gain_low);
         EXPECT_LT(gain, m.gain_high);
     }
