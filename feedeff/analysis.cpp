@@ -29,7 +29,10 @@ std::vector<double> row_half_angles(const std::vector<double>& f_over_d)
 feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
                            const std::vector<double>& f_over_d, bool sweep)
 {
-    return analyse_fields(resample_feed(cuts.e_plane, cuts.h_plane), dish, f_over_d, sweep);
+    feed_analysis a = analyse_fields(resample_feed(cuts.e_plane, cuts.h_plane), dish, f_over_d, sweep);
+    a.e_db_negative = cuts.e_db_negative;
+    a.h_db_negative = cuts.h_db_negative;
+    return a;
 }
 
 feed_analysis analyse_field(const far_field& f, std::size_t s, polarisation asked,
@@ -62,6 +65,13 @@ feed_analysis analyse_fields(const feed_fields& fields, const dish_setup& dish,
     for (double angle : row_half_angles(f_over_d))
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
     a.best = best_row(a.rows);
+    a.imposed_position = dish.shift.has_value();
+    a.best_centre = a.rows[a.best].phase_center;
+    if (a.imposed_position) {
+        dish_setup free = dish;
+        free.shift.reset();
+        a.best_centre = efficiency_at(a.fields, a.rows[a.best].half_angle, free).phase_center;
+    }
     if (!sweep)
         return a;
     const efficiency_row& best = a.rows[a.best];

@@ -19,6 +19,10 @@ struct feed_analysis {
     bool full_grid = false;            // the whole sphere, not two cuts
     std::optional<polarisation> pol;   // the one taken, where the input gives a choice
     bool pol_auto = false;             // taken by --pol auto
+    bool imposed_position = false;  // the rows are at dish.shift
+    double best_centre = 0.0;       // the best row's half-angle's own best phase centre
+    bool e_db_negative = false;     // as the cuts were read
+    bool h_db_negative = false;
 };
 
 // The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees

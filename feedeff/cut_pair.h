@@ -6,10 +6,13 @@
 #include "farfield/plane_cut.h"
 #include "farfield/cuts.h"
 #include "farfield/nec_output.h"
+#include "farfield/read_cut.h"
 
 struct cut_pair {
     plane_cut e_plane;
     plane_cut h_plane;
+    bool e_db_negative = false;  // the file's dB were negative below the maximum
+    bool h_db_negative = false;
 };
 
 // The two cuts nec2cuts would write from a NEC-2 output, read back as
@@ -24,5 +27,6 @@ cut_pair cuts_of(const nec_output& nec, const std::string& nec_name, const cut_r
 // The same from the named file.
 cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request);
 
-// The two pattern files.
-cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase);
+// The two pattern files, their dB taken by sign.
+cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase,
+                       db_sign sign);

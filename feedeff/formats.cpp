@@ -3,7 +3,9 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "feedeff/best_text.h"
 #include "feedeff/columns.h"
+#include "feedeff/db_sign_option.h"
 
 namespace {
 
@@ -14,16 +16,16 @@ std::string padded(const std::string& text, int width)
                : text;
 }
 
-std::string best_line(const efficiency_row& r)
+std::string best_line(const feed_analysis& a)
 {
+    const efficiency_row& r = a.rows[a.best];
     std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +
                        table_value(column_named("half_angle"), r) +
                        " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
-    return line + ", phase centre " + table_value(column_named("phase_center"), r) +
-           " wavelengths\n";
+    return line + ", " + best_position_text(a) + "\n";
 }
 
 // The number the CSV shows, for JSON: the same digits.
@@ -50,6 +52,16 @@ nlohmann::ordered_json optional_json(const std::optional<double>& v)
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
 }
 
+const char* db_sign_name(db_sign sign)
+{
+    switch (sign) {
+    case db_sign::positive: return "positive";
+    case db_sign::negative: return "negative";
+    case db_sign::automatic: break;
+    }
+    return "auto";
+}
+
 nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
@@ -57,6 +69,9 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["e_file"] = opts.e_path;
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
+        in["db_sign"] = db_sign_name(opts.db);
+        in["e_db_negative"] = a.e_db_negative;
+        in["h_db_negative"] = a.h_db_negative;
     } else {
         in["nec2"] = opts.nec_path;
         in["pol"] = polarisation_name(a.pol.value_or(opts.request.pol));
@@ -125,7 +140,7 @@ std::string table_text(const feed_analysis& a)
                 line += "  " + padded(table_value(c, r), c.width);
         text += line.substr(2) + "\n";
     }
-    return text + best_line(a.rows[a.best]);
+    return text + best_line(a);
 }
 
 std::string csv_text(const feed_analysis& a)
@@ -152,6 +167,9 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a)
         rows.push_back(json_row(r));
     doc["rows"] = rows;
     doc["best"] = json_row(a.rows[a.best]);
+    efficiency_row centred = a.rows[a.best];
+    centred.phase_center = a.best_centre;
+    doc["best_phase_center"] = json_value(column_named("phase_center"), centred);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
@@ -162,5 +180,6 @@ std::string output_text(const feedeff_options& opts, const feed_analysis& a)
     case output_format::json: return json_text(opts, a);
     case output_format::table: break;
     }
-    return table_text(a);
+    return db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative, opts.db) +
+           table_text(a);
 }

@@ -36,7 +36,7 @@ static int run(const feedeff_options& opts)
     bool plot = !opts.plot_path.empty();
     feed_analysis a =
         opts.nec_path.empty()
-            ? analyse_feed(file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase), opts.dish,
+            ? analyse_feed(file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase, opts.db), opts.dish,
                            opts.f_over_d, plot)
             : analyse_nec_file(opts.nec_path, opts.request, opts.dish, opts.f_over_d, plot);
     std::string text = output_text(opts, a);

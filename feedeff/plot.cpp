@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "feedeff/best_text.h"
 #include "feedeff/columns.h"
 #include "feedeff/formats.h"
+#include "feedeff/title_text.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -256,12 +258,36 @@ const char* const prolog =
     "%%Pages: 1\n"
     "%%EndComments\n"
     "/m {moveto} bind def /l {lineto} bind def /s {stroke} bind def\n"
-    "/F {/Helvetica findfont exch scalefont setfont} bind def\n"
+    "/Helvetica findfont dup length dict begin\n"
+    "{1 index /FID ne {def} {pop pop} ifelse} forall\n"
+    "/Encoding ISOLatin1Encoding 256 array copy\n"
+    "dup 39 /quotesingle put dup 45 /hyphen put dup 96 /grave put def currentdict end\n"
+    "/Helvetica-Latin1 exch definefont pop\n"
+    "/F {/Helvetica-Latin1 findfont exch scalefont setfont} bind def\n"
+    "/cts {/sz exch def /runs exch def\n"
+    " 0 0 2 runs length 2 sub {/i exch def runs i get findfont sz scalefont setfont\n"
+    " runs i 1 add get stringwidth pop add} for 2 div neg 0 rmoveto\n"
+    " 0 2 runs length 2 sub {/i exch def runs i get findfont sz scalefont setfont\n"
+    " runs i 1 add get show} for} bind def\n"
     "/ct {dup stringwidth pop 2 div neg 0 rmoveto show} bind def\n"
     "/rt {dup stringwidth pop neg 0 rmoveto show} bind def\n"
     "1 setlinecap 1 setlinejoin\n";
 
 }  // namespace
+
+// One font: as every other text line. Greek in it: runs of the Latin-1
+// and the Symbol font, centred together.
+static std::string title_line(const std::string& title)
+{
+    const std::vector<title_run> runs = title_runs(title);
+    if (runs.empty() || (runs.size() == 1 && !runs[0].symbol))
+        return "0 setgray 14 F 297.5 808 m " + ps_literal(runs.empty() ? "" : runs[0].bytes) +
+               " ct";
+    std::string line = "0 setgray 297.5 808 m [";
+    for (const title_run& r : runs)
+        line += (r.symbol ? " /Symbol " : " /Helvetica-Latin1 ") + ps_literal(r.bytes);
+    return line + "] 14 cts";
+}
 
 std::string ps_literal(const std::string& text)
 {
@@ -286,14 +312,14 @@ std::string plot_text(const feed_analysis& a, const std::string& title)
 {
     page p;
     p.text = prolog;
-    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title) + " ct");
+    p.line(title_line(title));
     const efficiency_row& best = a.rows[a.best];
     std::string summary = "Best: f/D " + fixed_text(best.f_over_d, 4) + ", half-angle " +
                           fixed_text(best.half_angle, 2) + " degrees, aperture efficiency " +
                           fixed_text(100.0 * best.aperture, 2) + " %";
     if (best.gain_dbi)
         summary += ", gain " + fixed_text(*best.gain_dbi, 2) + " dBi";
-    summary += ", phase centre " + fixed_text(best.phase_center, 3) + " wavelengths";
+    summary += ", " + best_position_text(a);
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
     const std::string input = input_summary(a);
     if (!input.empty())
