@@ -44,12 +44,6 @@ bool axis_field(const nec_output& nec, const cut_request& request, ludwig3& axis
 bool make_cuts(const nec_output& nec, const cut_request& request, feed_cuts& cuts,
                std::string& error);
 
-// The phi = 0 and 90 cuts of the chosen frequency as the two-cut form
-// of the far-field type, named source. False, with a message in error,
-// when the table cannot give two sound cuts on the same theta.
-bool two_cut_field(const nec_output& nec, const cut_request& request, const std::string& source,
-                   far_field& field, std::string& error);
-
 // The phase brought within -180..180 degrees.
 double wrapped_phase(double degrees);
 

@@ -21,8 +21,9 @@ struct cut_pair {
 cut_pair nec_cut_pair(std::istream& nec_text, const std::string& nec_name,
                       const cut_request& request);
 
-// The same from an output read.
-cut_pair cuts_of(const nec_output& nec, const std::string& nec_name, const cut_request& request);
+// The same from the output read.
+cut_pair nec_output_cut_pair(const nec_output& nec, const std::string& nec_name,
+                             const cut_request& request);
 
 // The same from the named file.
 cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request);

@@ -65,7 +65,7 @@ const char* db_sign_name(db_sign sign)
 nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
-    if (opts.nec_path.empty()) {
+    if (opts.nec_path.empty() && opts.field_path.empty()) {
         in["e_file"] = opts.e_path;
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
@@ -73,7 +73,10 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["e_db_negative"] = a.e_db_negative;
         in["h_db_negative"] = a.h_db_negative;
     } else {
-        in["nec2"] = opts.nec_path;
+        if (opts.field_path.empty())
+            in["nec2"] = opts.nec_path;
+        else
+            in["file"] = opts.field_path;
         in["pol"] = polarisation_name(a.pol.value_or(opts.request.pol));
         in["freq_mhz"] = opts.request.freq_given ? nlohmann::ordered_json(opts.request.freq_mhz)
                                                  : nlohmann::ordered_json(nullptr);
@@ -84,7 +87,7 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
     in["fd"] = opts.f_over_d.empty() ? nlohmann::ordered_json(nullptr)
                                      : nlohmann::ordered_json(opts.f_over_d);
     if (a.pol) {
-        in["input"] = input_kind_name(a.kind);
+        in["input"] = field_kind_text(a.kind);
         in["full_grid"] = a.full_grid;
         in["pol_auto"] = a.pol_auto;
         in["bor1"] = json_value(column_named("bor1"), a.rows[a.best]);
@@ -94,7 +97,7 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
 
 }  // namespace
 
-const char* input_kind_name(field_kind kind)
+const char* field_kind_text(field_kind kind)
 {
     switch (kind) {
     case field_kind::nec2: return "NEC-2 output";
@@ -110,7 +113,7 @@ std::string input_summary(const feed_analysis& a)
 {
     if (!a.pol)
         return "";
-    std::string text = std::string(input_kind_name(a.kind)) +
+    std::string text = std::string(field_kind_text(a.kind)) +
                        (a.full_grid ? ", full grid" : ", two cuts") + ", polarisation " +
                        polarisation_name(*a.pol);
     if (a.pol_auto)

@@ -6,7 +6,7 @@
 #include "feedeff/options.h"
 
 // "NEC-2 output" and the like, of the input kind.
-const char* input_kind_name(field_kind kind);
+const char* field_kind_text(field_kind kind);
 
 // A line naming the input kind, the polarisation taken and the BOR1
 // content; "" for pattern files, which have none of these.

@@ -123,31 +123,22 @@ struct phi_cut {
 };
 
 // Everything worked out on the grid's own theta, e^{+jwt}.
+// The |m| = 1 part of the field is two BOR1 feeds, one along x (E_theta
+// = ax cos phi, E_phi = -bx sin phi) and one along y (E_theta = ay sin phi,
+// E_phi = by cos phi); the rest is the power outside them.
 struct theta_parts {
-    std::vector<cplx> co;
-    std::vector<double> power, bor1_power, cross_peak;
+    std::vector<cplx> ax, bx, ay, by;
+    std::vector<double> power, rest, cross_peak;
     phi_cut cuts[3];  // E-plane, H-plane, 45 degrees
 };
-
-// The power density of the BOR1 part of pol from the phi harmonics m = 1
-// and m = -1 of E_theta (a) and E_phi (b), e^{+jwt}: x is E_theta's cos and
-// E_phi's sin part, y the others, right-hand circular m = -1, left-hand m = 1.
-double bor1_density(polarisation pol, cplx a1, cplx am, cplx b1, cplx bm)
-{
-    switch (pol) {
-    case polarisation::y: return 0.5 * (std::norm(a1 - am) + std::norm(b1 + bm));
-    case polarisation::rhcp: return std::norm(am) + std::norm(bm);
-    case polarisation::lhcp: return std::norm(a1) + std::norm(b1);
-    default: return 0.5 * (std::norm(a1 + am) + std::norm(b1 - bm));
-    }
-}
 
 // Levels relative to the largest co-polar field of the grid.
 void normalised(theta_parts& r, double k)
 {
-    for (cplx& v : r.co)
-        v *= k;
-    for (std::vector<double>* power : {&r.power, &r.bor1_power})
+    for (std::vector<cplx>* part : {&r.ax, &r.bx, &r.ay, &r.by})
+        for (cplx& v : *part)
+            v *= k;
+    for (std::vector<double>* power : {&r.power, &r.rest})
         for (double& v : *power)
             v *= k * k;
     for (double& v : r.cross_peak)
@@ -237,14 +228,18 @@ theta_parts parts_on_theta(const far_field& f, const field_sample& s, polarisati
     theta_parts r;
     double co_max = 0;
     for (std::size_t t = 0; t < nt; ++t) {
-        // E_theta's cos and sin parts C and S: a_1 = C - j S, a_-1 = C + j S.
+        // E_theta's and E_phi's mean products with cos phi and sin phi
+        // are half the BOR1 feeds' fields.
         const cplx ct(u.tc_r[t] * inv_n, u.tc_i[t] * inv_n), st(u.ts_r[t] * inv_n, u.ts_i[t] * inv_n);
         const cplx cp(u.pc_r[t] * inv_n, u.pc_i[t] * inv_n), sp(u.ps_r[t] * inv_n, u.ps_i[t] * inv_n);
-        const cplx j(0.0, 1.0);
-        const ludwig3 mean{ct - sp, st + cp};
-        r.co.push_back(co_polar(pol, mean, plus));
-        r.power.push_back(u.power[t] * inv_n);
-        r.bor1_power.push_back(bor1_density(pol, ct - j * st, ct + j * st, cp - j * sp, cp + j * sp));
+        r.ax.push_back(2.0 * ct);
+        r.bx.push_back(-2.0 * sp);
+        r.ay.push_back(2.0 * st);
+        r.by.push_back(2.0 * cp);
+        const double power = u.power[t] * inv_n;
+        const double bor1 = 2 * (std::norm(ct) + std::norm(sp) + std::norm(st) + std::norm(cp));
+        r.power.push_back(power);
+        r.rest.push_back(std::fmax(power - bor1, 0.0));
         r.cross_peak.push_back(std::sqrt(std::fmax(u.cross_max[t], 0.0)));
         co_max = std::fmax(co_max, u.co_max[t]);
     }
@@ -367,20 +362,54 @@ feed_fields grid_feed(const far_field& f, std::size_t s, polarisation pol)
     const theta_parts r = parts_on_theta(f, sample, pol);
     const std::vector<double> degrees = fine_degrees();
 
+    // The BOR1 feeds resampled as two cuts are, so that a BOR1 grid gives
+    // what its cuts give; the rest resampled on its own.
+    const std::vector<cplx> ax = fine_field(f, r.ax, degrees), bx = fine_field(f, r.bx, degrees);
+    const std::vector<cplx> ay = fine_field(f, r.ay, degrees), by = fine_field(f, r.by, degrees);
+    const std::vector<double> rest = squares(fine_magnitude(f, roots(r.rest), degrees));
+    const std::size_t n = degrees.size();
+    const time_sign talveros = time_sign::minus_jwt;
     feed_fields feed;
-    for (int i = 0; i <= fine_steps; ++i)
-        feed.theta.push_back(full_pi * i / fine_steps);
+    grid_parts& g = feed.grid;
+    std::vector<double> bor1_power(n), xp(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        feed.theta.push_back(full_pi * static_cast<double>(i) / fine_steps);
+        const ludwig3 mean{0.5 * (ax[i] + bx[i]), 0.5 * (ay[i] + by[i])};
+        g.co.push_back(co_polar(pol, mean, talveros));
+        const double x = 0.5 * (std::norm(ax[i]) + std::norm(bx[i]));
+        const double y = 0.5 * (std::norm(ay[i]) + std::norm(by[i]));
+        g.power.push_back(x + y + rest[i]);
+        // Right hand as radiated is the e^{-j phi} harmonic of e^{+jwt}
+        // data, (ax + j ay) / 2 of E_theta and (by - j bx) / 2 of E_phi;
+        // these are the conjugates. Left hand the other.
+        const cplx j(0.0, pol == polarisation::rhcp ? -1.0 : 1.0);
+        const double circular =
+            std::norm(0.5 * (ax[i] + j * ay[i])) + std::norm(0.5 * (by[i] - j * bx[i]));
+        switch (pol) {
+        case polarisation::x: bor1_power[i] = x; xp[i] = std::abs(0.5 * (ax[i] - bx[i])); break;
+        case polarisation::y: bor1_power[i] = y; xp[i] = std::abs(0.5 * (ay[i] - by[i])); break;
+        default: bor1_power[i] = circular; break;
+        }
+    }
+    // The cross-polar peak as the BOR1 feed's, 45 degrees off its planes,
+    // and the excess of the grid's own over it.
+    std::vector<double> excess(r.cross_peak.size());
+    for (std::size_t t = 0; t < excess.size(); ++t) {
+        const cplx bor1_xp = pol == polarisation::x   ? 0.5 * (r.ax[t] - r.bx[t])
+                             : pol == polarisation::y ? 0.5 * (r.ay[t] - r.by[t])
+                                                      : 0.0;
+        excess[t] = std::fmax(r.cross_peak[t] - std::abs(bor1_xp), 0.0);
+    }
+    const std::vector<double> fine_excess = fine_magnitude(f, excess, degrees);
+    for (std::size_t i = 0; i < n; ++i)
+        g.cross_peak.push_back(xp[i] + fine_excess[i]);
+
     feed.A = fine_field(f, r.cuts[0].co, degrees);
     feed.B = fine_field(f, r.cuts[1].co, degrees);
-    grid_parts& g = feed.grid;
-    g.co = fine_field(f, r.co, degrees);
-    g.power = squares(fine_magnitude(f, roots(r.power), degrees));
-    g.cross_peak = fine_magnitude(f, r.cross_peak, degrees);
     g.e_cross = fine_magnitude(f, magnitudes(r.cuts[0].cross), degrees);
     g.h_cross = fine_magnitude(f, magnitudes(r.cuts[1].cross), degrees);
     g.diag_co = fine_magnitude(f, magnitudes(r.cuts[2].co), degrees);
     g.diag_cross = fine_magnitude(f, magnitudes(r.cuts[2].cross), degrees);
-    const std::vector<double> bor1_power = squares(fine_magnitude(f, roots(r.bor1_power), degrees));
     const double total = sphere_integral(g.power, feed.theta);
     if (!(total > 0))
         refuse(f, "the field is zero everywhere");
