@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "feedeff/analysis.h"
-#include "feedeff/plot.h"
 #include "feedeff_support.h"
 
 namespace {
@@ -94,25 +92,6 @@ sphere table_of(const std::string& out)
     return s;
 }
 
-far_field field_of(const sphere& s)
-{
-    far_field f;
-    f.kind = field_kind::nec2;
-    f.source = "sphere.out";
-    f.theta = s.theta;
-    f.phi = s.phi;
-    field_sample sample;
-    sample.freq_mhz = 1296;
-    for (double p : s.phi)
-        for (double t : s.theta) {
-            const auto& v = s.at.at({static_cast<int>(p), static_cast<int>(t)});
-            sample.e_theta.push_back(v.first);
-            sample.e_phi.push_back(v.second);
-        }
-    f.samples.push_back(sample);
-    return f;
-}
-
 // Simpson's rule on the 1-degree samples 0..n (the three-eighths rule
 // closing an odd count).
 double simpson(const std::vector<double>& v, int n)
@@ -140,6 +119,16 @@ cplx simpson(const std::vector<cplx>& v, int n)
 struct reference_row {
     double spillover, taper, polarization, phase, aperture, centre;
 };
+
+std::vector<std::string> split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep))
+        parts.push_back(part);
+    return parts;
+}
 
 // CO and the mean power over phi of the x-polarised feed on the sphere.
 void x_parts(const sphere& s, std::vector<cplx>& co, std::vector<double>& power)
@@ -218,80 +207,81 @@ TEST(FullGridNec, BundledModelsAgainstTheirOwnIntegration)
     ASSERT_NE(program_on_path("nec2c"), "") << "nec2c (Debian package nec2c) is needed";
     struct {
         const char* model;
-        double bor1_low, bor1_high;  // the BOR1 content
+        const char* bor1;            // the BOR1 content as the table shows it
         double gain_low, gain_high;  // full grid less two cuts at f/D 0.357, points
-    } models[] = {{"dipole-disc", 0.995, 0.9995, 0.3, 1.5},
-                  {"dipole-reflector", 0.995, 0.9995, 0.5, 2.5}};
+    } models[] = {{"dipole-disc", "99.91", 0.3, 1.5}, {"dipole-reflector", "99.88", 0.5, 2.5}};
     for (const auto& m : models) {
         SCOPED_TRACE(m.model);
         const std::string dir = make_scratch_dir();
         const sphere s = table_of(read_file(full_sphere_output(m.model, dir)));
-        const far_field field = field_of(s);
-        feed_analysis a = analyse_field(field, 0, polarisation::automatic, {}, {}, false);
-        ASSERT_EQ(a.pol, polarisation::x);
-        ASSERT_TRUE(a.full_grid);
-        ASSERT_EQ(a.rows.size(), 15u);
         std::vector<cplx> co;
         std::vector<double> power;
         x_parts(s, co, power);
-        for (const efficiency_row& row : a.rows) {
-            const int half = static_cast<int>(std::lround(row.half_angle));
+
+        run_result r = run_feedeff({"--format", "csv", "sphere.out"}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> lines = split(r.out, '\n');
+        ASSERT_EQ(lines.size(), 16u);
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            std::vector<std::string> f = split(lines[i], ',');
+            ASSERT_EQ(f.size(), 14u);
+            const int half = std::stoi(f[0]);
             SCOPED_TRACE(half);
             const reference_row want = reference(co, power, half);
-            EXPECT_NEAR(row.spillover, want.spillover, 1e-4);
-            EXPECT_NEAR(row.taper, want.taper, 1e-4);
-            EXPECT_NEAR(row.polarization, want.polarization, 1e-4);
-            EXPECT_NEAR(row.phase, want.phase, 1e-4);
-            EXPECT_NEAR(row.aperture, want.aperture, 1e-4);
-            EXPECT_NEAR(row.phase_center, want.centre, 0.001);
-            EXPECT_NEAR(row.spillover * row.taper * row.polarization * row.phase * row.blockage,
-                        row.aperture, 1e-12);
+            EXPECT_NEAR(std::stod(f[4]), want.spillover, 1e-4);
+            EXPECT_NEAR(std::stod(f[5]), want.taper, 1e-4);
+            EXPECT_NEAR(std::stod(f[6]), want.polarization, 1e-4);
+            EXPECT_NEAR(std::stod(f[7]), want.phase, 1e-4);
+            EXPECT_NEAR(std::stod(f[9]), want.aperture, 1e-4);
+            EXPECT_NEAR(std::stod(f[11]), want.centre, 0.001);
+            EXPECT_NEAR(100 * std::stod(f[13]), std::stod(m.bor1), 0.005);
         }
-        ASSERT_TRUE(a.rows[0].bor1.has_value());
-        EXPECT_GT(*a.rows[0].bor1, m.bor1_low);
-        EXPECT_LT(*a.rows[0].bor1, m.bor1_high);
 
-        // The plot: six pattern curves from the grid, the input in the heading.
-        feed_analysis swept = analyse_field(field, 0, polarisation::automatic, {}, {}, true);
-        write_file(dir + "/grid.eps", plot_text(swept, m.model));
+        // The table and the plot name the input and its BOR1 content; the
+        // plot's patterns are the grid's six cuts.
+        const std::string heading = std::string("NEC-2 output, full grid, polarisation x (--pol "
+                                                "auto: the strongest co-polar field on the axis), "
+                                                "BOR1 content ") + m.bor1 + " %";
+        run_result t = run_feedeff({"--nec2", "sphere.out", "--plot", "grid.eps"}, dir);
+        ASSERT_EQ(t.status, 0) << t.err;
+        EXPECT_EQ(t.out.substr(0, t.out.find('\n')), heading);
         const std::string eps = read_file(dir + "/grid.eps");
-        for (const char* label : {"(E-plane co-polar) show", "(H-plane co-polar) show",
-                                  "(45-degree plane co-polar) show", "(E-plane cross-polar) show",
-                                  "(H-plane cross-polar) show", "(45-degree plane cross-polar) show",
-                                  "(NEC-2 output, full grid, polarisation x \\(--pol auto: the "
-                                  "strongest co-polar field on the axis\\), BOR1 content 99."})
+        std::string ps_heading = heading;
+        ps_heading.replace(ps_heading.find('('), 1, "\\(");
+        ps_heading.replace(ps_heading.find(')'), 1, "\\)");
+        for (const std::string& label :
+             {std::string("(E-plane co-polar) show"), std::string("(H-plane co-polar) show"),
+              std::string("(45-degree plane co-polar) show"), std::string("(E-plane cross-polar) show"),
+              std::string("(H-plane cross-polar) show"),
+              std::string("(45-degree plane cross-polar) show"), "(" + ps_heading + ") ct"})
             EXPECT_NE(eps.find(label), std::string::npos) << label;
         run_result g = render("grid.eps", dir);
         EXPECT_EQ(g.status, 0) << g.out << g.err;
         EXPECT_EQ(g.out.find("Error"), std::string::npos) << g.out;
 
-        // The two cuts of the same output, as feedeff --nec2 takes them.
-        const std::vector<double> fd = {0.357, 0.3, 0.4, 0.48, 0.54};
-        cut_request request;
-        feed_analysis two = analyse_feed(nec_file_cut_pair(dir + "/sphere.out", request), {},
-                                         fd, false);
-        feed_analysis full = analyse_field(field, 0, polarisation::x, {}, fd, false);
-        std::cout << m.model << ", BOR1 content " << 100 * *full.rows[0].bor1 << " %\n";
-        for (std::size_t i = 0; i < fd.size(); ++i)
-            std::cout << "  f/D " << fd[i] << ": full grid " << 100 * full.rows[i].aperture
-                      << " %, two cuts " << 100 * two.rows[i].aperture << " %\n";
-        const double gain = 100 * (full.rows[0].aperture - two.rows[0].aperture);
+        // The two cuts of the same output, through nec2cuts' files.
+        const std::vector<std::string> fd = {"--format", "csv", "--fd", "0.357,0.3,0.4,0.48,0.54"};
+        std::vector<std::string> full_args = fd, two_args = fd;
+        full_args.push_back("sphere.out");
+        two_args.insert(two_args.end(), {"--nec2-phase", "E.txt", "H.txt"});
+        ASSERT_EQ(run_program(NEC2CUTS_BIN, {"sphere.out", "E.txt", "H.txt"}, "", dir).status, 0);
+        std::vector<std::string> full = split(run_feedeff(full_args, dir).out, '\n');
+        std::vector<std::string> two = split(run_feedeff(two_args, dir).out, '\n');
+        ASSERT_EQ(full.size(), 6u);
+        ASSERT_EQ(two.size(), 6u);
+        std::cout << m.model << ": aperture efficiency of the full grid and of two cuts\n";
+        for (std::size_t i = 1; i < full.size(); ++i) {
+            std::vector<std::string> a = split(full[i], ','), b = split(two[i], ',');
+            std::cout << "  f/D " << a[1] << ": " << a[9] << " and " << b[9] << "\n";
+        }
+        const double gain =
+            100 * (std::stod(split(full[1], ',')[9]) - std::stod(split(two[1], ',')[9]));
         EXPECT_GT(gain, m.gain_low);
         EXPECT_LT(gain, m.gain_high);
     }
 }
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, sep))
-        parts.push_back(part);
-    return parts;
-}
 
 // Two crossed dipoles fed in quadrature, x - j y: right-hand circular as
 // radiated, two cuts.
