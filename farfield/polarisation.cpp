@@ -7,6 +7,7 @@
 namespace {
 
 constexpr double half_root = 0.70710678118654752440;  // 1 / sqrt 2
+constexpr double far_below_db = 200;  // further down is rounding, told as "far"
 
 // +1 for right-hand on e^{+jwt} data and left-hand on e^{-jwt} data.
 double hand(polarisation pol, time_sign sign)
@@ -101,7 +102,8 @@ bool choose_polarisation(polarisation asked, const ludwig3& axis, time_sign sign
         const std::string name = polarisation_name(asked);
         const std::string fits = polarisation_name(best);
         error = "--pol " + name + ": the feed's co-polar field in " + name + " on the axis is ";
-        error += field > 0 ? fixed_text(20 * std::log10(best_field / field), 1) + " dB" : "far";
+        const double db = field > 0 ? 20 * std::log10(best_field / field) : HUGE_VAL;
+        error += db < far_below_db ? fixed_text(db, 1) + " dB" : "far";
         error += " below its field in " + fits + "; --pol " + fits + " fits this feed";
         return false;
     }

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "farfield/bor1.h"
+#include "feedeff_support.h"
 #include "reflector/efficiency.h"
 #include "reflector/full_grid.h"
 
@@ -375,4 +378,86 @@ TEST(FullGrid, RefusesWhatIsNoFullGrid)
     efficiency_row big = efficiency_at(grid_feed(huge, 0, polarisation::x), 60, {});
     efficiency_row plain = efficiency_at(grid_feed(good, 0, polarisation::x), 60, {});
     EXPECT_NEAR(big.aperture, plain.aperture, 1e-12);
+}
+
+namespace {
+
+std::vector<std::string> csv_fields(const std::string& line)
+{
+    std::vector<std::string> f;
+    std::string part;
+    std::istringstream in(line);
+    while (std::getline(in, part, ','))
+        f.push_back(part);
+    if (!line.empty() && line.back() == ',')
+        f.push_back("");
+    return f;
+}
+
+// The feed of ThirdOrderModeAgainstItsClosedForms turned by 90 degrees
+// and fed as right-hand circular, or as it is: lines of a plain grid.
+std::string m3_grid(bool circular)
+{
+    const double n = 4, c = 0.3;
+    std::ostringstream out;
+    out.precision(17);
+    out << "# theta phi |E_theta| phase |E_phi| phase\n";
+    for (int p = 0; p < 360; p += 10)
+        for (int t = 0; t <= 180; t += 2) {
+            double th = t * rad, phi = p * rad;
+            auto field = [&](double f) {
+                double A = std::pow(std::cos(th / 2), n), C = c * std::sin(th) * A;
+                return std::pair<double, double>{A * std::cos(f) + C * std::cos(3 * f),
+                                                 -A * std::sin(f) - C * std::sin(3 * f)};
+            };
+            auto x = field(phi);
+            cplx et = x.first, ep = x.second;
+            if (circular) {  // x - j y, y the x feed turned by 90 degrees
+                auto y = field(phi - pi / 2);
+                et = std::sqrt(0.5) * (et - cplx(0, 1) * y.first);
+                ep = std::sqrt(0.5) * (ep - cplx(0, 1) * y.second);
+            }
+            out << t << ' ' << p << ' ' << std::abs(et) << ' ' << std::arg(et) / rad << ' '
+                << std::abs(ep) << ' ' << std::arg(ep) / rad << '\n';
+        }
+    return out.str();
+}
+
+}  // namespace
+
+// The third-order feed as a plain grid through feedeff: its e_pol and BOR1
+// content those of the closed forms; the circular one taken as right hand
+// with the same figures, its left hand refused.
+TEST(FullGridRun, PlainGridsOfAThirdOrderFeed)
+{
+    const double n = 4, c = 0.3;
+    const std::string dir = make_scratch_dir();
+    write_file(dir + "/m3.txt", m3_grid(false));
+    write_file(dir + "/m3cp.txt", m3_grid(true));
+    const double whole = power_integral(n, pi) + c * c * m3_power_integral(n, pi);
+    for (const char* file : {"m3.txt", "m3cp.txt"}) {
+        SCOPED_TRACE(file);
+        run_result r = run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", file}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::istringstream lines(r.out);
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line)) {
+            std::vector<std::string> f = csv_fields(line);
+            ASSERT_EQ(f.size(), 14u) << line;
+            const double t0 = std::stod(f[0]) * rad;
+            const double in_a = power_integral(n, t0), in_c = c * c * m3_power_integral(n, t0);
+            EXPECT_NEAR(std::stod(f[6]), in_a / (in_a + in_c), 2e-6) << line;
+            EXPECT_NEAR(std::stod(f[13]), power_integral(n, pi) / whole, 2e-6) << line;
+        }
+        run_result t = run_feedeff({"--fd", "0.4", file}, dir);
+        EXPECT_EQ(t.out.substr(0, t.out.find(" (")),
+                  std::string("plain grid, full grid, polarisation ") +
+                      (file == std::string("m3.txt") ? "x" : "rhcp"));
+    }
+    run_result l = run_feedeff({"--pol", "lhcp", "m3cp.txt"}, dir);
+    EXPECT_EQ(l.status, 1);
+    EXPECT_EQ(l.out, "");
+    EXPECT_EQ(l.err, "feedeff: m3cp.txt: --pol lhcp: the feed's co-polar field in lhcp on the "
+                     "axis is far below its field in rhcp; --pol rhcp fits this feed\n");
 }
