@@ -144,13 +144,16 @@ far_field right_hand(const far_field& x)
 
 // A BOR1 feed of different E- and H-plane beamwidths and phase centres:
 // its whole sphere gives the rows of its two cuts, in every polarisation
-// and time sign it can be put in, on fine and coarse theta grids.
+// and time sign it can be put in, on fine, coarse and uneven theta grids.
 TEST(FullGrid, ExactlyBor1SphereGivesItsTwoCutRows)
 {
     const plane_law a{10, 0.25};
     const plane_law b{6, -0.1};
-    for (double step : {1.0, 5.0}) {
-        const std::vector<double> theta = theta_grid(step);
+    std::vector<double> uneven;  // every 2 degrees to 60, then every 5
+    for (int t = 0; t <= 180; t += t < 60 ? 2 : 5)
+        uneven.push_back(t);
+    for (const std::vector<double>& theta : {theta_grid(1.0), theta_grid(5.0), uneven}) {
+        const double step = theta[1] - theta[0];
         const std::vector<efficiency_row> two_cut =
             rows_of(resample_feed(cut_of(a, theta, "E"), cut_of(b, theta, "H")));
         const far_field x = bor1_field(theta, nec_sign(a, theta), nec_sign(b, theta), 5.0, 1296);
@@ -166,7 +169,8 @@ TEST(FullGrid, ExactlyBor1SphereGivesItsTwoCutRows)
             {"rhcp, e^{-jwt}", conjugated(right_hand(x)), polarisation::rhcp},
         };
         for (const auto& c : cases) {
-            const std::string what = std::string(c.what) + ", step " + std::to_string(step);
+            const std::string what = std::string(c.what) + ", " + std::to_string(theta.size()) +
+                                     " theta, the first step " + std::to_string(step);
             feed_fields feed = grid_feed(c.field, 0, c.pol);
             ASSERT_TRUE(feed.grid.bor1.has_value());
             EXPECT_NEAR(*feed.grid.bor1, 1.0, 1e-9) << what;
