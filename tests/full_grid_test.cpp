@@ -183,7 +183,7 @@ TEST(FullGrid, ExactlyBor1SphereGivesItsTwoCutRows)
                     double path = 20 * std::log10((1 + std::cos(want[i].half_angle * rad)) / 2);
                     want[i].edge_e_db = want[i].edge_h_db = 20 * std::log10(mean) + path;
                 }
-            expect_rows_near(rows, want, 1e-4, what);
+            expect_rows_near(rows, want, 1e-8, what);  // the rounding of the phi sums
             EXPECT_EQ(rows[0].bor1, feed.grid.bor1);
         }
     }
