@@ -117,13 +117,11 @@ std::vector<double> phi_weights(const std::vector<double>& phi, double phi_deg)
 
 // A cut of the grid at one phi: its co- and cross-polar fields on theta.
 struct phi_cut {
-    double phi_rad;
-    std::vector<double> weights;
     std::vector<cplx> co, cross;
 };
 
-// Everything worked out on the grid's own theta, e^{+jwt}.
-// The |m| = 1 part of the field is two BOR1 feeds, one along x (E_theta
+// Everything worked out on the grid's own theta, e^{+jwt}, the levels
+// relative to the largest co-polar field. The |m| = 1 part of the field is two BOR1 feeds, one along x (E_theta
 // = ax cos phi, E_phi = -bx sin phi) and one along y (E_theta = ay sin phi,
 // E_phi = by cos phi); the rest is the power outside them.
 struct theta_parts {
@@ -248,11 +246,10 @@ theta_parts parts_on_theta(const far_field& f, const field_sample& s, polarisati
     const double cut_phi[3] = {y ? 90.0 : 0.0, y ? 0.0 : 90.0, 45.0};
     for (int c = 0; c < 3; ++c) {
         phi_cut& cut = r.cuts[c];
-        cut.phi_rad = cut_phi[c] * rad_per_deg;
-        cut.weights = phi_weights(f.phi, cut_phi[c]);
+        const std::vector<double> weights = phi_weights(f.phi, cut_phi[c]);
         std::vector<cplx> et(nt), ep(nt);
         for (std::size_t p = 0; p < np; ++p) {
-            const double w = cut.weights[p] * scale;
+            const double w = weights[p] * scale;
             if (w == 0.0)
                 continue;
             for (std::size_t t = 0; t < nt; ++t) {
@@ -263,7 +260,7 @@ theta_parts parts_on_theta(const far_field& f, const field_sample& s, polarisati
         for (std::size_t t = 0; t < nt; ++t) {
             const cplx a = sign < 0 ? std::conj(et[t]) : et[t];
             const cplx b = sign < 0 ? std::conj(ep[t]) : ep[t];
-            const ludwig3 e = ludwig3_of(a, b, cut.phi_rad);
+            const ludwig3 e = ludwig3_of(a, b, cut_phi[c] * rad_per_deg);
             cut.co.push_back(co_polar(pol, e, plus));
             cut.cross.push_back(cross_polar(pol, e, plus));
         }
