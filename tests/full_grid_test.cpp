@@ -66,11 +66,18 @@ std::vector<cplx> nec_sign(const plane_law& law, const std::vector<double>& thet
     return v;
 }
 
-std::vector<efficiency_row> rows_of(const feed_fields& feed)
+// The rows at 20, 25, ..., 90 degrees, in a dish of 20 wavelengths with a
+// feed of 1 when blocked.
+std::vector<efficiency_row> rows_of(const feed_fields& feed, bool blocked = false)
 {
+    dish_setup dish;
+    if (blocked) {
+        dish.dish = 20.0;
+        dish.feed_dia = 1.0;
+    }
     std::vector<efficiency_row> rows;
     for (int deg = 20; deg <= 90; deg += 5)
-        rows.push_back(efficiency_at(feed, deg, {}));
+        rows.push_back(efficiency_at(feed, deg, dish));
     return rows;
 }
 
@@ -89,6 +96,10 @@ void expect_rows_near(const std::vector<efficiency_row>& got, const std::vector<
         EXPECT_NEAR(g.blockage, w.blockage, tol);
         EXPECT_NEAR(g.aperture, w.aperture, tol);
         EXPECT_NEAR(g.phase_center, w.phase_center, 0.001);
+        ASSERT_EQ(g.gain_dbi.has_value(), w.gain_dbi.has_value());
+        if (w.gain_dbi) {
+            EXPECT_NEAR(*g.gain_dbi, *w.gain_dbi, 0.001);
+        }
         EXPECT_NEAR(g.edge_e_db, w.edge_e_db, 0.01);
         EXPECT_NEAR(g.edge_h_db, w.edge_h_db, 0.01);
         ASSERT_EQ(g.cross_pol_db.has_value(), w.cross_pol_db.has_value());
@@ -155,7 +166,7 @@ TEST(FullGrid, ExactlyBor1SphereGivesItsTwoCutRows)
     for (const std::vector<double>& theta : {theta_grid(1.0), theta_grid(5.0), uneven}) {
         const double step = theta[1] - theta[0];
         const std::vector<efficiency_row> two_cut =
-            rows_of(resample_feed(cut_of(a, theta, "E"), cut_of(b, theta, "H")));
+            rows_of(resample_feed(cut_of(a, theta, "E"), cut_of(b, theta, "H")), true);
         const far_field x = bor1_field(theta, nec_sign(a, theta), nec_sign(b, theta), 5.0, 1296);
         struct {
             const char* what;
@@ -174,7 +185,7 @@ TEST(FullGrid, ExactlyBor1SphereGivesItsTwoCutRows)
             feed_fields feed = grid_feed(c.field, 0, c.pol);
             ASSERT_TRUE(feed.grid.bor1.has_value());
             EXPECT_NEAR(*feed.grid.bor1, 1.0, 1e-9) << what;
-            std::vector<efficiency_row> rows = rows_of(feed);
+            std::vector<efficiency_row> rows = rows_of(feed, true);
             // A circular feed's plane cuts are both CO, (A + B) / 2.
             std::vector<efficiency_row> want = two_cut;
             if (c.pol == polarisation::rhcp)
@@ -398,6 +409,16 @@ std::vector<std::string> csv_fields(const std::string& line)
     return f;
 }
 
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
 // The feed of ThirdOrderModeAgainstItsClosedForms turned by 90 degrees
 // and fed as right-hand circular, or as it is: lines of a plain grid.
 std::string m3_grid(bool circular)
@@ -459,6 +480,18 @@ TEST(FullGridRun, PlainGridsOfAThirdOrderFeed)
                   std::string("plain grid, full grid, polarisation ") +
                       (file == std::string("m3.txt") ? "x" : "rhcp"));
     }
+    run_result j = run_feedeff({"--format", "json", "--fd", "0.4", "m3cp.txt"}, dir);
+    ASSERT_EQ(j.status, 0) << j.err;
+    const std::string bor1 = csv_fields(split_lines(run_feedeff({"--format", "csv", "--fd", "0.4",
+                                                                 "m3cp.txt"},
+                                                                dir)
+                                                        .out)[1])[13];
+    EXPECT_NE(j.out.find("\"pol\": \"rhcp\",\n"), std::string::npos) << j.out;
+    EXPECT_NE(j.out.find("\"input\": \"plain grid\",\n    \"full_grid\": true,\n    "
+                         "\"pol_auto\": true,\n    \"bor1\": " +
+                         bor1.substr(0, bor1.find_last_not_of('0') + 1) + "\n"),
+              std::string::npos)
+        << j.out;
     run_result l = run_feedeff({"--pol", "lhcp", "m3cp.txt"}, dir);
     EXPECT_EQ(l.status, 1);
     EXPECT_EQ(l.out, "");
