@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/constants.h"
+#include "farfield/degree_trig.h"
 
 static std::vector<double> phi_steps(double phi_step)
 {
@@ -30,8 +30,8 @@ far_field bor1_field(const std::vector<double>& theta, const std::vector<std::co
     s.e_theta.resize(f.phi.size() * theta.size());
     s.e_phi.resize(f.phi.size() * theta.size());
     for (std::size_t p = 0; p < f.phi.size(); ++p) {
-        const double phi = f.phi[p] * full_pi / 180;
-        const double c = std::cos(phi), sn = std::sin(phi);
+        double c, sn;
+        cos_sin_degrees(f.phi[p], c, sn);
         for (std::size_t t = 0; t < theta.size(); ++t) {
             s.e_theta[field_index(f, p, t)] = A[t] * c;
             s.e_phi[field_index(f, p, t)] = -B[t] * sn;
@@ -56,8 +56,8 @@ far_field two_cut_sphere(const far_field& f, double phi_step)
         s.e_theta.assign(sphere.phi.size() * n, 0.0);
         s.e_phi.assign(sphere.phi.size() * n, 0.0);
         for (std::size_t p = 0; p < sphere.phi.size(); ++p) {
-            const double phi = sphere.phi[p] * full_pi / 180;
-            const double c = std::cos(phi), sn = std::sin(phi);
+            double c, sn;
+            cos_sin_degrees(sphere.phi[p], c, sn);
             for (std::size_t t = 0; t < n; ++t) {
                 s.e_theta[field_index(sphere, p, t)] = cuts.e_theta[t] * c + cuts.e_theta[n + t] * sn;
                 s.e_phi[field_index(sphere, p, t)] = cuts.e_phi[t] * c + cuts.e_phi[n + t] * sn;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/constants.h"
+#include "farfield/degree_trig.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -87,11 +87,13 @@ void pole_field(const field_point& from, double phi, std::complex<double>& e_the
     // theta-hat = (c cos phi, c sin phi, 0) at the pole, c = cos theta;
     // phi-hat = (-sin phi, cos phi, 0).
     const double c = from.theta < 90 ? 1.0 : -1.0;
-    const double p0 = from.phi * full_pi / 180, p = phi * full_pi / 180;
-    const std::complex<double> ex = c * std::cos(p0) * from.e_theta - std::sin(p0) * from.e_phi;
-    const std::complex<double> ey = c * std::sin(p0) * from.e_theta + std::cos(p0) * from.e_phi;
-    e_theta = c * std::cos(p) * ex + c * std::sin(p) * ey;
-    e_phi = -std::sin(p) * ex + std::cos(p) * ey;
+    double c0, s0, cp, sp;
+    cos_sin_degrees(from.phi, c0, s0);
+    cos_sin_degrees(phi, cp, sp);
+    const std::complex<double> ex = c * c0 * from.e_theta - s0 * from.e_phi;
+    const std::complex<double> ey = c * s0 * from.e_theta + c0 * from.e_phi;
+    e_theta = c * cp * ex + c * sp * ey;
+    e_phi = -sp * ex + cp * ey;
 }
 
 }  // namespace

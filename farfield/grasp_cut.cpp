@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "farfield/degree_trig.h"
 #include "farfield/field_grid.h"
 #include "farfield/text_lines.h"
 #include "model/constants.h"
@@ -71,7 +72,8 @@ void spherical(const cut_head& h, std::complex<double> a, std::complex<double> b
         return;
     }
     // E_co = E_theta cos phi - E_phi sin phi, E_xp = E_theta sin phi + E_phi cos phi.
-    const double p = h.c * full_pi / 180, c = std::cos(p), s = std::sin(p);
+    double c, s;
+    cos_sin_degrees(h.c, c, s);
     e_theta = a * c + b * s;
     e_phi = -a * s + b * c;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "farfield/cuts.h"
+#include "farfield/degree_trig.h"
 #include "farfield/field_grid.h"
 #include "model/constants.h"
 
@@ -49,9 +50,8 @@ static far_field grid_at(const nec_output& nec, const std::string& source, doubl
     for (const pattern_row& row : nec.rows) {
         if (!same_frequency(row.freq_mhz, freq, nec_freq_tolerance))
             continue;
-        const double d = full_pi / 180;
-        points.push_back({row.theta, row.phi, std::polar(row.eth_mag, row.eth_phase * d),
-                          std::polar(row.eph_mag, row.eph_phase * d),
+        points.push_back({row.theta, row.phi, polar_degrees(row.eth_mag, row.eth_phase),
+                          polar_degrees(row.eph_mag, row.eph_phase),
                           "line " + std::to_string(row.line)});
     }
     grid_rules rules{nec_angle_tolerance, false, false};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "farfield/degree_trig.h"
 #include "farfield/field_grid.h"
 #include "farfield/text_lines.h"
 #include "model/constants.h"
@@ -35,8 +36,7 @@ far_field read_plain_grid(const std::string& text, const std::string& source, do
             throw field_error(source + ": " + where + ": an amplitude below 0");
         if (std::fabs(v[3]) > grid_phase_limit || std::fabs(v[5]) > grid_phase_limit)
             throw field_error(source + ": " + where + ": a phase out of range");
-        const double d = full_pi / 180;
-        points.push_back({v[0], v[1], std::polar(v[2], v[3] * d), std::polar(v[4], v[5] * d), where});
+        points.push_back({v[0], v[1], polar_degrees(v[2], v[3]), polar_degrees(v[4], v[5]), where});
     }
     grid_rules rules{grid_angle_tolerance, false, false};
     far_field f = grid_of(std::move(points), source, rules, freq_mhz);

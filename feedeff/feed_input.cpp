@@ -47,21 +47,30 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
         in.field = nec2_field(nec, path, choice_of(opts.request));
         return in;
     }
-    // Two cuts: a linear polarisation as nec2cuts cuts it, a circular one
-    // by the BOR1 law of both linear parts.
+    // Two cuts: a linear polarisation as nec2cuts cuts it (beyond
+    // talveros' 181 angles a cut, as a grid of the two), a circular one by
+    // the BOR1 law of both linear parts.
     in.pol = opts.request.pol == polarisation::automatic ? polarisation::x : opts.request.pol;
     ludwig3 axis;
     if (axis_field(nec, opts.request, axis) &&
         !choose_polarisation(opts.request.pol, axis, time_sign::plus_jwt, true, in.pol, error))
         throw feed_error(path + ": " + error);
     const bool linear = in.pol == polarisation::x || in.pol == polarisation::y;
-    if (linear) {
-        cut_request request = opts.request;
-        request.pol = in.pol;
-        in.cuts = nec_output_cut_pair(nec, path, request);
+    std::optional<far_field> field;
+    try {
+        field = nec2_field(nec, path, choice_of(opts.request));
+    } catch (const field_error&) {
+        if (!opts.field.write_cut_path.empty() || !linear)
+            throw;
     }
-    if (!linear || !opts.field.write_cut_path.empty())
-        in.field = nec2_field(nec, path, choice_of(opts.request));
+    if (!linear || (field && field->theta.size() > static_cast<std::size_t>(max_ang))) {
+        in.field = std::move(field);
+        return in;
+    }
+    cut_request request = opts.request;
+    request.pol = in.pol;
+    in.cuts = nec_output_cut_pair(nec, path, request);
+    in.field = std::move(field);
     return in;
 }
 

@@ -13,7 +13,7 @@
 struct feed_input {
     input_kind kind = input_kind::cuts;
     std::optional<cut_pair> cuts;
-    std::optional<far_field> field;  // a two-cut NEC-2 output's only with --write-cut or circular
+    std::optional<far_field> field;  // also a two-cut NEC-2 output's, where it reads
     polarisation pol = polarisation::automatic;  // a NEC-2 output's, as chosen on the axis
 };
 

@@ -7,10 +7,11 @@
 const char* const field_options_help =
     "  --input K    read FILE as K: nec2, openems, grasp or grid (default: told by\n"
     "               its content); cuts for EFILE HFILE\n"
-    "  --time-sign S the time factor of a GRASP or grid FILE's phases: plus\n"
-    "               (e^{+jwt}) or minus (e^{-jwt}); default minus for GRASP cuts,\n"
-    "               plus for grids\n"
-    "  --write-cut FILE also write the field read as a GRASP cut file\n";
+    "  --time-sign plus|minus\n"
+    "               the time factor, e^{+jwt} or e^{-jwt}, of a GRASP or grid FILE's\n"
+    "               phases (default: minus for GRASP cuts, plus for grids)\n"
+    "  --write-cut FILE\n"
+    "               also write the field read as a GRASP cut file\n";
 
 void add_field_options(CLI::App& app, field_option_text& text)
 {

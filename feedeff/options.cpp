@@ -231,6 +231,10 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         error = "--pol, --freq and --time-sign go with a field file (FILE or --nec2)";
         return feedeff_parse::fail;
     }
+    if (!opts.field_path.empty() && option_given(app, "--db-sign")) {
+        error = "--db-sign is for pattern files EFILE HFILE";
+        return feedeff_parse::fail;
+    }
     opts.plot_path = text.plot;
     opts.title = text.title;
     opts.title_given = option_given(app, "--title");

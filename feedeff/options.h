@@ -5,8 +5,8 @@
 
 #include "reflector/efficiency.h"
 #include "farfield/cuts.h"
-#include "farfield/read_cut.h"
 #include "feedeff/field_options.h"
+#include "farfield/read_cut.h"
 
 enum class output_format { table, csv, json };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "farfield/field_file.h"
+#include "farfield/nec2_field.h"
 #include "farfield/openems_field.h"
 #include "feedeff_support.h"
 
@@ -196,34 +197,50 @@ TEST(FieldInputRun, OpenemsFileGivesStableRows)
                      "0.698609,,-0.0784,-28.68,0.996960\n");
 }
 
-TEST(FieldInputRun, GuessAndInputOverride)
+TEST(FieldInputRun, GuessInputOverrideAndTimeSign)
 {
+    // A BOR1 grid of a feed whose phase centre is 0.3 wavelength toward
+    // the dish: e^{+jwt} phase 360 * 0.3 cos(theta) degrees.
     const std::string dir = make_scratch_dir();
     std::string grid = "# a BOR1 grid\n";
     for (int p = 0; p < 360; p += 45)
         for (int t = 0; t <= 180; t += 5) {
             const double th = t * pi / 180, a = std::pow(std::cos(th / 2), 4);
+            const double c = std::cos(p * pi / 180), sn = std::sin(p * pi / 180);
+            const double phase = 360 * 0.3 * std::cos(th);
             std::ostringstream s;
             s.precision(17);
-            s << t << ' ' << p << ' ' << a * std::fabs(std::cos(p * pi / 180)) << ' '
-              << (std::cos(p * pi / 180) < -0.5 ? 180 : 0) << ' '
-              << a * std::fabs(std::sin(p * pi / 180)) << ' '
-              << (std::sin(p * pi / 180) > 0.5 ? 180 : 0) << '\n';
+            s << t << ' ' << p << ' ' << a * std::fabs(c) << ' ' << phase + (c < -0.5 ? 180 : 0)
+              << ' ' << a * std::fabs(sn) << ' ' << phase + (sn > 0.5 ? 180 : 0) << '\n';
             grid += s.str();
         }
     write_file(dir + "/g.txt", grid);
-    run_result guessed = run_feedeff({"--format", "csv", "g.txt"}, dir);
-    run_result told = run_feedeff({"--format", "csv", "--input", "grid", "g.txt"}, dir);
+    const std::vector<std::string> row = {"--format", "csv", "--fd", "0.4"};
+    auto run = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), row.begin(), row.end());
+        extra.push_back("g.txt");
+        return run_feedeff(extra, dir);
+    };
+    const run_result guessed = run({}), told = run({"--input", "grid"}),
+                     plus = run({"--time-sign", "plus"}), minus = run({"--time-sign", "minus"});
     ASSERT_EQ(guessed.status, 0) << guessed.err;
     EXPECT_EQ(guessed.out, told.out);
+    EXPECT_EQ(guessed.out, plus.out);  // grids are e^{+jwt} unless told
+    // The phase centre is the CSV's twelfth field.
+    auto centre_of = [](const std::string& csv_line) {
+        std::istringstream in(csv_line);
+        std::string field;
+        for (int k = 0; k < 12; ++k)
+            std::getline(in, field, ',');
+        return field;
+    };
+    EXPECT_EQ(centre_of(lines_of(plus.out).at(1)), "0.3000");
+    EXPECT_EQ(centre_of(lines_of(minus.out).at(1)), "-0.3000");
+
     run_result wrong = run_feedeff({"--input", "grasp", "g.txt"}, dir);
     EXPECT_EQ(wrong.status, 1);
     EXPECT_EQ(wrong.err, "feedeff: g.txt: line 2: not a cut's line \"V_INI V_INC V_NUM C ICOMP "
                          "ICUT NCOMP\" of 7 numbers\n");
-    // The sign of the time factor turns the phase centre, nothing else.
-    run_result minus = run_feedeff({"--format", "csv", "--time-sign", "minus", "g.txt"}, dir);
-    ASSERT_EQ(minus.status, 0) << minus.err;
-    EXPECT_EQ(minus.out, guessed.out);  // a real field: both signs the same
 }
 
 TEST(FieldInputRun, HostileFilesGetOneLine)
@@ -261,5 +278,88 @@ TEST(FieldInputRun, HostileFilesGetOneLine)
         EXPECT_EQ(r.err.rfind("feedeff: " + c.message, 0), 0u) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(file_exists(dir + "/w.cut"));
+    }
+}
+
+TEST(FieldInputRun, Nec2TwoCutsBeyond181Angles)
+{
+    // 0.1-degree cuts (1801 angles, past talveros' 181) give the rows of
+    // the 1-degree cuts of the same model.
+    const std::string nec2c = program_on_path("nec2c");
+    ASSERT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
+    const std::string dir = make_scratch_dir();
+    std::string deck = full_sphere_deck("dipole-disc");
+    const std::string card = "RP 0 181 72 1000 0 0 1 5\n";
+    deck.replace(deck.find(card), card.size(),
+                 "RP 0 1801 1 1000 0 0 0.1 0\nRP 0 1801 1 1000 0 90 0.1 0\n");
+    write_file(dir + "/fine.nec", deck);
+    ASSERT_EQ(run_program(nec2c, {"-i", "fine.nec", "-o", "fine.out"}, "", dir).status, 0);
+    const std::string coarse = std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec";
+    ASSERT_EQ(run_program(nec2c, {"-i", coarse, "-o", "coarse.out"}, "", dir).status, 0);
+    run_result fine = run_feedeff({"--format", "csv", "--nec2", "fine.out"}, dir);
+    run_result one = run_feedeff({"--format", "csv", "--nec2", "coarse.out"}, dir);
+    ASSERT_EQ(fine.status, 0) << fine.err;
+    ASSERT_EQ(one.status, 0) << one.err;
+    const std::vector<std::string> a = lines_of(fine.out), b = lines_of(one.out);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        std::istringstream sa(a[i]), sb(b[i]);
+        std::string x, y;
+        for (int column = 0; std::getline(sa, x, ',') && std::getline(sb, y, ','); ++column)
+            if (column == 9) {  // the aperture efficiency
+                EXPECT_NEAR(std::stod(x), std::stod(y), 2e-4) << a[i] << "\n" << b[i];
+            }
+    }
+}
+
+TEST(FieldInputRun, Nec2GridsOfEveryFrequencyAndTheirRefusals)
+{
+    const std::string nec2c = program_on_path("nec2c");
+    ASSERT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
+    const std::string head = "CM tiny\nCE\nGW 1 5 -53 0 0 53 0 0 2\nGW 2 5 -58 0 -30 58 0 -30 2\n"
+                             "GS 0 0 0.001\nGE 0\nEX 0 1 3 0 1 0\n";
+    const std::string dir = make_scratch_dir();
+    auto output = [&](const std::string& name, const std::string& cards) {
+        write_file(dir + "/" + name + ".nec", head + cards + "EN\n");
+        EXPECT_EQ(run_program(nec2c, {"-i", name + ".nec", "-o", name + ".out"}, "", dir).status, 0);
+        std::istringstream in(read_file(dir + "/" + name + ".out"));
+        return name + ".out";
+    };
+    // Three frequencies, falling in the deck, a 30 x 90 degree grid.
+    const std::string freqs = output("freqs", "FR 0 3 0 0 1400 -50\nRP 0 7 4 1000 0 0 30 90\n");
+    std::istringstream text(read_file(dir + "/" + freqs));
+    freq_choice all;
+    all.which = freq_choice::all;
+    const far_field f = read_nec2_field(text, freqs, all);
+    ASSERT_EQ(f.samples.size(), 3u);
+    EXPECT_EQ(f.samples[0].freq_mhz, 1300);
+    EXPECT_EQ(f.samples[2].freq_mhz, 1400);
+    EXPECT_EQ(f.phi, (std::vector<double>{0, 90, 180, 270}));
+    field_options at;
+    at.freq_mhz = 1350;
+    EXPECT_EQ(read_field_file(dir + "/" + freqs, input_kind::guess, at).samples.at(0).freq_mhz, 1350);
+    EXPECT_EQ(read_field_file(dir + "/" + freqs, input_kind::guess, {}).samples.at(0).freq_mhz, 1400);
+
+    const struct {
+        std::string cards, message;
+    } refused[] = {
+        {"FR 0 1 0 0 1296 0\nRP 0 7 1 1000 0 0 30 0\nRP 0 7 1 1000 0 45 30 0\nRP 0 7 1 1000 0 90 30 0\n",
+         "at 1296 MHz: the phi cuts 0, 45, 90 are neither the two cuts 0 and 90 nor an even grid"},
+        {"FR 0 1 0 0 1296 0\nRP 0 7 3 1000 0 0 30 90\nRP 0 4 1 1000 0 270 30 0\n",
+         "at 1296 MHz: no field at theta = 120, phi = 270; the grid has a gap"},
+        {"FR 0 1 0 0 1296 0\nRP 0 7 4 1000 0 0 30 90\nRP 0 1 1 1000 0 0 30 0\n",
+         "theta = 0, phi = 0 again (first at line"},
+        {"FR 0 1 0 0 1296 0\nRP 0 7 8 1000 0 0 30 45\n", ""},
+    };
+    for (const auto& c : refused) {
+        const std::string name = output("bad", c.cards);
+        run_result r = run_feedeff({name}, dir);
+        if (c.message.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("feedeff: bad.out at 1296 MHz: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }

@@ -6,7 +6,10 @@ transform.
 usage: waveguide.py OUT.h5 [THETA_STEP PHI_STEP] [WORK_DIR]
 
 Angles in degrees (default 2 and 5). The phase centre of the transform is
-the middle of the open end of the guide.
+the middle of the open end of the guide. tests/data/openems/waveguide-5deg.h5
+is "waveguide.py waveguide-5deg.h5 5 5". openEMS ends the run by its
+energy criterion at a step that can differ from run to run, so two runs
+agree closely but not to the last digit.
 """
 import os
 import sys
