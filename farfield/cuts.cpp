@@ -175,13 +175,16 @@ bool axis_field(const nec_output& nec, const cut_request& request, ludwig3& axis
     std::string error;
     if (!choose_frequency(nec, request, freq, error))
         return false;
-    for (const pattern_row& row : nec.rows) {
-        if (same_frequency(row.freq_mhz, freq) && same_phi(row.phi, 0.0)) {
-            axis = {nec_value(row.eth_mag, row.eth_phase), nec_value(row.eph_mag, row.eph_phase)};
-            return true;
-        }
-    }
-    return false;
+    const pattern_row* nearest = nullptr;  // to the axis
+    for (const pattern_row& row : nec.rows)
+        if (same_frequency(row.freq_mhz, freq) && same_phi(row.phi, 0.0) &&
+            (!nearest || std::fabs(row.theta) < std::fabs(nearest->theta)))
+            nearest = &row;
+    if (!nearest)
+        return false;
+    axis = {nec_value(nearest->eth_mag, nearest->eth_phase),
+            nec_value(nearest->eph_mag, nearest->eph_phase)};
+    return true;
 }
 
 bool make_cuts(const nec_output& nec, const cut_request& request, feed_cuts& cuts,

@@ -32,8 +32,8 @@ struct feed_cuts {
     double max_mag;  // the largest co-polar field of both cuts
 };
 
-// The Ludwig-3 field on the axis (the first row of the phi = 0 cut) at
-// the requested frequency; false when there is no such row.
+// The Ludwig-3 field on the axis (the row of the phi = 0 cut nearest to
+// it) at the requested frequency; false when there is no such row.
 bool axis_field(const nec_output& nec, const cut_request& request, ludwig3& axis);
 
 // Takes the two principal-plane cuts of the chosen frequency out of the
