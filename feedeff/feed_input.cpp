@@ -23,6 +23,18 @@ bool principal_rows_only(const nec_output& nec)
     return true;
 }
 
+// The other linear polarisation's co-polar field on the axis within
+// pol_refusal_db of pol's: two cuts of a feed not plainly linear (a
+// circular or slant one), whose other part's power the cuts nec2cuts
+// writes would leave out.
+bool other_linear_part(polarisation pol, const ludwig3& axis)
+{
+    const polarisation other = pol == polarisation::x ? polarisation::y : polarisation::x;
+    const double mine = std::abs(co_polar(pol, axis, time_sign::plus_jwt));
+    const double theirs = std::abs(co_polar(other, axis, time_sign::plus_jwt));
+    return theirs * std::pow(10.0, pol_refusal_db / 20) >= mine && theirs > 0;
+}
+
 freq_choice choice_of(const cut_request& request)
 {
     freq_choice c;
@@ -47,15 +59,16 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
         in.field = nec2_field(nec, path, choice_of(opts.request));
         return in;
     }
-    // Two cuts: a linear polarisation as nec2cuts cuts it (beyond
-    // talveros' 181 angles a cut, as a grid of the two), a circular one by
-    // the BOR1 law of both linear parts.
+    // Two cuts: a linear polarisation of a linear feed as nec2cuts cuts it
+    // (beyond talveros' 181 angles a cut, as a grid of the two), any other
+    // by the BOR1 law of both linear parts.
     in.pol = opts.request.pol == polarisation::automatic ? polarisation::x : opts.request.pol;
-    ludwig3 axis;
+    ludwig3 axis{0.0, 0.0};
     if (axis_field(nec, opts.request, axis) &&
         !choose_polarisation(opts.request.pol, axis, time_sign::plus_jwt, true, in.pol, error))
         throw feed_error(path + ": " + error);
-    const bool linear = in.pol == polarisation::x || in.pol == polarisation::y;
+    const bool linear = (in.pol == polarisation::x || in.pol == polarisation::y) &&
+                        !other_linear_part(in.pol, axis);
     std::optional<far_field> field;
     try {
         field = nec2_field(nec, path, choice_of(opts.request));

@@ -360,7 +360,22 @@ TEST(FullGridNec, TurnstileIsRightHandCircular)
               std::string::npos)
         << l.err;
     EXPECT_NE(l.err.find("; --pol rhcp fits this feed\n"), std::string::npos) << l.err;
-    EXPECT_EQ(run_feedeff({"--nec2", "cp.out", "--pol", "x"}, dir).status, 0);
+    // Taken as x, 3 dB down, the feed loses half its power to the other
+    // linear part, which the two cuts keep.
+    run_result x = run_feedeff({"--nec2", "cp.out", "--pol", "x", "--format", "csv"}, dir);
+    ASSERT_EQ(x.status, 0) << x.err;
+    std::vector<cplx> co_x(181);
+    for (int t = 0; t <= 180; ++t)
+        co_x[t] = 0.5 * (s.at.at({0, t}).first - s.at.at({90, t}).second);
+    std::vector<std::string> x_lines = split(x.out, '\n');
+    ASSERT_EQ(x_lines.size(), 16u);
+    for (std::size_t i = 1; i < x_lines.size(); ++i) {
+        std::vector<std::string> f = split(x_lines[i], ',');
+        const reference_row want = reference(co_x, power, std::stoi(f[0]));
+        EXPECT_NEAR(std::stod(f[9]), want.aperture, 1e-4) << x_lines[i];
+        EXPECT_NEAR(std::stod(f[6]), want.polarization, 1e-4) << x_lines[i];
+        EXPECT_LT(std::stod(f[6]), 0.55) << x_lines[i];
+    }
 
     run_result cut = run_program(NEC2CUTS_BIN, {"cp.out", "E.txt", "H.txt"}, "", dir);
     EXPECT_EQ(cut.status, 0);
