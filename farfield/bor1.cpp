@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "farfield/degree_trig.h"
+#include "farfield/polarisation.h"
 
 static std::vector<double> phi_steps(double phi_step)
 {
@@ -55,12 +56,31 @@ far_field two_cut_sphere(const far_field& f, double phi_step)
         field_sample& s = sphere.samples[k];
         s.e_theta.assign(sphere.phi.size() * n, 0.0);
         s.e_phi.assign(sphere.phi.size() * n, 0.0);
+        // On the axis E_x = E_theta(0), E_y = E_phi(0): a part more than
+        // pol_refusal_db below the other is left out.
+        std::size_t axis = 0;
+        for (std::size_t t = 1; t < n; ++t)
+            if (std::fabs(f.theta[t]) < std::fabs(f.theta[axis]))
+                axis = t;
+        const double ex = n ? std::abs(cuts.e_theta[axis]) : 0.0;
+        const double ey = n ? std::abs(cuts.e_phi[axis]) : 0.0;
+        const double ratio = std::pow(10.0, pol_refusal_db / 20);
+        const bool keep_x = !(ex * ratio < ey), keep_y = !(ey * ratio < ex);
         for (std::size_t p = 0; p < sphere.phi.size(); ++p) {
             double c, sn;
             cos_sin_degrees(sphere.phi[p], c, sn);
             for (std::size_t t = 0; t < n; ++t) {
-                s.e_theta[field_index(sphere, p, t)] = cuts.e_theta[t] * c + cuts.e_theta[n + t] * sn;
-                s.e_phi[field_index(sphere, p, t)] = cuts.e_phi[t] * c + cuts.e_phi[n + t] * sn;
+                std::complex<double> et = 0.0, ep = 0.0;
+                if (keep_x) {
+                    et += cuts.e_theta[t] * c;
+                    ep += cuts.e_phi[n + t] * sn;
+                }
+                if (keep_y) {
+                    et += cuts.e_theta[n + t] * sn;
+                    ep += cuts.e_phi[t] * c;
+                }
+                s.e_theta[field_index(sphere, p, t)] = et;
+                s.e_phi[field_index(sphere, p, t)] = ep;
             }
         }
     }

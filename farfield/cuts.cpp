@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "farfield/degree_trig.h"
 #include "farfield/plane_cut.h"
 #include "model/constants.h"
 
@@ -164,10 +165,6 @@ static void fill_cut(const std::vector<const pattern_row*>& rows, bool use_theta
     }
 }
 
-static std::complex<double> nec_value(double mag, double phase_deg)
-{
-    return std::polar(mag, phase_deg * (full_pi / 180));
-}
 
 bool axis_field(const nec_output& nec, const cut_request& request, ludwig3& axis)
 {
@@ -182,8 +179,8 @@ bool axis_field(const nec_output& nec, const cut_request& request, ludwig3& axis
             nearest = &row;
     if (!nearest)
         return false;
-    axis = {nec_value(nearest->eth_mag, nearest->eth_phase),
-            nec_value(nearest->eph_mag, nearest->eph_phase)};
+    axis = {polar_degrees(nearest->eth_mag, nearest->eth_phase),
+            polar_degrees(nearest->eph_mag, nearest->eph_phase)};
     return true;
 }
 

@@ -150,6 +150,7 @@ TEST(FieldInputRun, WrittenCutsReadBackToTheSameRows)
         {{horn_e, horn_h}, false},
         {{h5}, true},
         {{"--nec2", data_path("nec2/tiny.out")}, false},
+        {{"--nec2", data_path("nec2/tiny-turned.out")}, false},  // along y
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.back());

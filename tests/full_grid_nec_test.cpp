@@ -377,6 +377,16 @@ TEST(FullGridNec, TurnstileIsRightHandCircular)
         EXPECT_LT(std::stod(f[6]), 0.55) << x_lines[i];
     }
 
+    // Its cut file, both linear parts in it, reads back to the same rows.
+    run_result w = run_feedeff({"--nec2", "cp.out", "--format", "csv", "--write-cut", "cp.cut"}, dir);
+    ASSERT_EQ(w.status, 0) << w.err;
+    std::vector<std::string> back = split(run_feedeff({"--format", "csv", "cp.cut"}, dir).out, '\n');
+    ASSERT_EQ(back.size(), lines.size());
+    for (std::size_t i = 1; i < back.size(); ++i) {
+        std::vector<std::string> a = split(lines[i], ','), b = split(back[i], ',');
+        EXPECT_NEAR(std::stod(a[9]), std::stod(b[9]), 2e-6) << back[i];
+    }
+
     run_result cut = run_program(NEC2CUTS_BIN, {"cp.out", "E.txt", "H.txt"}, "", dir);
     EXPECT_EQ(cut.status, 0);
     EXPECT_EQ(cut.err.compare(0, 22, "nec2cuts: --pol auto: "), 0) << cut.err;
