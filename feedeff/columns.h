@@ -19,7 +19,7 @@ struct column {
     bool in_table = true;  // false: the CSV's and the JSON's only
 };
 
-extern const column feedeff_columns[14];
+extern const column feedeff_columns[16];
 
 // The column of that key; the first when there is none.
 const column& column_named(const char* key);
@@ -29,3 +29,7 @@ std::string csv_value(const column& c, const efficiency_row& row);
 
 // The same as the text table writes it; "-" when it has none.
 std::string table_value(const column& c, const efficiency_row& row);
+
+// A value in the column's CSV and text-table forms.
+std::string csv_cell(const column& c, std::optional<double> v);
+std::string table_cell(const column& c, std::optional<double> v);

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "farfield/bor1.h"
+#include "farfield/degree_trig.h"
+#include "farfield/field_cuts.h"
 #include "farfield/grasp_writer.h"
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
@@ -137,11 +139,64 @@ feed_input read_feed_input(const feedeff_options& opts)
     return in;
 }
 
-feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts, bool sweep)
+std::optional<double> input_frequency(const feed_input& in, const feedeff_options& opts)
+{
+    if (in.cuts && in.cuts->freq_mhz)
+        return in.cuts->freq_mhz;
+    if (in.field && !in.field->samples.empty() && std::isfinite(in.field->samples.front().freq_mhz))
+        return in.field->samples.front().freq_mhz;
+    if (opts.request.freq_given)
+        return opts.request.freq_mhz;
+    return std::nullopt;
+}
+
+// The linear polarisation whose principal planes a field's cuts are: the
+// one asked, or of x and y the stronger on the axis.
+static polarisation linear_polarisation(const far_field& f, polarisation asked)
+{
+    if (asked == polarisation::rhcp || asked == polarisation::lhcp)
+        throw feed_error(f.source + ": --pol " + polarisation_name(asked) +
+                         ": the principal planes are cut for a linear polarisation, x or y");
+    if (f.theta.empty() || f.phi.empty() || f.samples.empty() || f.samples[0].e_theta.empty() ||
+        f.samples[0].e_phi.empty())
+        return asked == polarisation::automatic ? polarisation::x : asked;
+    const field_sample& s = f.samples[0];
+    std::size_t axis = 0;
+    for (std::size_t t = 1; t < f.theta.size(); ++t)
+        if (std::fabs(f.theta[t]) < std::fabs(f.theta[axis]))
+            axis = t;
+    double c, sn;
+    cos_sin_degrees(f.phi[0], c, sn);
+    const std::complex<double> et = s.e_theta[field_index(f, 0, axis)];
+    const std::complex<double> ep = s.e_phi[field_index(f, 0, axis)];
+    const ludwig3 e{et * c - ep * sn, et * sn + ep * c};
+    polarisation pol = polarisation::x;
+    std::string error;
+    if (!choose_polarisation(asked, e, f.convention, false, pol, error))
+        throw feed_error(f.source + ": " + error);
+    return pol;
+}
+
+cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
+                    std::optional<double> freq)
+{
+    cut_pair cuts;
+    if (in.cuts)
+        cuts = *in.cuts;
+    else
+        principal_cuts(*in.field, 0, linear_polarisation(*in.field, opts.request.pol),
+                       cuts.e_plane, cuts.h_plane);
+    cuts.freq_mhz = freq;
+    return cuts;
+}
+
+feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts,
+                            const dish_setup& dish, const std::vector<double>& f_over_d,
+                            std::optional<double> freq, bool sweep)
 {
     const polarisation asked = in.pol == polarisation::automatic ? opts.request.pol : in.pol;
-    feed_analysis a = in.cuts ? analyse_feed(*in.cuts, opts.dish, opts.f_over_d, sweep)
-                              : analyse_field(*in.field, 0, asked, opts.dish, opts.f_over_d, sweep);
+    feed_analysis a = in.cuts ? analyse_feed(input_cuts(in, opts, freq), dish, f_over_d, sweep)
+                              : analyse_field(*in.field, 0, asked, freq, dish, f_over_d, sweep);
     if (in.cuts && in.kind == input_kind::nec2) {
         a.kind = field_kind::nec2;
         a.pol = in.pol;

@@ -3,208 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "feedeff/analysis.h"
 #include "feedeff/best_text.h"
 #include "feedeff/columns.h"
+#include "feedeff/plot_parts.h"
 #include "feedeff/formats.h"
 #include "feedeff/title_text.h"
 #include "model/fixed_text.h"
 
 namespace {
-
-// The plot's lowest level, in dB below the files' 0 dB.
-constexpr double db_bottom = -50.0;
-// At most this many points of a pattern curve.
-constexpr std::size_t pattern_points = 361;
-constexpr double max_ticks = 40;
-constexpr double degrees_per_radian = 57.295779513082320876;
-
-struct frame {
-    double x0, y0, w, h;  // points on the page
-    double xmin, xmax, ymin, ymax;
-    double x(double v) const { return x0 + (v - xmin) / (xmax - xmin) * w; }
-    double y(double v) const { return y0 + (std::clamp(v, ymin, ymax) - ymin) / (ymax - ymin) * h; }
-};
-
-struct curve_style {
-    const char* label;
-    const char* color;
-    const char* dash;
-    double width;
-};
-
-const curve_style pattern_styles[6] = {
-    {"E-plane co-polar", "0 0 0.8", "[]", 1.2},
-    {"H-plane co-polar", "0.8 0 0", "[]", 1.2},
-    {"45-degree plane co-polar", "0 0.55 0", "[]", 1.2},
-    {"45-degree plane cross-polar", "0 0.55 0", "[4 2]", 1.2},
-    {"E-plane cross-polar", "0 0 0.8", "[4 2]", 1.2},
-    {"H-plane cross-polar", "0.8 0 0", "[4 2]", 1.2},
-};
-
-// The pattern curves' levels, in the order of pattern_styles; two cuts
-// have the first four only.
-std::vector<double> pattern_levels::*const pattern_curves[6] = {
-    &pattern_levels::e_plane,     &pattern_levels::h_plane, &pattern_levels::co_polar,
-    &pattern_levels::cross_polar, &pattern_levels::e_cross, &pattern_levels::h_cross};
-
-const curve_style efficiency_styles[6] = {
-    {"Spillover", "0 0 0.8", "[6 2]", 1},
-    {"Taper", "0 0.55 0", "[2 2]", 1},
-    {"Polarisation", "0.8 0 0.8", "[6 2 2 2]", 1},
-    {"Phase", "0.8 0 0", "[4 4]", 1},
-    {"Blockage", "0.6 0.4 0", "[1 3]", 1},
-    {"Aperture", "0 0 0", "[]", 1.8},
-};
-
-// The output columns the efficiency curves draw, in the order of
-// efficiency_styles.
-const char* const efficiency_curves[6] = {"spillover", "taper",    "polarization",
-                                          "phase",     "blockage", "aperture"};
-
-const curve_style sweep_style = {"Aperture", "0 0 0", "[]", 1.8};
-
-std::string num(double v) { return fixed_text(v, 2); }
-
-struct page {
-    std::string text;
-    void line(const std::string& s) { text += s + "\n"; }
-};
-
-void style(page& p, const curve_style& st)
-{
-    p.line(std::string(st.color) + " setrgbcolor " + st.dash + " 0 setdash " + num(st.width) +
-           " setlinewidth");
-}
-
-// A polyline through the finite points; a lone point draws a dot.
-void curve(page& p, const frame& f, const std::vector<double>& xs, const std::vector<double>& ys,
-           const curve_style& st)
-{
-    std::string path;
-    int points = 0;
-    for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
-        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]))
-            continue;
-        std::string at = num(f.x(xs[i])) + " " + num(f.y(ys[i]));
-        path += at + (points == 0 ? " m " + at + " l\n" : " l\n");
-        ++points;
-    }
-    if (points == 0)
-        return;
-    style(p, st);
-    if (points == 1)
-        p.line("[] 0 setdash 4 setlinewidth");
-    p.text += path + "s\n";
-}
-
-double nice_step(double range)
-{
-    double raw = range / 5.0;
-    double decade = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * decade >= raw)
-            return m * decade;
-    return 10.0 * decade;
-}
-
-// Decimals enough to tell ticks step apart.
-int decimals_of(double step)
-{
-    return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-}
-
-// The multiples of step from lo to hi; none when they would be too many.
-std::vector<double> ticks(double lo, double hi, double step)
-{
-    std::vector<double> at;
-    double first = std::ceil(lo / step - 1e-9);
-    double count = std::floor(hi / step + 1e-9) - first + 1;
-    if (!(count >= 0 && count <= max_ticks))
-        return at;
-    for (int k = 0; k < count; ++k)
-        at.push_back((first + k) * step);
-    return at;
-}
-
-// The frame, its ticks, their labels and the axis titles.
-void axes(page& p, const frame& f, double xstep, double ystep, const std::string& xtitle,
-          const std::string& ytitle)
-{
-    p.line("0 setgray [] 0 setdash 0.6 setlinewidth");
-    p.line(num(f.x0) + " " + num(f.y0) + " " + num(f.w) + " " + num(f.h) + " rectstroke");
-    p.line("0.85 setgray 0.3 setlinewidth");
-    int xd = decimals_of(xstep), yd = decimals_of(ystep);
-    std::string labels;
-    for (double v : ticks(f.xmin, f.xmax, xstep)) {
-        p.line(num(f.x(v)) + " " + num(f.y0) + " m " + num(f.x(v)) + " " + num(f.y0 + f.h) +
-               " l s");
-        labels += num(f.x(v)) + " " + num(f.y0 - 11) + " m " + ps_literal(fixed_text(v, xd)) +
-                  " ct\n";
-    }
-    for (double v : ticks(f.ymin, f.ymax, ystep)) {
-        p.line(num(f.x0) + " " + num(f.y(v)) + " m " + num(f.x0 + f.w) + " " + num(f.y(v)) +
-               " l s");
-        labels += num(f.x0 - 4) + " " + num(f.y(v) - 3) + " m " + ps_literal(fixed_text(v, yd)) +
-                  " rt\n";
-    }
-    p.line("0 setgray 8 F");
-    p.text += labels;
-    p.line(num(f.x0 + f.w / 2) + " " + num(f.y0 - 24) + " m " + ps_literal(xtitle) + " ct");
-    p.line("gsave " + num(f.x0 - 34) + " " + num(f.y0 + f.h / 2) + " translate 90 rotate 0 0 m " +
-           ps_literal(ytitle) + " ct grestore");
-}
-
-// The legend's first line at (x, y) of the frame, as fractions of it.
-void legend(page& p, const frame& f, const curve_style* styles, int n, double fx, double fy)
-{
-    for (int i = 0; i < n; ++i) {
-        double y = f.y0 + fy * f.h - 11 * i;
-        double x = f.x0 + fx * f.w;
-        style(p, styles[i]);
-        p.line(num(x) + " " + num(y + 3) + " m " + num(x + 24) + " " + num(y + 3) + " l s");
-        p.line("0 setgray 8 F " + num(x + 30) + " " + num(y) + " m " + ps_literal(styles[i].label) +
-               " show");
-    }
-}
-
-void marker(page& p, const frame& f, double x)
-{
-    p.line("0.5 setgray [1 2] 0 setdash 0.6 setlinewidth " + num(f.x(x)) + " " + num(f.y0) +
-           " m " + num(f.x(x)) + " " + num(f.y0 + f.h) + " l s");
-}
-
-void pattern_panel(page& p, const feed_fields& ff, const frame& f)
-{
-    pattern_levels all = levels_of(ff);
-    const int curves = all.e_cross.empty() ? 4 : 6;
-    std::size_t n = ff.theta.size();
-    std::size_t step = std::max<std::size_t>(1, (n + pattern_points - 2) / (pattern_points - 1));
-    std::vector<double> deg, levels[6];
-    auto take = [&](std::size_t i) {
-        deg.push_back(ff.theta[i] * degrees_per_radian);
-        for (int c = 0; c < curves; ++c)
-            levels[c].push_back((all.*pattern_curves[c])[i]);
-    };
-    for (std::size_t i = 0; i < n; i += step)
-        take(i);
-    if (n > 0 && (n - 1) % step != 0)
-        take(n - 1);
-    axes(p, f, 30, 10, "Angle off the axis (degrees)", "Level (dB)");
-    for (int c = 0; c < curves; ++c)
-        curve(p, f, deg, levels[c], pattern_styles[c]);
-    legend(p, f, pattern_styles, curves, 0.66, 0.92);
-}
-
-frame scaled(frame f, double lo, double hi)
-{
-    if (!(hi > lo)) {
-        lo -= 0.05;
-        hi += 0.05;
-    }
-    f.xmin = lo;
-    f.xmax = hi;
-    return f;
-}
 
 void efficiency_panel(page& p, const feed_analysis& a, frame f)
 {
@@ -221,7 +28,7 @@ void efficiency_panel(page& p, const feed_analysis& a, frame f)
     }
     f = scaled(f, fd.front(), fd.back());
     axes(p, f, nice_step(f.xmax - f.xmin), 10, "f/D", "Efficiency (%)");
-    marker(p, f, a.rows[a.best].f_over_d);
+    marker(p, f, a.best.f_over_d);
     for (int c = 0; c < 6; ++c)
         curve(p, f, fd, eff[c], efficiency_styles[c]);
     legend(p, f, efficiency_styles, 6, 0.03, 0.36);
@@ -229,26 +36,10 @@ void efficiency_panel(page& p, const feed_analysis& a, frame f)
 
 void sweep_panel(page& p, const feed_analysis& a, frame f)
 {
-    std::vector<double> pct;
-    for (double e : a.aperture)
-        pct.push_back(100.0 * e);
-    double lo = 100.0, hi = 0.0;
-    for (double v : pct)
-        if (std::isfinite(v)) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    f.ymin = std::clamp(std::floor(lo / 10.0) * 10.0, 0.0, 90.0);
-    f.ymax = std::clamp(std::ceil(hi / 10.0) * 10.0, f.ymin + 10.0, 100.0);
-    if (!(f.ymax > f.ymin))
-        f.ymin = f.ymax - 10.0;
-    f = scaled(f, a.z.front(), a.z.back());
-    axes(p, f, nice_step(f.xmax - f.xmin), nice_step(f.ymax - f.ymin),
-         "Feed position, toward the dish (wavelengths), at f/D " +
-             fixed_text(a.rows[a.best].f_over_d, 4),
-         "Aperture efficiency (%)");
-    marker(p, f, a.rows[a.best].phase_center);
-    curve(p, f, a.z, pct, sweep_style);
+    position_panel(p, a.z, a.aperture, a.best.phase_center,
+                   "Feed position, toward the dish (wavelengths), at f/D " +
+                       fixed_text(a.best.f_over_d, 4),
+                   f);
 }
 
 const char* const prolog =
@@ -277,7 +68,7 @@ const char* const prolog =
 
 // One font: as every other text line. Greek in it: runs of the Latin-1
 // and the Symbol font, centred together.
-static std::string title_line(const std::string& title)
+std::string title_line(const std::string& title)
 {
     const std::vector<title_run> runs = title_runs(title);
     if (runs.empty() || (runs.size() == 1 && !runs[0].symbol))
@@ -308,18 +99,22 @@ std::string ps_literal(const std::string& text)
     return out + ")";
 }
 
+std::string plot_prolog() { return prolog; }
+
 std::string plot_text(const feed_analysis& a, const std::string& title)
 {
     page p;
-    p.text = prolog;
+    p.text = plot_prolog();
     p.line(title_line(title));
-    const efficiency_row& best = a.rows[a.best];
+    const efficiency_row& best = a.best;
     std::string summary = "Best: f/D " + fixed_text(best.f_over_d, 4) + ", half-angle " +
                           fixed_text(best.half_angle, 2) + " degrees, aperture efficiency " +
                           fixed_text(100.0 * best.aperture, 2) + " %";
     if (best.gain_dbi)
         summary += ", gain " + fixed_text(*best.gain_dbi, 2) + " dBi";
     summary += ", " + best_position_text(a);
+    if (best.frequency_mhz)
+        summary = short_text(*best.frequency_mhz) + " MHz. " + summary;
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
     const std::string input = input_summary(a);
     if (!input.empty())

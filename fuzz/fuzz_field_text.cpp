@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
         const polarisation pols[4] = {polarisation::x, polarisation::y, polarisation::automatic,
                                       polarisation::rhcp};
-        feed_analysis a = analyse_field(back, 0, pols[data[0] / 2 % 4], dish_setup(), {}, false);
+        feed_analysis a = analyse_field(back, 0, pols[data[0] / 2 % 4], std::nullopt, dish_setup(), {}, false);
         check_finite_text(table_text(a), "the table");
     } catch (const field_error&) {
     } catch (const feed_error&) {

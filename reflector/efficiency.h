@@ -94,6 +94,7 @@ struct efficiency_row {
     // Peak |XP| within the half-angle against the peak |CO| of the whole
     // pattern, dB; none where XP is 200 dB or more below that peak.
     std::optional<double> cross_pol_db;
+    std::optional<double> frequency_mhz;  // of the field, where its caller knows it
     // The fraction of a full grid's power in the |m| = 1 modes of its
     // polarisation; none for two cuts, where it is assumed whole.
     std::optional<double> bor1;

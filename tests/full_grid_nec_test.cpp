@@ -224,7 +224,7 @@ TEST(FullGridNec, BundledModelsAgainstTheirOwnIntegration)
         ASSERT_EQ(lines.size(), 16u);
         for (std::size_t i = 1; i < lines.size(); ++i) {
             std::vector<std::string> f = split(lines[i], ',');
-            ASSERT_EQ(f.size(), 14u);
+            ASSERT_EQ(f.size(), 16u);
             const int half = std::stoi(f[0]);
             SCOPED_TRACE(half);
             const reference_row want = reference(co, power, half);
@@ -332,7 +332,7 @@ TEST(FullGridNec, TurnstileIsRightHandCircular)
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = split(r.out, '\n');
     ASSERT_EQ(lines.size(), 16u);
-    ASSERT_EQ(lines[0].substr(lines[0].size() - 5), ",bor1");
+    ASSERT_NE(lines[0].find(",cross_pol_db,bor1,"), std::string::npos) << lines[0];
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string> f = split(lines[i], ',');
         const int half = std::stoi(f[0]);
@@ -344,7 +344,8 @@ TEST(FullGridNec, TurnstileIsRightHandCircular)
         EXPECT_NEAR(std::stod(f[7]), want.phase, 1e-4);
         EXPECT_NEAR(std::stod(f[9]), want.aperture, 1e-4);
         EXPECT_NEAR(std::stod(f[11]), want.centre, 0.001);
-        EXPECT_EQ(f.size(), 13u);  // the BOR1 content of two cuts is assumed: empty
+        ASSERT_EQ(f.size(), 16u);
+        EXPECT_EQ(f[13], "");  // the BOR1 content of two cuts is assumed: empty
     }
 
     run_result t = run_feedeff({"--nec2", "cp.out", "--fd", "0.4"}, dir);

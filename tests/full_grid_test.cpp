@@ -469,7 +469,7 @@ TEST(FullGridRun, PlainGridsOfAThirdOrderFeed)
         std::getline(lines, line);
         while (std::getline(lines, line)) {
             std::vector<std::string> f = csv_fields(line);
-            ASSERT_EQ(f.size(), 14u) << line;
+            ASSERT_EQ(f.size(), 16u) << line;
             const double t0 = std::stod(f[0]) * rad;
             const double in_a = power_integral(n, t0), in_c = c * c * m3_power_integral(n, t0);
             EXPECT_NEAR(std::stod(f[6]), in_a / (in_a + in_c), 2e-6) << line;
