@@ -15,6 +15,7 @@ namespace {
 
 constexpr double rad_per_deg = full_pi / 180;
 constexpr double phi_tolerance = 1e-6;  // degrees off the even phi grid taken as on it
+constexpr int unscaled_exponent = 400;  // fields within 2^-400..2^400 need no scaling
 
 using cplx = std::complex<double>;
 
@@ -67,8 +68,9 @@ const field_sample& checked_sample(const far_field& f, std::size_t s)
     return sample;
 }
 
-// A power of two that brings the largest part of a field value near 1;
-// feed_error when a value is out of range.
+// 1, or where the field's squares could overflow or underflow, a power of
+// two that brings the largest part of a field value near 1; feed_error
+// when a value is out of range.
 double scale_of(const far_field& f, const field_sample& s)
 {
     // Four maxima, one of each part, so that no one chain of comparisons
@@ -91,6 +93,8 @@ double scale_of(const far_field& f, const field_sample& s)
         return 1.0;
     int exponent;
     std::frexp(peak, &exponent);
+    if (exponent > -unscaled_exponent && exponent < unscaled_exponent)
+        return 1.0;
     return std::ldexp(1.0, -exponent);
 }
 
@@ -179,14 +183,13 @@ power_form power_form_of(polarisation pol, bool co)
     return {std::norm(k0), std::norm(k1), c.real(), c.imag()};
 }
 
-// Adds the phi cut at cos c, sin sn of E_theta, E_phi (e^{+jwt} when
-// sign is 1, conjugated when -1) to the sums.
-void add_cut(phi_sums& u, const cplx* e_theta, const cplx* e_phi, std::size_t n, double scale,
-             double sign, double c, double sn, const power_form& co, const power_form& cross)
+// Adds the phi cut at cos c, sin sn of E_theta, E_phi to the sums.
+void add_cut(phi_sums& u, const cplx* e_theta, const cplx* e_phi, std::size_t n, double c,
+             double sn, const power_form& co, const power_form& cross)
 {
     for (std::size_t t = 0; t < n; ++t) {
-        const double tr = e_theta[t].real() * scale, ti = sign * e_theta[t].imag() * scale;
-        const double pr = e_phi[t].real() * scale, pi = sign * e_phi[t].imag() * scale;
+        const double tr = e_theta[t].real(), ti = e_theta[t].imag();
+        const double pr = e_phi[t].real(), pi = e_phi[t].imag();
         const double tcr = tr * c, tci = ti * c, tsr = tr * sn, tsi = ti * sn;
         const double pcr = pr * c, pci = pi * c, psr = pr * sn, psi = pi * sn;
         const double xr = tcr - psr, xi = tci - psi;  // E_x
@@ -209,19 +212,39 @@ void add_cut(phi_sums& u, const cplx* e_theta, const cplx* e_phi, std::size_t n,
     }
 }
 
+// The field's values scaled, where the scale is not 1.
+std::vector<cplx> scaled(const std::vector<cplx>& v, double scale)
+{
+    std::vector<cplx> out(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i)
+        out[i] = v[i] * scale;
+    return out;
+}
+
 theta_parts parts_on_theta(const far_field& f, const field_sample& s, polarisation pol)
 {
     const std::size_t nt = f.theta.size(), np = f.phi.size();
     const double scale = scale_of(f, s);
     const double sign = f.convention == time_sign::plus_jwt ? 1.0 : -1.0;
     const time_sign plus = time_sign::plus_jwt;
-    const power_form co = power_form_of(pol, true), cross = power_form_of(pol, false);
+    // The sums are made of the values as they are: conjugates turn the
+    // sign of every imaginary part and of the forms' Q terms.
+    power_form co = power_form_of(pol, true), cross = power_form_of(pol, false);
+    co.ci *= sign;
+    cross.ci *= sign;
+    const std::vector<cplx> theta_scaled = scale != 1.0 ? scaled(s.e_theta, scale) : std::vector<cplx>();
+    const std::vector<cplx> phi_scaled = scale != 1.0 ? scaled(s.e_phi, scale) : std::vector<cplx>();
+    const cplx* e_theta = scale != 1.0 ? theta_scaled.data() : s.e_theta.data();
+    const cplx* e_phi = scale != 1.0 ? phi_scaled.data() : s.e_phi.data();
     phi_sums u(nt);
     for (std::size_t p = 0; p < np; ++p) {
         const double phi = f.phi[p] * rad_per_deg;
-        add_cut(u, &s.e_theta[field_index(f, p, 0)], &s.e_phi[field_index(f, p, 0)], nt, scale,
-                sign, std::cos(phi), std::sin(phi), co, cross);
+        add_cut(u, e_theta + field_index(f, p, 0), e_phi + field_index(f, p, 0), nt,
+                std::cos(phi), std::sin(phi), co, cross);
     }
+    for (std::vector<double>* imag : {&u.tc_i, &u.ts_i, &u.pc_i, &u.ps_i})
+        for (double& v : *imag)
+            v *= sign;
     const double inv_n = 1.0 / static_cast<double>(np);
     theta_parts r;
     double co_max = 0;
