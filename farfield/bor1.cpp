@@ -4,6 +4,18 @@
 #include <utility>
 
 #include "farfield/degree_trig.h"
+#include "farfield/polarisation.h"
+
+static std::vector<double> phi_steps(double phi_step)
+{
+    if (!(phi_step > 0 && phi_step <= 90) || std::fmod(360.0, phi_step) != 0)
+        throw field_error("a BOR1 sphere needs a phi step that divides 360 degrees");
+    std::vector<double> phi;
+    const int count = static_cast<int>(std::lround(360.0 / phi_step));
+    for (int p = 0; p < count; ++p)
+        phi.push_back(p * phi_step);
+    return phi;
+}
 
 far_field bor1_field(const std::vector<double>& theta, const std::vector<std::complex<double>>& A,
                      const std::vector<std::complex<double>>& B, double phi_step,
@@ -11,14 +23,10 @@ far_field bor1_field(const std::vector<double>& theta, const std::vector<std::co
 {
     if (theta.size() != A.size() || theta.size() != B.size())
         throw field_error("the E- and H-plane fields have unequal lengths");
-    if (!(phi_step > 0 && phi_step <= 90) || std::fmod(360.0, phi_step) != 0)
-        throw field_error("a BOR1 sphere needs a phi step that divides 360 degrees");
     far_field f;
     f.kind = field_kind::cuts;
     f.theta = theta;
-    const int count = static_cast<int>(std::lround(360.0 / phi_step));
-    for (int p = 0; p < count; ++p)
-        f.phi.push_back(p * phi_step);
+    f.phi = phi_steps(phi_step);
     field_sample s;
     s.freq_mhz = freq_mhz;
     s.e_theta.resize(f.phi.size() * theta.size());
@@ -54,4 +62,49 @@ far_field bor1_circular_field(const std::vector<double>& theta,
         }
     }
     return f;
+}
+
+far_field two_cut_sphere(const far_field& f, double phi_step)
+{
+    const std::size_t n = f.theta.size();
+    if (f.phi.size() != 2 || f.phi[0] != 0.0 || f.phi[1] != 90.0)
+        throw field_error(f.source + ": the two-cut form holds phi = 0 and 90 only");
+    far_field sphere = f;
+    sphere.phi = phi_steps(phi_step);
+    for (std::size_t k = 0; k < f.samples.size(); ++k) {
+        const field_sample& cuts = f.samples[k];
+        if (cuts.e_theta.size() != 2 * n || cuts.e_phi.size() != 2 * n)
+            throw field_error(f.source + ": the cuts hold too few values for their theta");
+        field_sample& s = sphere.samples[k];
+        s.e_theta.assign(sphere.phi.size() * n, 0.0);
+        s.e_phi.assign(sphere.phi.size() * n, 0.0);
+        // On the axis E_x = E_theta(0), E_y = E_phi(0): a part more than
+        // pol_refusal_db below the other is left out.
+        std::size_t axis = 0;
+        for (std::size_t t = 1; t < n; ++t)
+            if (std::fabs(f.theta[t]) < std::fabs(f.theta[axis]))
+                axis = t;
+        const double ex = n ? std::abs(cuts.e_theta[axis]) : 0.0;
+        const double ey = n ? std::abs(cuts.e_phi[axis]) : 0.0;
+        const double ratio = std::pow(10.0, pol_refusal_db / 20);
+        const bool keep_x = !(ex * ratio < ey), keep_y = !(ey * ratio < ex);
+        for (std::size_t p = 0; p < sphere.phi.size(); ++p) {
+            double c, sn;
+            cos_sin_degrees(sphere.phi[p], c, sn);
+            for (std::size_t t = 0; t < n; ++t) {
+                std::complex<double> et = 0.0, ep = 0.0;
+                if (keep_x) {
+                    et += cuts.e_theta[t] * c;
+                    ep += cuts.e_phi[n + t] * sn;
+                }
+                if (keep_y) {
+                    et += cuts.e_theta[n + t] * sn;
+                    ep += cuts.e_phi[t] * c;
+                }
+                s.e_theta[field_index(sphere, p, t)] = et;
+                s.e_phi[field_index(sphere, p, t)] = ep;
+            }
+        }
+    }
+    return sphere;
 }

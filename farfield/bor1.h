@@ -21,3 +21,11 @@ far_field bor1_circular_field(const std::vector<double>& theta,
                               const std::vector<std::complex<double>>& A,
                               const std::vector<std::complex<double>>& B, double phi_step,
                               double freq_mhz, bool right);
+
+// The sphere of the two-cut form (phi = 0 and 90 only) by the BOR1 law
+// of both its linear parts: each component c(phi) = c(0) cos phi +
+// c(90) sin phi, at phi = 0, phi_step, ... below 360. Of a plainly linear
+// feed, whose other part is more than pol_refusal_db below on the axis,
+// the one part only, as two cuts of it are taken. field_error when f is
+// not of that form.
+far_field two_cut_sphere(const far_field& f, double phi_step);

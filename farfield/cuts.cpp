@@ -3,7 +3,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "farfield/degree_trig.h"
 #include "farfield/plane_cut.h"
+#include "model/constants.h"
 
 // NEC-2 prints angles with two decimals, frequencies with five
 // significant digits.
@@ -163,13 +165,42 @@ static void fill_cut(const std::vector<const pattern_row*>& rows, bool use_theta
     }
 }
 
+
+bool axis_field(const nec_output& nec, const cut_request& request, ludwig3& axis)
+{
+    double freq = 0.0;
+    std::string error;
+    if (!choose_frequency(nec, request, freq, error))
+        return false;
+    const pattern_row* nearest = nullptr;  // to the axis
+    for (const pattern_row& row : nec.rows)
+        if (same_frequency(row.freq_mhz, freq) && same_phi(row.phi, 0.0) &&
+            (!nearest || std::fabs(row.theta) < std::fabs(nearest->theta)))
+            nearest = &row;
+    if (!nearest)
+        return false;
+    axis = {polar_degrees(nearest->eth_mag, nearest->eth_phase),
+            polar_degrees(nearest->eph_mag, nearest->eph_phase)};
+    return true;
+}
+
 bool make_cuts(const nec_output& nec, const cut_request& request, feed_cuts& cuts,
                std::string& error)
 {
     double freq = 0.0;
     if (!choose_frequency(nec, request, freq, error))
         return false;
-    const bool x = request.pol == polarisation::x;
+    polarisation pol = request.pol == polarisation::automatic ? polarisation::x : request.pol;
+    ludwig3 axis;
+    if (axis_field(nec, request, axis) &&
+        !choose_polarisation(request.pol, axis, time_sign::plus_jwt, false, pol, error))
+        return false;
+    if (pol != polarisation::x && pol != polarisation::y) {
+        error = "two cuts give a linear polarisation only, x or y";
+        return false;
+    }
+    cuts.pol = pol;
+    const bool x = pol == polarisation::x;
     const double e_phi = x ? 0.0 : 90.0;
     const double h_phi = x ? 90.0 : 0.0;
 
@@ -200,3 +231,4 @@ bool make_cuts(const nec_output& nec, const cut_request& request, feed_cuts& cut
     }
     return true;
 }
+

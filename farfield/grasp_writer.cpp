@@ -17,21 +17,6 @@ static bool two_cut(const far_field& f)
     return f.phi.size() == 2 && f.phi[0] == 0 && f.phi[1] == 90;
 }
 
-static far_field sphere_of(const far_field& f, std::size_t sample)
-{
-    const field_sample& s = f.samples[sample];
-    std::vector<std::complex<double>> A(f.theta.size()), B(f.theta.size());
-    for (std::size_t t = 0; t < f.theta.size(); ++t) {
-        A[t] = s.e_theta[field_index(f, 0, t)];
-        B[t] = -s.e_phi[field_index(f, 1, t)];
-    }
-    far_field sphere = bor1_field(f.theta, A, B, bor1_phi_step, s.freq_mhz);
-    sphere.source = f.source;
-    sphere.convention = f.convention;
-    sphere.origin = f.origin;
-    return sphere;
-}
-
 // The name on one line, in printable ASCII.
 static std::string line_safe(const std::string& name)
 {
@@ -52,7 +37,7 @@ std::string grasp_cut_text(const far_field& field, std::size_t sample)
     if (sample >= field.samples.size())
         throw field_error(field.source + ": no field to write");
     if (two_cut(field))
-        return grasp_cut_text(sphere_of(field, sample), 0);
+        return grasp_cut_text(two_cut_sphere(field, bor1_phi_step), sample);
     const std::vector<double>& theta = field.theta;
     const std::size_t nt = theta.size();
     if (nt < 2)

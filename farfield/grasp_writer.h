@@ -9,7 +9,8 @@
 // the grid, theta over the grid's own values, which must be evenly
 // spaced; the values in e^{-jwt} (turned from e^{+jwt} where the field is
 // so), each the shortest text that reads back as the number. A two-cut
-// field is first made a sphere by the BOR1 law, phi = 0, 5, ..., 355.
+// field is first made a sphere by the BOR1 law of both its linear parts,
+// phi = 0, 5, ..., 355.
 // field_error when the grid cannot be written so.
 std::string grasp_cut_text(const far_field& field, std::size_t sample);
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "farfield/field_cuts.h"
+#include "farfield/bor1.h"
 #include "feedeff/lengths.h"
 #include "model/constants.h"
+#include "reflector/full_grid.h"
 #include "reflector/optimum.h"
 
 // The feed-position sweep of the plot: this far either side of the
@@ -13,6 +14,8 @@
 // steps.
 constexpr double sweep_half_width = 0.5;  // wavelengths
 constexpr int sweep_steps = 40;
+// The phi step of the sphere two cuts make.
+constexpr double two_cut_phi_step = 5.0;
 
 std::vector<double> row_half_angles(const std::vector<double>& f_over_d)
 {
@@ -36,14 +39,13 @@ static std::size_t nearest_row(const std::vector<efficiency_row>& rows, double h
     return nearest;
 }
 
-feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
-                           const std::vector<double>& f_over_d, bool sweep)
+feed_analysis analyse_fields(const feed_fields& fields, std::optional<double> freq_mhz,
+                             const dish_setup& dish, const std::vector<double>& f_over_d,
+                             bool sweep)
 {
     feed_analysis a;
-    a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
-    a.e_db_negative = cuts.e_db_negative;
-    a.h_db_negative = cuts.h_db_negative;
-    a.freq_mhz = cuts.freq_mhz;
+    a.fields = fields;
+    a.freq_mhz = freq_mhz;
     a.dish = dish;
     for (double angle : row_half_angles(f_over_d)) {
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
@@ -69,6 +71,16 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
     return a;
 }
 
+feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
+                           const std::vector<double>& f_over_d, bool sweep)
+{
+    feed_analysis a = analyse_fields(resample_feed(cuts.e_plane, cuts.h_plane), cuts.freq_mhz,
+                                     dish, f_over_d, sweep);
+    a.e_db_negative = cuts.e_db_negative;
+    a.h_db_negative = cuts.h_db_negative;
+    return a;
+}
+
 std::optional<double> centre_mm(const efficiency_row& row)
 {
     if (!row.frequency_mhz)
@@ -76,12 +88,42 @@ std::optional<double> centre_mm(const efficiency_row& row)
     return row.phase_center * wavelength_m(*row.frequency_mhz) * 1000;
 }
 
-feed_analysis analyse_field(const far_field& field, polarisation pol, const dish_setup& dish,
+static polarisation field_polarisation(const far_field& f, std::size_t s, polarisation asked)
+{
+    const far_field sphere = f.phi.size() == 2 ? two_cut_sphere(f, two_cut_phi_step) : far_field();
+    const far_field& grid = f.phi.size() == 2 ? sphere : f;
+    polarisation pol = polarisation::x;
+    std::string error;
+    if (!choose_polarisation(asked, grid_axis_field(grid, s), grid.convention, true, pol, error))
+        throw feed_error(f.source + ": " + error);
+    return pol;
+}
+
+feed_fields field_feed(const far_field& f, std::size_t s, polarisation asked, polarisation& pol)
+{
+    const bool two_cuts = f.phi.size() == 2;
+    const far_field sphere = two_cuts ? two_cut_sphere(f, two_cut_phi_step) : far_field();
+    const far_field& grid = two_cuts ? sphere : f;
+    pol = field_polarisation(grid, s, asked);
+    feed_fields fields = grid_feed(grid, s, pol);
+    if (two_cuts)
+        fields.grid.bor1.reset();
+    return fields;
+}
+
+feed_analysis analyse_field(const far_field& f, std::size_t s, polarisation asked,
+                            std::optional<double> freq, const dish_setup& dish,
                             const std::vector<double>& f_over_d, bool sweep)
 {
-    cut_pair cuts;
-    principal_cuts(field, 0, pol, cuts.e_plane, cuts.h_plane);
-    if (!field.samples.empty() && std::isfinite(field.samples.front().freq_mhz))
-        cuts.freq_mhz = field.samples.front().freq_mhz;
-    return analyse_feed(cuts, dish, f_over_d, sweep);
+    const bool two_cuts = f.phi.size() == 2;
+    polarisation pol = polarisation::x;
+    const feed_fields fields = field_feed(f, s, asked, pol);
+    if (!freq && s < f.samples.size() && std::isfinite(f.samples[s].freq_mhz))
+        freq = f.samples[s].freq_mhz;
+    feed_analysis a = analyse_fields(fields, freq, dish, f_over_d, sweep);
+    a.kind = f.kind;
+    a.full_grid = !two_cuts;
+    a.pol = pol;
+    a.pol_auto = asked == polarisation::automatic;
+    return a;
 }

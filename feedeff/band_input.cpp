@@ -9,6 +9,7 @@
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
 #include "farfield/openems_field.h"
+#include "feedeff/analysis.h"
 #include "feedeff/cut_pair.h"
 #include "feedeff/feed_input.h"
 #include "model/fixed_text.h"
@@ -103,9 +104,8 @@ std::vector<band_sample> field_band_samples(const far_field& field, polarisation
         const double f = field.samples[s].freq_mhz;
         if (std::find(taken.begin(), taken.end(), f) == taken.end())
             continue;
-        plane_cut e, h;
-        principal_cuts(field, s, pol, e, h);
-        samples.push_back({f, resample_feed(e, h)});
+        polarisation taken = pol;
+        samples.push_back({f, field_feed(field, s, pol, taken)});
     }
     std::sort(samples.begin(), samples.end(),
               [](const band_sample& a, const band_sample& b) { return a.freq_mhz < b.freq_mhz; });

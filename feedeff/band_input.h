@@ -22,8 +22,8 @@ std::vector<band_sample> band_inputs(const feedeff_options& opts);
 std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::string& source,
                                           const cut_request& request, const band_request& band);
 
-// The same of a field's samples, its principal planes in the
-// polarisation pol taken as the two cuts.
+// The same of a field's samples, each as field_feed takes it in the
+// polarisation pol.
 std::vector<band_sample> field_band_samples(const far_field& field, polarisation pol,
                                             const band_request& band);
 

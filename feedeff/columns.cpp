@@ -20,12 +20,13 @@ std::optional<double> aperture(const row& r) { return r.aperture; }
 std::optional<double> gain(const row& r) { return r.gain_dbi; }
 std::optional<double> phase_center(const row& r) { return r.phase_center; }
 std::optional<double> cross_pol(const row& r) { return r.cross_pol_db; }
+std::optional<double> bor1(const row& r) { return r.bor1; }
 std::optional<double> frequency(const row& r) { return r.frequency_mhz; }
 std::optional<double> phase_center_mm(const row& r) { return centre_mm(r); }
 
 }  // namespace
 
-const column feedeff_columns[15] = {
+const column feedeff_columns[16] = {
     {"half_angle", "Half", "deg", 4, 1, 2, 6, half_angle},
     {"f_over_d", "f/D", "", 4, 1, 4, 6, f_over_d},
     {"edge_e_db", "Edge E", "dB", 2, 1, 2, 7, edge_e},
@@ -39,6 +40,7 @@ const column feedeff_columns[15] = {
     {"gain_dbi", "Gain", "dBi", 2, 1, 2, 6, gain},
     {"phase_center", "Centre", "wl", 4, 1, 3, 7, phase_center},
     {"cross_pol_db", "XP", "dB", 2, 1, 2, 7, cross_pol},
+    {"bor1", "BOR1", "%", 6, 100, 2, 6, bor1, false},
     {"frequency_mhz", "Freq", "MHz", 3, 1, 2, 8, frequency},
     {"phase_center_mm", "Centre", "mm", 2, 1, 2, 7, phase_center_mm},
 };

@@ -16,9 +16,10 @@ struct column {
     int table_decimals;
     int width;  // of the text table's column
     std::optional<double> (*value)(const efficiency_row&);
+    bool in_table = true;  // false: the CSV's and the JSON's only
 };
 
-extern const column feedeff_columns[15];
+extern const column feedeff_columns[16];
 
 // The column of that key; the first when there is none.
 const column& column_named(const char* key);

@@ -14,7 +14,7 @@ cut_pair nec_output_cut_pair(const nec_output& nec, const std::string& nec_name,
     std::string error;
     if (!make_cuts(nec, request, cuts, error))
         throw feed_error(nec_name + ": " + error);
-    cut_source source{nec_name, nec.comments, request.pol};
+    cut_source source{nec_name, nec.comments, cuts.pol};
     std::istringstream e(pattern_file_text(cuts, true, source));
     std::istringstream h(pattern_file_text(cuts, false, source));
     cut_pair pair{read_cut(e, nec_name + ", E-plane cut", true),

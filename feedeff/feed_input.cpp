@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "farfield/bor1.h"
+#include "farfield/degree_trig.h"
 #include "farfield/field_cuts.h"
 #include "farfield/grasp_writer.h"
 #include "farfield/nec2_field.h"
@@ -22,6 +23,17 @@ bool principal_rows_only(const nec_output& nec)
 }
 
 namespace {
+// The other linear polarisation's co-polar field on the axis within
+// pol_refusal_db of pol's: two cuts of a feed not plainly linear (a
+// circular or slant one), whose other part's power the cuts nec2cuts
+// writes would leave out.
+bool other_linear_part(polarisation pol, const ludwig3& axis)
+{
+    const polarisation other = pol == polarisation::x ? polarisation::y : polarisation::x;
+    const double mine = std::abs(co_polar(pol, axis, time_sign::plus_jwt));
+    const double theirs = std::abs(co_polar(other, axis, time_sign::plus_jwt));
+    return theirs * std::pow(10.0, pol_refusal_db / 20) >= mine && theirs > 0;
+}
 
 freq_choice choice_of(const cut_request& request)
 {
@@ -47,20 +59,30 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
         in.field = nec2_field(nec, path, choice_of(opts.request));
         return in;
     }
-    // Two cuts are read as before; beyond talveros' 181 angles a cut, as
-    // a grid of the two.
+    // Two cuts: a linear polarisation of a linear feed as nec2cuts cuts it
+    // (beyond talveros' 181 angles a cut, as a grid of the two), any other
+    // by the BOR1 law of both linear parts.
+    in.pol = opts.request.pol == polarisation::automatic ? polarisation::x : opts.request.pol;
+    ludwig3 axis{0.0, 0.0};
+    if (axis_field(nec, opts.request, axis) &&
+        !choose_polarisation(opts.request.pol, axis, time_sign::plus_jwt, true, in.pol, error))
+        throw feed_error(path + ": " + error);
+    const bool linear = (in.pol == polarisation::x || in.pol == polarisation::y) &&
+                        !other_linear_part(in.pol, axis);
     std::optional<far_field> field;
     try {
         field = nec2_field(nec, path, choice_of(opts.request));
     } catch (const field_error&) {
-        if (!opts.field.write_cut_path.empty())
+        if (!opts.field.write_cut_path.empty() || !linear)
             throw;
     }
-    if (field && field->theta.size() > static_cast<std::size_t>(max_ang)) {
+    if (!linear || (field && field->theta.size() > static_cast<std::size_t>(max_ang))) {
         in.field = std::move(field);
         return in;
     }
-    in.cuts = nec_output_cut_pair(nec, path, opts.request);
+    cut_request request = opts.request;
+    request.pol = in.pol;
+    in.cuts = nec_output_cut_pair(nec, path, request);
     in.field = std::move(field);
     return in;
 }
@@ -126,6 +148,33 @@ std::optional<double> input_frequency(const feed_input& in, const feedeff_option
     return std::nullopt;
 }
 
+// The linear polarisation whose principal planes a field's cuts are: the
+// one asked, or of x and y the stronger on the axis.
+static polarisation linear_polarisation(const far_field& f, polarisation asked)
+{
+    if (asked == polarisation::rhcp || asked == polarisation::lhcp)
+        throw feed_error(f.source + ": --pol " + polarisation_name(asked) +
+                         ": the principal planes are cut for a linear polarisation, x or y");
+    if (f.theta.empty() || f.phi.empty() || f.samples.empty() || f.samples[0].e_theta.empty() ||
+        f.samples[0].e_phi.empty())
+        return asked == polarisation::automatic ? polarisation::x : asked;
+    const field_sample& s = f.samples[0];
+    std::size_t axis = 0;
+    for (std::size_t t = 1; t < f.theta.size(); ++t)
+        if (std::fabs(f.theta[t]) < std::fabs(f.theta[axis]))
+            axis = t;
+    double c, sn;
+    cos_sin_degrees(f.phi[0], c, sn);
+    const std::complex<double> et = s.e_theta[field_index(f, 0, axis)];
+    const std::complex<double> ep = s.e_phi[field_index(f, 0, axis)];
+    const ludwig3 e{et * c - ep * sn, et * sn + ep * c};
+    polarisation pol = polarisation::x;
+    std::string error;
+    if (!choose_polarisation(asked, e, f.convention, false, pol, error))
+        throw feed_error(f.source + ": " + error);
+    return pol;
+}
+
 cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
                     std::optional<double> freq)
 {
@@ -133,7 +182,8 @@ cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
     if (in.cuts)
         cuts = *in.cuts;
     else
-        principal_cuts(*in.field, 0, opts.request.pol, cuts.e_plane, cuts.h_plane);
+        principal_cuts(*in.field, 0, linear_polarisation(*in.field, opts.request.pol),
+                       cuts.e_plane, cuts.h_plane);
     cuts.freq_mhz = freq;
     return cuts;
 }
@@ -142,7 +192,15 @@ feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts,
                             const dish_setup& dish, const std::vector<double>& f_over_d,
                             std::optional<double> freq, bool sweep)
 {
-    return analyse_feed(input_cuts(in, opts, freq), dish, f_over_d, sweep);
+    const polarisation asked = in.pol == polarisation::automatic ? opts.request.pol : in.pol;
+    feed_analysis a = in.cuts ? analyse_feed(input_cuts(in, opts, freq), dish, f_over_d, sweep)
+                              : analyse_field(*in.field, 0, asked, freq, dish, f_over_d, sweep);
+    if (in.cuts && in.kind == input_kind::nec2) {
+        a.kind = field_kind::nec2;
+        a.pol = in.pol;
+    }
+    a.pol_auto = a.pol && opts.request.pol == polarisation::automatic;
+    return a;
 }
 
 std::string written_cut_text(const feed_input& in, const feed_analysis& a)

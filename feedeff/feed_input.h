@@ -15,6 +15,7 @@ struct feed_input {
     input_kind kind = input_kind::cuts;
     std::optional<cut_pair> cuts;
     std::optional<far_field> field;  // also a two-cut NEC-2 output's, where it reads
+    polarisation pol = polarisation::automatic;  // a NEC-2 output's, as chosen on the axis
 };
 
 // Every row of the output lies in the planes phi = 0 or 90: the two-cut

@@ -39,14 +39,15 @@ column_grid grid_of(const std::vector<const column*>& columns,
     return grid;
 }
 
-// The table leaves out the frequency, which its heading gives, and the
-// centre in millimetres where there is no frequency.
+// The table leaves out the frequency, which its heading gives, the
+// centre in millimetres where there is no frequency, and the columns of
+// the CSV and the JSON only.
 std::vector<const column*> table_columns(const feed_analysis& a)
 {
     std::vector<const column*> columns;
     for (const column* c : all_columns()) {
         std::string key = c->key;
-        if (key == "frequency_mhz" || (key == "phase_center_mm" && !a.freq_mhz))
+        if (!c->in_table || key == "frequency_mhz" || (key == "phase_center_mm" && !a.freq_mhz))
             continue;
         columns.push_back(c);
     }
@@ -104,7 +105,7 @@ nlohmann::ordered_json json_sources(const feedeff_options& opts)
             in["nec2"] = opts.nec_path;
         else
             in["file"] = opts.field_path;
-        in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
+        in["pol"] = polarisation_name(opts.request.pol);
     }
     return in;
 }
@@ -126,17 +127,53 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
                                      : nlohmann::ordered_json(opts.f_over_d);
     if (opts.lengths.focal)
         in["fd"] = nlohmann::ordered_json::array({a.rows.front().f_over_d});
+    if (a.pol) {
+        in["pol"] = polarisation_name(*a.pol);
+        in["input"] = field_kind_text(a.kind);
+        in["full_grid"] = a.full_grid;
+        in["pol_auto"] = a.pol_auto;
+        in["bor1"] = a.best.bor1 ? json_number(*a.best.bor1, column_named("bor1").decimals)
+                                 : nlohmann::ordered_json(nullptr);
+    }
     return in;
 }
 
 }  // namespace
+
+const char* field_kind_text(field_kind kind)
+{
+    switch (kind) {
+    case field_kind::nec2: return "NEC-2 output";
+    case field_kind::openems: return "openEMS nf2ff file";
+    case field_kind::grasp: return "GRASP cut file";
+    case field_kind::grid: return "plain grid";
+    case field_kind::cuts: break;
+    }
+    return "pattern files";
+}
+
+std::string input_summary(const feed_analysis& a)
+{
+    if (!a.pol)
+        return "";
+    std::string text = std::string(field_kind_text(a.kind)) +
+                       (a.full_grid ? ", full grid" : ", two cuts") + ", polarisation " +
+                       polarisation_name(*a.pol);
+    if (a.pol_auto)
+        text += " (--pol auto: the strongest co-polar field on the axis)";
+    if (a.best.bor1)
+        text += ", BOR1 content " + table_value(column_named("bor1"), a.best) + " %";
+    return text;
+}
 
 std::string table_text(const feed_analysis& a, const noise_report* noise)
 {
     column_grid grid = grid_of(table_columns(a), a.rows);
     if (noise)
         add_noise_columns(grid, *noise);
-    return frequency_line(a.freq_mhz) + grid_table(grid) + best_line(a);
+    const std::string input = input_summary(a);
+    return (input.empty() ? "" : input + "\n") + frequency_line(a.freq_mhz) + grid_table(grid) +
+           best_line(a);
 }
 
 std::string csv_text(const feed_analysis& a, const noise_report* noise)

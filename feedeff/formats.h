@@ -9,6 +9,13 @@
 #include "feedeff/options.h"
 #include "reflector/beam.h"
 
+// "NEC-2 output" and the like, of the input kind.
+const char* field_kind_text(field_kind kind);
+
+// A line naming the input kind, the polarisation taken and the BOR1
+// content; "" for pattern files, which have none of these.
+std::string input_summary(const feed_analysis& a);
+
 // The rows as aligned columns, efficiencies in percent, and a line
 // naming the best row.
 std::string table_text(const feed_analysis& a, const noise_report* noise = nullptr);

@@ -25,8 +25,9 @@ const std::string feedeff_help =
     db_sign_help +
     std::string(
         "  --nec2 FILE  read the field from a NEC-2 output file; with it or FILE:\n") +
-    cut_options_help + "               (for pattern files: the frequency they are at)\n" +
-    field_options_help + dish_options_help +
+    feedeff_pol_help + cut_freq_help +
+    "               (for pattern files: the frequency they are at)\n" + field_options_help +
+    dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"
     "  --format F   table (default), csv or json\n"
@@ -36,6 +37,14 @@ const std::string feedeff_help =
     noise_options_help +
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
+
+const char* const feedeff_pol_help =
+    "  --pol x|y|rhcp|lhcp|auto  polarisation of the feed (default auto: the one\n"
+    "               whose co-polar field on the axis is the strongest; one more than\n"
+    "               20 dB below another is refused). x and y: Ludwig's third\n"
+    "               co-polar field, the E-plane the phi = 0 cut for x, phi = 90 for y.\n"
+    "               rhcp and lhcp: right- and left-hand circular in the IEEE sense as\n"
+    "               the feed radiates it (the dish reflects it into the other hand).\n";
 
 namespace {
 
@@ -166,7 +175,7 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::help;
     if (version)
         return feedeff_parse::version;
-    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, opts.request, error) ||
+    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, true, opts.request, error) ||
         !read_field_options(app, field, opts.field, error))
         return feedeff_parse::fail;
     if (!value_present(app, "--nec2", text.nec, "a NEC-2 output file", error) ||

@@ -41,3 +41,6 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
                                     std::string& error);
 
 extern const std::string feedeff_help;
+
+// The lines of --help that tell feedeff's --pol.
+extern const char* const feedeff_pol_help;

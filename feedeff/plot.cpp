@@ -8,6 +8,7 @@
 #include "feedeff/columns.h"
 #include "feedeff/lengths.h"
 #include "feedeff/plot_parts.h"
+#include "feedeff/formats.h"
 #include "feedeff/title_text.h"
 #include "model/fixed_text.h"
 
@@ -116,6 +117,9 @@ std::string plot_text(const feed_analysis& a, const std::string& title)
     if (best.frequency_mhz)
         summary = mhz_text(*best.frequency_mhz) + " MHz. " + summary;
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
+    const std::string input = input_summary(a);
+    if (!input.empty())
+        p.line("297.5 780 m " + ps_literal(input) + " ct");
     pattern_panel(p, a.fields, frame{80, 560, 460, 200, 0, 180, db_bottom, 0});
     efficiency_panel(p, a, frame{80, 320, 460, 190, 0, 1, 0, 100});
     sweep_panel(p, a, frame{80, 70, 460, 190, 0, 1, 0, 100});

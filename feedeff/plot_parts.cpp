@@ -12,17 +12,20 @@ constexpr double max_ticks = 40;
 // At most this many points of a pattern curve.
 constexpr std::size_t pattern_points = 361;
 
-const curve_style pattern_styles[4] = {
+const curve_style pattern_styles[6] = {
     {"E-plane co-polar", "0 0 0.8", "[]", 1.2},
     {"H-plane co-polar", "0.8 0 0", "[]", 1.2},
     {"45-degree plane co-polar", "0 0.55 0", "[]", 1.2},
     {"45-degree plane cross-polar", "0 0.55 0", "[4 2]", 1.2},
+    {"E-plane cross-polar", "0 0 0.8", "[4 2]", 1.2},
+    {"H-plane cross-polar", "0.8 0 0", "[4 2]", 1.2},
 };
 
-// The pattern curves' levels, in the order of pattern_styles.
-std::vector<double> pattern_levels::*const pattern_curves[4] = {
-    &pattern_levels::e_plane, &pattern_levels::h_plane, &pattern_levels::co_polar,
-    &pattern_levels::cross_polar};
+// The pattern curves' levels, in the order of pattern_styles; two cuts
+// have the first four only.
+std::vector<double> pattern_levels::*const pattern_curves[6] = {
+    &pattern_levels::e_plane,     &pattern_levels::h_plane, &pattern_levels::co_polar,
+    &pattern_levels::cross_polar, &pattern_levels::e_cross, &pattern_levels::h_cross};
 
 const curve_style sweep_style = {"Aperture", "0 0 0", "[]", 1.8};
 
@@ -156,12 +159,13 @@ frame scaled(frame f, double lo, double hi)
 void pattern_panel(page& p, const feed_fields& ff, const frame& f)
 {
     pattern_levels all = levels_of(ff);
+    const int curves = all.e_cross.empty() ? 4 : 6;
     std::size_t n = ff.theta.size();
     std::size_t step = std::max<std::size_t>(1, (n + pattern_points - 2) / (pattern_points - 1));
-    std::vector<double> deg, levels[4];
+    std::vector<double> deg, levels[6];
     auto take = [&](std::size_t i) {
         deg.push_back(ff.theta[i] * degrees_per_radian);
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < curves; ++c)
             levels[c].push_back((all.*pattern_curves[c])[i]);
     };
     for (std::size_t i = 0; i < n; i += step)
@@ -169,9 +173,9 @@ void pattern_panel(page& p, const feed_fields& ff, const frame& f)
     if (n > 0 && (n - 1) % step != 0)
         take(n - 1);
     axes(p, f, 30, 10, "Angle off the axis (degrees)", "Level (dB)");
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < curves; ++c)
         curve(p, f, deg, levels[c], pattern_styles[c]);
-    legend(p, f, pattern_styles, 4, 0.66, 0.92);
+    legend(p, f, pattern_styles, curves, 0.66, 0.92);
 }
 
 void position_panel(page& p, const std::vector<double>& z, const std::vector<double>& aperture,

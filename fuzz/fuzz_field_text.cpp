@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         far_field back = read_grasp_cut(cut, "back.cut", 1296, time_sign::minus_jwt);
         if (back.theta.size() != f.theta.size() || back.phi.size() < f.phi.size())
             __builtin_trap();
-        feed_analysis a = analyse_field(back, data[0] % 4 < 2 ? polarisation::x : polarisation::y,
-                                        dish_setup(), {}, false);
+        const polarisation pols[4] = {polarisation::x, polarisation::y, polarisation::automatic,
+                                      polarisation::rhcp};
+        feed_analysis a = analyse_field(back, 0, pols[data[0] / 2 % 4], std::nullopt, dish_setup(), {}, false);
         check_finite_text(table_text(a), "the table");
     } catch (const field_error&) {
     } catch (const feed_error&) {

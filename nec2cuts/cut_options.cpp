@@ -5,11 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 
-const char* const cut_options_help =
-    "  --pol x|y    polarisation of the feed (default x). x: the E-plane is the\n"
+const char* const cut_pol_help =
+    "  --pol x|y|auto  polarisation of the feed (default auto: the one of x and y\n"
+    "               whose co-polar field on the axis is the stronger; one more than\n"
+    "               20 dB below the other is refused). x: the E-plane is the\n"
     "               phi = 0 cut of E(THETA), the H-plane the phi = 90 cut of -E(PHI).\n"
     "               y: the E-plane is the phi = 90 cut of E(THETA), the H-plane the\n"
-    "               phi = 0 cut of E(PHI).\n"
+    "               phi = 0 cut of E(PHI).\n";
+
+const char* const cut_freq_help =
     "  --freq MHZ   cut the pattern at this frequency (default: the first one)\n";
 
 const char* const missing_value = "\x1f(missing)";
@@ -59,20 +63,20 @@ bool read_number(const std::string& text, double& value)
     return true;
 }
 
-bool read_cut_options(const CLI::App& app, const cut_option_text& text, cut_request& request,
-                      std::string& error)
+bool read_cut_options(const CLI::App& app, const cut_option_text& text, bool circular,
+                      cut_request& request, std::string& error)
 {
-    if (!value_present(app, "--pol", text.pol, "a value, x or y", error))
+    const std::string choices = circular ? "x, y, rhcp, lhcp or auto" : "x, y or auto";
+    if (!value_present(app, "--pol", text.pol, "a value, " + choices, error))
         return false;
     if (option_given(app, "--pol")) {
-        if (text.pol == "x" || text.pol == "X") {
-            request.pol = polarisation::x;
-        } else if (text.pol == "y" || text.pol == "Y") {
-            request.pol = polarisation::y;
-        } else {
-            error = "--pol takes x or y, not '" + text.pol + "'";
+        polarisation pol = polarisation::automatic;
+        if (!polarisation_named(text.pol, pol) ||
+            (!circular && (pol == polarisation::rhcp || pol == polarisation::lhcp))) {
+            error = "--pol takes " + choices + ", not '" + text.pol + "'";
             return false;
         }
+        request.pol = pol;
     }
     if (!value_present(app, "--freq", text.freq, "a frequency in MHz", error))
         return false;

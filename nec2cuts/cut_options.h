@@ -24,10 +24,11 @@ extern const char* const missing_value;
 // Adds --pol x|y and --freq MHZ.
 void add_cut_options(CLI::App& app, cut_option_text& text);
 
-// The request that --pol and --freq give. False, with a message in
-// error, when one of them does not read.
-bool read_cut_options(const CLI::App& app, const cut_option_text& text, cut_request& request,
-                      std::string& error);
+// The request that --pol and --freq give, --pol rhcp and lhcp only
+// with circular. False, with a message in error, when one of them does
+// not read.
+bool read_cut_options(const CLI::App& app, const cut_option_text& text, bool circular,
+                      cut_request& request, std::string& error);
 
 // True when the option was given on the command line.
 bool option_given(const CLI::App& app, const std::string& name);
@@ -55,5 +56,6 @@ bool parse_command_line(CLI::App& app, const std::vector<std::string>& args, boo
 // A finite number, the whole text.
 bool read_number(const std::string& text, double& value);
 
-// The lines of --help that tell --pol and --freq.
-extern const char* const cut_options_help;
+// The lines of --help that tell --pol (nec2cuts' choices) and --freq.
+extern const char* const cut_pol_help;
+extern const char* const cut_freq_help;

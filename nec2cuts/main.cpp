@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     if (!make_cuts(nec, opts.request, cuts, error) || !keep_whole_degrees(cuts, notes, error))
         return fail(opts.nec_path + ": " + error);
 
-    cut_source source{opts.nec_path, nec.comments, opts.request.pol};
+    cut_source source{opts.nec_path, nec.comments, cuts.pol};
     std::vector<output_file> files = {
         {opts.e_path, pattern_file_text(cuts, true, source)},
         {opts.h_path, pattern_file_text(cuts, false, source)},
@@ -63,5 +63,7 @@ int main(int argc, char** argv)
         return fail(error);
     for (const std::string& note : notes)
         std::cerr << "nec2cuts: " << opts.nec_path << ": " << note << '\n';
+    if (opts.request.pol == polarisation::automatic)
+        std::cerr << "nec2cuts: " << auto_pol_line(cuts.pol) << '\n';
     return 0;
 }

@@ -20,7 +20,7 @@ const std::string help_text =
     "talveros reads; a finer cut that holds every whole degree is written as those.\n"
     "\n"
     "Options:\n") +
-    cut_options_help +
+    cut_pol_help + cut_freq_help +
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n"
     "\n"
@@ -43,7 +43,7 @@ parse_result parse_options(const std::vector<std::string>& args, options& opts, 
         return parse_result::help;
     if (version)
         return parse_result::version;
-    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, opts.request, error))
+    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, false, opts.request, error))
         return parse_result::fail;
 
     if (names.size() != 3) {

@@ -69,7 +69,7 @@ std::string pattern_file_text(const feed_cuts& cuts, bool e_plane, const cut_sou
     describe(out, std::string(e_plane ? "E-plane" : "H-plane") + " of the feed: phi = " +
                       phi.str() + " cut, co-polar field " + cut.field + " (Ludwig 3)");
     describe(out, std::string("Feed polarised along ") +
-                      (source.pol == polarisation::x ? "x" : "y") + "; cut by nec2cuts from " +
+                      polarisation_name(source.pol) + "; cut by nec2cuts from " +
                       base_name(source.nec_name));
     describe(out, (std::isnan(cuts.freq_mhz) ? std::string("Frequency unknown")
                                              : "Frequency " + frequency_text(cuts.freq_mhz)) +

@@ -8,6 +8,7 @@
 #include "model/fixed_text.h"
 #include "reflector/integrals.h"
 #include "reflector/phase_search.h"
+#include "reflector/point_parts.h"
 #include "model/constants.h"
 #include "model/number_text.h"
 
@@ -60,6 +61,9 @@ const feed_fields& with_factors(const feed_fields& feed, feed_fields& spare)
     const std::size_t n = feed.theta.size();
     if (n < 4 || feed.A.size() != n || feed.B.size() != n)
         throw feed_error("the resampled pattern has too few points or unequal planes");
+    const grid_parts& g = feed.grid;
+    if (!g.co.empty() && (g.co.size() != n || g.power.size() != n || g.cross_peak.size() != n))
+        throw feed_error("the resampled grid's parts are not on the pattern's points");
     if (feed.factors.sin_theta.size() == n && feed.factors.co_phase.size() == n)
         return feed;
     spare = feed;
@@ -82,7 +86,7 @@ struct row_parts {
     std::size_t m = 0;                        // grid points the half-angle uses
     double within = 0;                        // of (|A|^2 + |B|^2) sin over 0..theta0
     double co_power = 0;                      // of |CO|^2 sin
-    double cross_power = 0;                   // of |XP|^2 sin
+    double cross_power = 0;                   // of the power outside CO, |XP|^2 for two cuts, sin
     double co_sum = 0;                        // of |CO| tan(theta / 2)
     std::vector<std::complex<double>> whole;  // CO tan(theta / 2) weighted over 0..theta0
     std::vector<std::complex<double>> open;   // the same over theta_b..theta0
@@ -110,14 +114,12 @@ row_parts parts_of(const feed_fields& feed, double theta0, double theta_b)
     }
     std::vector<double> cross(r.m);
     for (std::size_t i = 0; i < r.m; ++i) {
-        std::complex<double> a = feed.A[i] * g.scale;
-        std::complex<double> b = feed.B[i] * g.scale;
-        std::complex<double> co = 0.5 * (a + b);
-        std::complex<double> xp = 0.5 * (a - b);
-        cross[i] = std::norm(xp);
-        r.within += w[i] * (std::norm(a) + std::norm(b)) * g.sin_theta[i];
+        const point_parts pt = point_parts_of(feed, i);
+        const std::complex<double> co = pt.co;
+        cross[i] = pt.cross_peak;
+        r.within += w[i] * pt.within * g.sin_theta[i];
         r.co_power += w[i] * std::norm(co) * g.sin_theta[i];
-        r.cross_power += w[i] * cross[i] * g.sin_theta[i];
+        r.cross_power += w[i] * pt.rest * g.sin_theta[i];
         r.co_sum += w[i] * std::sqrt(std::norm(co)) * g.tan_half[i];
         r.raw[i] = g.tan_half[i] * co;
         r.whole[i] = w[i] * r.raw[i];
@@ -309,6 +311,7 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
     row.edge_h_db = level_at(f.B, s.theta0) + path_loss;
     if (r.cross_peak > zero_field_ratio * g.co_peak)
         row.cross_pol_db = 10 * std::log10(r.cross_peak / g.co_peak);
+    row.bor1 = f.grid.bor1;
     return row;
 }
 

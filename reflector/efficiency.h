@@ -17,13 +17,31 @@ struct grid_factors {
     double total_power = 0.0;  // of the scaled field: integral over 0..pi of (|CO|^2 + |XP|^2) sin
 };
 
-// The two cuts of a BOR1 feed resampled onto one fine grid of 0..180
-// degrees: A the E-plane co-polar field, B the H-plane one.
+// What a full grid gives of itself on the fine grid, where two cuts
+// take it from A and B by the BOR1 law; empty for two cuts. Fields in
+// talveros' phase sign, like A and B.
+struct grid_parts {
+    std::vector<std::complex<double>> co;  // CO, the mean over phi of the co-polar field
+    std::vector<double> power;             // the mean over phi of |E|^2
+    std::vector<double> cross_peak;        // the largest cross-polar magnitude over phi
+    // Magnitudes, for the patterns: the cross-polar fields of the E- and
+    // H-plane cuts, the co- and cross-polar fields of the 45-degree plane.
+    std::vector<double> e_cross;
+    std::vector<double> h_cross;
+    std::vector<double> diag_co;
+    std::vector<double> diag_cross;
+    std::optional<double> bor1;  // the fraction of the power in the |m| = 1 modes of the polarisation
+};
+
+// A feed on one fine grid of 0..180 degrees: A the E-plane co-polar
+// field, B the H-plane one; the two cuts of a BOR1 feed, or the cuts of a
+// full grid with its own parts in grid.
 struct feed_fields {
     std::vector<double> theta;  // radians, 0..pi, evenly spaced: theta[i] = i pi / (size - 1)
     std::vector<std::complex<double>> A;
     std::vector<std::complex<double>> B;
     grid_factors factors;  // filled by resample_feed or add_grid_factors
+    grid_parts grid;
 };
 
 // Resamples both cuts onto fine_steps steps by cubic splines of the field
@@ -38,12 +56,16 @@ void add_grid_factors(feed_fields& feed);
 
 // The patterns of the grid in dB, 20 log10 of the magnitude relative to the
 // files' 0 dB, level_floor where the field is zero: E-plane, H-plane and
-// the 45-degree plane's co- and cross-polar fields.
+// the 45-degree plane's co- and cross-polar fields, and of a full grid
+// the E- and H-plane cross-polar fields (empty for two cuts, where they
+// are none).
 struct pattern_levels {
     std::vector<double> e_plane;
     std::vector<double> h_plane;
     std::vector<double> co_polar;
     std::vector<double> cross_polar;
+    std::vector<double> e_cross;
+    std::vector<double> h_cross;
 };
 pattern_levels levels_of(const feed_fields& feed);
 
@@ -73,6 +95,9 @@ struct efficiency_row {
     // pattern, dB; none where XP is 200 dB or more below that peak.
     std::optional<double> cross_pol_db;
     std::optional<double> frequency_mhz;  // of the field, where its caller knows it
+    // The fraction of a full grid's power in the |m| = 1 modes of its
+    // polarisation; none for two cuts, where it is assumed whole.
+    std::optional<double> bor1;
 };
 
 double f_over_d_of(double half_angle_deg);

@@ -4,6 +4,8 @@
 
 #include "reflector/cubic_spline.h"
 #include "reflector/efficiency.h"
+#include "reflector/point_parts.h"
+#include "reflector/resample.h"
 #include "model/fixed_text.h"
 #include "reflector/integrals.h"
 #include "model/constants.h"
@@ -93,26 +95,7 @@ std::vector<std::complex<double>> resampled_field(const plane_cut& cut,
                                                   const std::vector<double>& degrees)
 {
     check_cut(cut);
-    std::vector<double> amp = magnitudes(cut);
-    std::vector<double> phase = cut.phase;
-    carry_sign_changes(amp, phase);
-    std::vector<double> amp_fine;
-    std::vector<double> phase_fine;
-    spline_values(cut.angle, amp, spline_bends(cut.angle, amp), degrees, amp_fine);
-    spline_values(cut.angle, phase, spline_bends(cut.angle, phase), degrees, phase_fine);
-    std::vector<std::complex<double>> field(degrees.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < degrees.size(); ++i) {
-        if (!std::isfinite(amp_fine[i]) || !std::isfinite(phase_fine[i]))
-            refuse(cut, "the pattern resamples to a value out of range at " +
-                            short_text(degrees[i]) + " degrees");
-        while (k + 2 < amp.size() && cut.angle[k + 1] < degrees[i])
-            ++k;
-        double a = settled(amp_fine[i], amp[k], amp[k + 1]);
-        double phi = phase_fine[i] * (full_pi / 180);
-        field[i] = {a * std::cos(phi), a * std::sin(phi)};
-    }
-    return field;
+    return resampled_values(cut.angle, magnitudes(cut), cut.phase, degrees, cut.source);
 }
 
 // A power of two that brings the peak magnitude near 1, so that the
@@ -123,6 +106,8 @@ double scale_of(const feed_fields& feed)
     for (std::size_t i = 0; i < feed.theta.size(); ++i)
         for (std::complex<double> v : {feed.A[i], feed.B[i]})
             peak = std::fmax(peak, std::fmax(std::fabs(v.real()), std::fabs(v.imag())));
+    for (double power : feed.grid.power)
+        peak = std::fmax(peak, std::sqrt(power));
     if (!(peak > 0) || !std::isfinite(peak))
         return 1.0;
     int exponent;
@@ -132,15 +117,70 @@ double scale_of(const feed_fields& feed)
 
 }  // namespace
 
+std::vector<std::complex<double>> resampled_values(const std::vector<double>& angle,
+                                                   std::vector<double> amp,
+                                                   std::vector<double> phase,
+                                                   const std::vector<double>& degrees,
+                                                   const std::string& source)
+{
+    carry_sign_changes(amp, phase);
+    std::vector<double> amp_fine;
+    std::vector<double> phase_fine;
+    spline_values(angle, amp, spline_bends(angle, amp), degrees, amp_fine);
+    spline_values(angle, phase, spline_bends(angle, phase), degrees, phase_fine);
+    std::vector<std::complex<double>> field(degrees.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < degrees.size(); ++i) {
+        if (!std::isfinite(amp_fine[i]) || !std::isfinite(phase_fine[i]))
+            throw feed_error(source + ": the pattern resamples to a value out of range at " +
+                             short_text(degrees[i]) + " degrees");
+        while (k + 2 < amp.size() && angle[k + 1] < degrees[i])
+            ++k;
+        double a = settled(amp_fine[i], amp[k], amp[k + 1]);
+        double phi = phase_fine[i] * (full_pi / 180);
+        field[i] = {a * std::cos(phi), a * std::sin(phi)};
+    }
+    return field;
+}
+
+std::vector<double> fine_degrees()
+{
+    std::vector<double> degrees(fine_steps + 1);
+    for (int i = 0; i <= fine_steps; ++i)
+        degrees[i] = 180.0 * i / fine_steps;
+    return degrees;
+}
+
+point_parts point_parts_of(const feed_fields& feed, std::size_t i)
+{
+    const double s = feed.factors.scale;
+    point_parts p;
+    if (feed.grid.co.empty()) {
+        std::complex<double> a = feed.A[i] * s;
+        std::complex<double> b = feed.B[i] * s;
+        p.co = 0.5 * (a + b);
+        std::complex<double> xp = 0.5 * (a - b);
+        p.within = std::norm(a) + std::norm(b);
+        p.rest = std::norm(xp);
+        p.cross_peak = p.rest;
+        return p;
+    }
+    p.co = feed.grid.co[i] * s;
+    const double power = feed.grid.power[i] * s * s;
+    p.within = 2 * power;
+    p.rest = std::fmax(power - std::norm(p.co), 0.0);
+    const double cross = feed.grid.cross_peak[i] * s;
+    p.cross_peak = cross * cross;
+    return p;
+}
+
 feed_fields resample_feed(const plane_cut& e_plane, const plane_cut& h_plane)
 {
     feed_fields feed;
-    std::vector<double> degrees(fine_steps + 1);
+    const std::vector<double> degrees = fine_degrees();
     feed.theta.resize(fine_steps + 1);
-    for (int i = 0; i <= fine_steps; ++i) {
-        degrees[i] = 180.0 * i / fine_steps;
+    for (int i = 0; i <= fine_steps; ++i)
         feed.theta[i] = full_pi * i / fine_steps;
-    }
     feed.A = resampled_field(e_plane, degrees);
     feed.B = resampled_field(h_plane, degrees);
     add_grid_factors(feed);
@@ -164,11 +204,10 @@ void add_grid_factors(feed_fields& feed)
         g.sin_theta[i] = std::sin(t);
         g.tan_half[i] = 1 + c > 0 ? g.sin_theta[i] / (1 + c) : std::tan(0.5 * t);
         g.one_minus_cos[i] = 1 - c;
-        std::complex<double> a = feed.A[i] * g.scale;
-        std::complex<double> b = feed.B[i] * g.scale;
-        std::complex<double> co = 0.5 * (a + b);
+        const point_parts pt = point_parts_of(feed, i);
+        const std::complex<double> co = pt.co;
         g.co_peak = std::fmax(g.co_peak, std::norm(co));
-        power[i] = 0.5 * (std::norm(a) + std::norm(b)) * g.sin_theta[i];  // (|CO|^2 + |XP|^2) sin
+        power[i] = 0.5 * pt.within * g.sin_theta[i];  // the mean of |E|^2 over phi, times sin
         double phase = std::arg(co);
         if (i > 0)
             phase += 2 * full_pi * std::round((g.co_phase[i - 1] - phase) / (2 * full_pi));
@@ -188,11 +227,20 @@ double level_of(double magnitude)
 pattern_levels levels_of(const feed_fields& feed)
 {
     pattern_levels p;
+    const grid_parts& g = feed.grid;
+    const bool grid = !g.diag_co.empty();
     for (std::size_t i = 0; i < feed.theta.size(); ++i) {
         p.e_plane.push_back(level_of(std::abs(feed.A[i])));
         p.h_plane.push_back(level_of(std::abs(feed.B[i])));
-        p.co_polar.push_back(level_of(std::abs(0.5 * (feed.A[i] + feed.B[i]))));
-        p.cross_polar.push_back(level_of(std::abs(0.5 * (feed.A[i] - feed.B[i]))));
+        if (!grid) {
+            p.co_polar.push_back(level_of(std::abs(0.5 * (feed.A[i] + feed.B[i]))));
+            p.cross_polar.push_back(level_of(std::abs(0.5 * (feed.A[i] - feed.B[i]))));
+            continue;
+        }
+        p.co_polar.push_back(level_of(g.diag_co[i]));
+        p.cross_polar.push_back(level_of(g.diag_cross[i]));
+        p.e_cross.push_back(level_of(g.e_cross[i]));
+        p.h_cross.push_back(level_of(g.h_cross[i]));
     }
     return p;
 }

@@ -205,7 +205,8 @@ session end-of-input talveros $'P\n10\n1.5\nP\nsweep.eps\nT\nN\n' 'examples\feed
 case_files "$nec" model.out
 mkdir -p "$work/case/cuts"
 session nec2cuts nec2cuts "" model.out E.txt H.txt
-session nec2cuts-pol-y nec2cuts "" --pol y --freq 1296 model.out 'cuts\E.txt' 'cuts\H.txt'
+session nec2cuts-pol-x nec2cuts "" --pol x --freq 1296 model.out 'cuts\E.txt' 'cuts\H.txt'
+session nec2cuts-pol-y nec2cuts "" --pol y model.out Ey.txt Hy.txt
 case_files "$nec" model.out E.txt H.txt
 session nec2cuts-again nec2cuts "" model.out E.txt H.txt
 session nec2cuts-missing nec2cuts "" missing.out E.txt H.txt

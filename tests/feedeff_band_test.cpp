@@ -490,8 +490,10 @@ TEST(FeedeffBand, SweptModelRowsAreSingleRunsConverted)
     std::string dir = swept_model_dir();
     json doc = check_rows_are_single_runs({"--nec2", "band.out"}, 3, 0.09, dir);
     ASSERT_EQ(doc["rows"].size(), 7u);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(doc["rows"][i]["frequency_mhz"], 1240 + 10 * i);
+        EXPECT_TRUE(doc["rows"][i]["bor1"].is_null());  // two cuts: BOR1 assumed
+    }
     const std::vector<std::string> band = {"--nec2", "band.out", "--band", "--dish", "3m",
                                            "--fd", "0.36", "--feed-dia", "90mm"};
 
@@ -565,6 +567,10 @@ TEST(FeedeffBand, OpenemsThreeFrequenciesRowsAreSingleRunsConverted)
     json doc = check_rows_are_single_runs({h5}, 0.3, 0.006, make_scratch_dir());
     ASSERT_EQ(doc["rows"].size(), 3u);
     EXPECT_EQ(doc["inputs"]["file"], h5);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(doc["rows"][i]["frequency_mhz"], 9500 + 500 * i);
+        // The whole sphere: its BOR1 content, all but a little.
+        EXPECT_GT(doc["rows"][i]["bor1"].get<double>(), 0.99);
+        EXPECT_LT(doc["rows"][i]["bor1"].get<double>(), 1.0);
+    }
 }

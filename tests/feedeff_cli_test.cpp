@@ -88,11 +88,15 @@ TEST(FeedeffRun, HelpAndVersion)
     EXPECT_EQ(n.status, 0);
     EXPECT_EQ(n.out, "nec2cuts 1.0.0\n");
     EXPECT_EQ(n.err, "");
-    // Both commands tell --pol and --freq in the same words.
+    // Both commands tell --freq in the same words; feedeff's --pol has
+    // the circular choices too.
     run_result h = run_program(NEC2CUTS_BIN, {"--help"}, "", dir);
-    std::string pol = h.out.substr(h.out.find("  --pol x|y"));
-    pol = pol.substr(0, pol.find("  --version"));
-    EXPECT_NE(run_feedeff({"--help"}, dir).out.find(pol), std::string::npos);
+    std::string freq = h.out.substr(h.out.find("  --freq MHZ"));
+    freq = freq.substr(0, freq.find("  --version"));
+    const std::string help = run_feedeff({"--help"}, dir).out;
+    EXPECT_NE(help.find(freq), std::string::npos);
+    EXPECT_NE(h.out.find("  --pol x|y|auto "), std::string::npos);
+    EXPECT_NE(help.find("  --pol x|y|rhcp|lhcp|auto "), std::string::npos);
 }
 
 // Every refusal: one line on the error stream, status 1, nothing on the
@@ -159,7 +163,7 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
          "--format takes table, csv or json, not 'xml'" + help},
         {{"--pol", "y", "E.txt", "H.txt"},
          "--pol and --time-sign go with a field file (FILE or --nec2)" + help},
-        {{"--nec2", tiny, "--pol", "z"}, "--pol takes x or y, not 'z'" + help},
+        {{"--nec2", tiny, "--pol", "z"}, "--pol takes x, y, rhcp, lhcp or auto, not 'z'" + help},
         {{"--nec2", tiny, "--freq", "-3"},
          "--freq takes a frequency in MHz above 0, not '-3'" + help},
         {{"--nec2", tiny, "E.txt"}, "--nec2 reads its own cuts; no EFILE HFILE with it" + help},
@@ -252,13 +256,14 @@ TEST(FeedeffRun, TableAndCsvOfTheFixtureFeed)
     EXPECT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(c.out,
               "half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,phase,"
-              "blockage,aperture,gain_dbi,phase_center,cross_pol_db,frequency_mhz,phase_center_mm\n"
+              "blockage,aperture,gain_dbi,phase_center,cross_pol_db,bor1,frequency_mhz,"
+              "phase_center_mm\n"
               "79.6111,0.3000,-22.90,-29.77,0.994271,0.576090,0.990693,1.000000,1.000000,0.567458,,"
-              "0.2002,-24.68,,\n"
+              "0.2002,-24.68,,,\n"
               "64.0108,0.4000,-14.33,-18.61,0.962437,0.774465,0.992974,1.000000,1.000000,0.740137,,"
-              "0.2001,-24.68,,\n"
+              "0.2001,-24.68,,,\n"
               "53.1301,0.5000,-9.69,-12.60,0.893902,0.881484,0.995343,1.000000,1.000000,0.784290,,"
-              "0.2000,-24.68,,\n");
+              "0.2000,-24.68,,,\n");
 
     // Without --fd: the half-angles 20, 25, ..., 90 degrees.
     run_result d = run_feedeff({"--format", "csv", "E.txt", "H.txt"}, dir);
@@ -306,7 +311,8 @@ TEST(FeedeffRun, JsonReadsBackAsTheCsv)
             EXPECT_EQ(doc["inputs"].dump(),
                       R"({"nec2":")" + data_path("nec2/tiny-freqs.out") +
                           R"(","pol":"x","frequency_mhz":1320.0,"dish":5.0,"feed_dia":0.5,)"
-                          R"("shift":null,"fd":null})");
+                          R"("shift":null,"fd":null,"input":"NEC-2 output","full_grid":false,)"
+                          R"("pol_auto":false,"bor1":null})");
 
         std::vector<std::string> lines = split(v.out, '\n');
         std::vector<std::string> keys = split(lines[0], ',');

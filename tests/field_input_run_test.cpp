@@ -151,6 +151,7 @@ TEST(FieldInputRun, WrittenCutsReadBackToTheSameRows)
         {{horn_e, horn_h}, false},
         {{h5}, true},
         {{"--nec2", data_path("nec2/tiny.out")}, false},
+        {{"--nec2", data_path("nec2/tiny-turned.out")}, false},  // along y
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.back());
@@ -199,10 +200,10 @@ TEST(FieldInputRun, OpenemsFileGivesStableRows)
         {"--format", "csv", "--fd", "0.4", data_path("openems/waveguide-5deg.h5")}, make_scratch_dir());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,phase,"
-                     "blockage,aperture,gain_dbi,phase_center,cross_pol_db,frequency_mhz,"
+                     "blockage,aperture,gain_dbi,phase_center,cross_pol_db,bor1,frequency_mhz,"
                      "phase_center_mm\n"
-                     "64.0108,0.4000,-11.17,-11.01,0.806796,0.855788,0.999303,0.999424,1.000000,"
-                     "0.689567,,-0.0807,-31.73,10000.000,-2.42\n");
+                     "64.0108,0.4000,-11.21,-11.05,0.809878,0.864565,0.998071,0.999668,1.000000,"
+                     "0.698609,,-0.0784,-28.68,0.996960,10000.000,-2.35\n");
 }
 
 TEST(FieldInputRun, GuessInputOverrideAndTimeSign)
@@ -211,7 +212,7 @@ TEST(FieldInputRun, GuessInputOverrideAndTimeSign)
     // the dish: e^{+jwt} phase 360 * 0.3 cos(theta) degrees.
     const std::string dir = make_scratch_dir();
     std::string grid = "# a BOR1 grid\n";
-    for (int p = 0; p < 360; p += 90)
+    for (int p = 0; p < 360; p += 45)
         for (int t = 0; t <= 180; t += 5) {
             const double th = t * pi / 180, a = std::pow(std::cos(th / 2), 4);
             const double c = std::cos(p * pi / 180), sn = std::sin(p * pi / 180);
@@ -234,10 +235,16 @@ TEST(FieldInputRun, GuessInputOverrideAndTimeSign)
     ASSERT_EQ(guessed.status, 0) << guessed.err;
     EXPECT_EQ(guessed.out, told.out);
     EXPECT_EQ(guessed.out, plus.out);  // grids are e^{+jwt} unless told
-    const std::string centre = lines_of(plus.out).at(1).substr(lines_of(plus.out).at(1).find(",,") + 2);
-    EXPECT_EQ(centre.substr(0, centre.find(',')), "0.3000");
-    const std::string turned = lines_of(minus.out).at(1).substr(lines_of(minus.out).at(1).find(",,") + 2);
-    EXPECT_EQ(turned.substr(0, turned.find(',')), "-0.3000");
+    // The phase centre is the CSV's twelfth field.
+    auto centre_of = [](const std::string& csv_line) {
+        std::istringstream in(csv_line);
+        std::string field;
+        for (int k = 0; k < 12; ++k)
+            std::getline(in, field, ',');
+        return field;
+    };
+    EXPECT_EQ(centre_of(lines_of(plus.out).at(1)), "0.3000");
+    EXPECT_EQ(centre_of(lines_of(minus.out).at(1)), "-0.3000");
 
     run_result wrong = run_feedeff({"--input", "grasp", "g.txt"}, dir);
     EXPECT_EQ(wrong.status, 1);
@@ -351,7 +358,7 @@ TEST(FieldInputRun, Nec2GridsOfEveryFrequencyAndTheirRefusals)
          "at 1296 MHz: no field at theta = 120, phi = 270; the grid has a gap"},
         {"FR 0 1 0 0 1296 0\nRP 0 7 4 1000 0 0 30 90\nRP 0 1 1 1000 0 0 30 0\n",
          "theta = 0, phi = 0 again (first at line"},
-        {"FR 0 1 0 0 1296 0\nRP 0 7 4 1000 0 0 30 90\n", ""},
+        {"FR 0 1 0 0 1296 0\nRP 0 7 8 1000 0 0 30 45\n", ""},
     };
     for (const auto& c : refused) {
         const std::string name = output("bad", c.cards);

@@ -44,7 +44,8 @@ TEST(Nec2Models, FineCutsWholeDegreesForTalverosAndEveryAngleForFeedeff)
     EXPECT_EQ(cut.status, 0);
     EXPECT_EQ(cut.err, "nec2cuts: model.out: the phi = 0 cut at 1296 MHz has 361 angles; "
                        "talveros reads at most 181, so its file holds the whole degrees 0 to "
-                       "180\n");
+                       "180\n"
+                       "nec2cuts: --pol auto: x, the strongest co-polar field on the axis\n");
     EXPECT_EQ(read_file(fine + "/E.txt"), read_file(coarse + "/E.txt"));
     EXPECT_EQ(read_file(fine + "/H.txt"), read_file(coarse + "/H.txt"));
 

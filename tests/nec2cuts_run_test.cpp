@@ -98,7 +98,7 @@ TEST(Nec2cutsRun, ErrorsLeaveNoFileBehind)
         std::string message;
     } cases[] = {
         {{}, "nec2cuts: three file names needed: NEC_OUTPUT EFILE HFILE\nUsage: nec2cuts"},
-        {{"--pol", "z", tiny, "E.txt", "H.txt"}, "nec2cuts: --pol takes x or y, not 'z'\n"},
+        {{"--pol", "z", tiny, "E.txt", "H.txt"}, "nec2cuts: --pol takes x, y or auto, not 'z'\n"},
         {{fixture("tiny-norp.out"), "E.txt", "H.txt"},
          "nec2cuts: " + fixture("tiny-norp.out") +
              ": no RADIATION PATTERNS table; the model needs RP cards\n"},
@@ -142,7 +142,7 @@ TEST(Nec2cutsRun, TalverosReadsEveryAngleAndNoDescriptionAsData)
     run_result cut = run_nec2cuts({fixture("tiny.out"), "E.txt", "H.txt"}, dir);
     ASSERT_EQ(cut.status, 0) << cut.err;
     EXPECT_EQ(cut.out, "");
-    EXPECT_EQ(cut.err, "");
+    EXPECT_EQ(cut.err, "nec2cuts: --pol auto: x, the strongest co-polar field on the axis\n");
 
     run_result r = run_talveros({"E.txt", "H.txt"}, "N\n10\n0.5\nQ\n", dir);
     EXPECT_EQ(r.status, 0) << r.err;

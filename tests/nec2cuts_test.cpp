@@ -359,9 +359,9 @@ TEST(Nec2cutsCuts, RefusesWhatTalverosCannotUse)
         {"missing H-plane cut", read_fixture("tiny-onecut.out"), x,
          "no phi = 90 cut at 1296 MHz for the H-plane (--pol x); the model needs an RP card for "
          "phi = 90"},
-        {"missing E-plane cut", read_fixture("tiny-onecut.out"), y,
-         "no phi = 90 cut at 1296 MHz for the E-plane (--pol y); the model needs an RP card for "
-         "phi = 90"},
+        {"polarisation that does not fit", read_fixture("tiny-onecut.out"), y,
+         "--pol y: the feed's co-polar field in y on the axis is far below its field in x; "
+         "--pol x fits this feed"},
         {"decreasing angles", read_fixture("tiny-down.out"), x,
          "line 103: the angles of the phi = 0 cut do not increase (theta 150 after 180)"},
         {"too many angles", many, x,
@@ -435,11 +435,13 @@ TEST(Nec2cutsFile, WritesTheCutsAsTalverosReadsThem)
     ASSERT_TRUE(make_cuts(minus_zero, cut_request(), cuts, error)) << error;
     EXPECT_EQ(data_lines(file_text(cuts, true, polarisation::x))[0], "0.00\t0.0000\t-98.60");
 
-    // Cut with the wrong polarisation, the H-plane field is zero at every
-    // angle: all at the floor.
-    feed_cuts y = cut_fixture("tiny.out", polarisation::y);
-    for (const std::string& line : data_lines(file_text(y, false, polarisation::y)))
-        EXPECT_NE(line.find("\t99.9900\t"), std::string::npos) << line;
+    // The wrong polarisation, whose H-plane field is zero at every angle,
+    // is refused; the default takes the right one.
+    cut_request y;
+    y.pol = polarisation::y;
+    EXPECT_NE(cut_error(read_fixture("tiny.out"), y).find("--pol x fits this feed"),
+              std::string::npos);
+    EXPECT_EQ(cut_fixture("tiny.out", polarisation::automatic).pol, polarisation::x);
 }
 
 TEST(Nec2cutsFile, DescriptionLinesNeverReadAsData)
@@ -507,7 +509,12 @@ TEST(Nec2cutsOptions, CommandLine)
         double freq;  // 0: not given
         std::string message;
     } cases[] = {
-        {{"m.out", "E.txt", "H.txt"}, parse_result::run, polarisation::x, 0, ""},
+        {{"m.out", "E.txt", "H.txt"}, parse_result::run, polarisation::automatic, 0, ""},
+        {{"--pol", "auto", "m.out", "E.txt", "H.txt"},
+         parse_result::run,
+         polarisation::automatic,
+         0,
+         ""},
         {{"--pol", "y", "m.out", "E.txt", "H.txt"}, parse_result::run, polarisation::y, 0, ""},
         {{"m.out", "--pol=x", "E.txt", "--freq=1296.5", "H.txt"},
          parse_result::run,
@@ -516,7 +523,7 @@ TEST(Nec2cutsOptions, CommandLine)
          ""},
         {{"--freq", "1320", "--", "m.out", "E.txt", "H.txt"},
          parse_result::run,
-         polarisation::x,
+         polarisation::automatic,
          1320,
          ""},
         {{"-h"}, parse_result::help, polarisation::x, 0, ""},
@@ -532,12 +539,17 @@ TEST(Nec2cutsOptions, CommandLine)
          parse_result::fail,
          polarisation::x,
          0,
-         "--pol takes x or y, not 'z'"},
+         "--pol takes x, y or auto, not 'z'"},
+        {{"--pol", "rhcp", "a", "b", "c"},
+         parse_result::fail,
+         polarisation::x,
+         0,
+         "--pol takes x, y or auto, not 'rhcp'"},
         {{"a", "b", "c", "--pol"},
          parse_result::fail,
          polarisation::x,
          0,
-         "--pol needs a value, x or y"},
+         "--pol needs a value, x, y or auto"},
         {{"--freq", "1e3x", "a", "b", "c"},
          parse_result::fail,
          polarisation::x,

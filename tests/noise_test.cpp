@@ -502,13 +502,13 @@ TEST(NoiseRun, OneElevationAddsTwoColumnsAndTheBestForGOverT)
     ASSERT_EQ(lines.size(), 16u);
     EXPECT_EQ(lines[0],
               "half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,phase,"
-              "blockage,aperture,gain_dbi,phase_center,cross_pol_db,frequency_mhz,phase_center_mm,"
-              "t_ant_k,g_over_t_db");
+              "blockage,aperture,gain_dbi,phase_center,cross_pol_db,bor1,frequency_mhz,"
+              "phase_center_mm,t_ant_k,g_over_t_db");
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<double> v = numbers_of(lines[i]);
-        ASSERT_EQ(v.size(), 17u);
-        EXPECT_NEAR(v[16], v[10] - 10 * std::log10(v[15] + 40), 0.011) << lines[i];
-        EXPECT_GT(v[15], 5.0);
+        ASSERT_EQ(v.size(), 18u);
+        EXPECT_NEAR(v[17], v[10] - 10 * std::log10(v[16] + 40), 0.011) << lines[i];
+        EXPECT_GT(v[16], 5.0);
     }
     run_result t = run_feedeff(args, dir);
     ASSERT_EQ(t.status, 0) << t.err;

@@ -2,11 +2,11 @@
 """feedeff's rows of an openEMS near-to-far-field file against this
 script's own integration of the same file.
 
-usage: check_feedeff.py FEEDEFF FILE.h5 [two-cut|full]
+usage: check_feedeff.py FEEDEFF FILE.h5 [full|two-cut]
 
-two-cut (default): the factorisation of a BOR1 feed from its principal
-planes phi = 0 and 90, which is what feedeff does with a grid for now;
-full: Kildal's factorisation over the whole sphere. Rows at the default
+full (default): Kildal's factorisation over the whole sphere, which is
+what feedeff does with a grid; two-cut: the factorisation of a BOR1 feed
+from its principal planes phi = 0 and 90. Rows at the default
 half-angles 20, 25, ..., 90 degrees, each at its best phase centre; the
 aperture efficiency must agree within 0.01 percentage point, the centre
 within 0.001 wavelength.
@@ -92,7 +92,7 @@ def rows(theta, phi, e_theta, e_phi, mode):
 
 def main():
     feedeff, path = sys.argv[1], sys.argv[2]
-    mode = sys.argv[3] if len(sys.argv) > 3 else 'two-cut'
+    mode = sys.argv[3] if len(sys.argv) > 3 else 'full'
     theta, phi, e_theta, e_phi = read_field(path)
     if not np.allclose(np.diff(theta), theta[1] - theta[0], atol=1e-6):
         sys.exit('check_feedeff: the theta grid is not even')

@@ -7,7 +7,7 @@
 set -e
 cd "$(dirname "$0")/../.."
 feedeff="${FEEDEFF:-build/feedeff/feedeff}"
-mode="${1:-two-cut}"
+mode="${1:-full}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 tests/openems/waveguide.py "$work/waveguide.h5" 1 5 "$work/sim" >"$work/sim.log" 2>&1 ||
