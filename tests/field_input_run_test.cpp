@@ -139,6 +139,19 @@ TEST(FieldInputRun, Nec2FullSphereOfTheBundledModelsIsTheGrid)
     }
 }
 
+// The comma-separated cells of a CSV line, empty ones kept.
+static std::vector<std::string> csv_cells(const std::string& line)
+{
+    std::vector<std::string> cells(1);
+    for (char ch : line) {
+        if (ch == ',')
+            cells.emplace_back();
+        else
+            cells.back() += ch;
+    }
+    return cells;
+}
+
 TEST(FieldInputRun, WrittenCutsReadBackToTheSameRows)
 {
     const std::string dir = make_scratch_dir();
@@ -162,25 +175,40 @@ TEST(FieldInputRun, WrittenCutsReadBackToTheSameRows)
         args.insert(args.end(), c.source.begin(), c.source.end());
         run_result a = run_feedeff(args, dir);
         ASSERT_EQ(a.status, 0) << a.err;
-        // The cut names no frequency: --freq gives it the source's.
+        const std::vector<std::string> ra = lines_of(a.out);
+        ASSERT_GE(ra.size(), 2u);
+        const std::vector<std::string> keys = csv_cells(ra[0]);
+        const std::size_t freq_column =
+            std::find(keys.begin(), keys.end(), "frequency_mhz") - keys.begin();
+        ASSERT_LT(freq_column, keys.size());
+        // The cut file names no frequency: the source's is given.
         std::vector<std::string> back = {"--format", "csv", "--fd", "0.3,0.4,0.5", "out.cut"};
-        const std::string row = lines_of(a.out).at(1);
-        const std::string freq = row.substr(0, row.rfind(','));
-        if (freq.back() != ',')
-            back.insert(back.begin(), {"--freq", freq.substr(freq.rfind(',') + 1)});
+        const std::string freq = csv_cells(ra[1]).at(freq_column);
+        if (!freq.empty())
+            back.insert(back.begin(), {"--freq", freq});
         run_result b = run_feedeff(back, dir);
         ASSERT_EQ(b.status, 0) << b.err;
-        const std::vector<std::string> ra = lines_of(a.out), rb = lines_of(b.out);
+        const std::vector<std::string> rb = lines_of(b.out);
         ASSERT_EQ(ra.size(), rb.size());
-        for (std::size_t i = 0; i < ra.size(); ++i) {
-            // Columns of 4 and more decimals: the two-cut forms come back
-            // through the BOR1 sphere and may differ in the last digit.
-            std::istringstream sa(ra[i]), sb(rb[i]);
-            std::string x, y;
-            while (std::getline(sa, x, ',') && std::getline(sb, y, ',')) {
-                if (x == y || x.empty() != y.empty())
+        EXPECT_EQ(ra[0], rb[0]);
+        for (std::size_t i = 1; i < ra.size(); ++i) {
+            const std::vector<std::string> x = csv_cells(ra[i]), y = csv_cells(rb[i]);
+            ASSERT_EQ(x.size(), keys.size()) << ra[i];
+            ASSERT_EQ(y.size(), keys.size()) << rb[i];
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                SCOPED_TRACE(keys[k]);
+                // A two-cut source assumes BOR1 and leaves bor1 empty; its
+                // cut file is a whole sphere and measures it.
+                if (keys[k] == "bor1" && x[k].empty()) {
+                    EXPECT_FALSE(y[k].empty());
                     continue;
-                EXPECT_NEAR(std::stod(x), std::stod(y), 1.01e-4) << ra[i] << "\n" << rb[i];
+                }
+                // Columns of 4 and more decimals: the two-cut forms come back
+                // through the BOR1 sphere and may differ in the last digit.
+                if (x[k] == y[k])
+                    continue;
+                ASSERT_FALSE(x[k].empty() || y[k].empty()) << ra[i] << "\n" << rb[i];
+                EXPECT_NEAR(std::stod(x[k]), std::stod(y[k]), 1.01e-4) << ra[i] << "\n" << rb[i];
             }
         }
         std::string text = read_file(dir + "/out.cut");

@@ -16,6 +16,8 @@ trap 'rm -rf "$work"' EXIT
 # The cut file feedeff writes of it gives the same rows.
 "$feedeff" --write-cut "$work/waveguide.cut" "$work/waveguide.h5" >/dev/null
 "$feedeff" --format csv "$work/waveguide.h5" >"$work/h5.csv"
-"$feedeff" --format csv "$work/waveguide.cut" >"$work/cut.csv"
+# A cut file names no frequency: the openEMS file's is given.
+freq=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "frequency_mhz") c = i } NR == 2 { print $c }' "$work/h5.csv")
+"$feedeff" --format csv --freq "$freq" "$work/waveguide.cut" >"$work/cut.csv"
 cmp "$work/h5.csv" "$work/cut.csv" || { echo "openems: the cut file's rows differ" >&2; exit 1; }
 echo "openems: the cut file written by feedeff gives the same rows"
