@@ -3,7 +3,7 @@
 
 # Every command of the project; those that this tree builds are installed,
 # each with its page man/NAME.1.
-set(TALVEROS_COMMANDS talveros nec2cuts feedeff)
+set(TALVEROS_COMMANDS talveros nec2cuts feedeff feedsweep)
 set(TALVEROS_INSTALLED_COMMANDS "")
 foreach(command ${TALVEROS_COMMANDS})
   if(TARGET ${command})

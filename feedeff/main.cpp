@@ -6,6 +6,7 @@
 #include "feedeff/formats.h"
 #include "feedeff/options.h"
 #include "feedeff/plot.h"
+#include "feedeff/run.h"
 #include "model/version.h"
 #include "nec2cuts/pattern_file.h"
 
@@ -32,11 +33,8 @@ static int run(const feedeff_options& opts)
         if (!opts.plot_path.empty() && same_file(opts.plot_path, input))
             return fail("the plot would overwrite the input " + input);
 
-    cut_pair cuts = opts.nec_path.empty()
-                        ? file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase)
-                        : nec_file_cut_pair(opts.nec_path, opts.request);
+    feed_analysis a = feedeff_analysis(opts);
     bool plot = !opts.plot_path.empty();
-    feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, plot);
     std::string text = output_text(opts, a);
     if (plot) {
         std::string error;
