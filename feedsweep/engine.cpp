@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -34,8 +35,10 @@ std::string find_engine(const std::string& name)
 {
     if (name.empty())
         return "";
-    if (name.find('/') != std::string::npos)
-        return executable(name) ? name : "";
+    if (name.find('/') != std::string::npos) {
+        char buf[PATH_MAX];
+        return executable(name) && realpath(name.c_str(), buf) ? buf : "";
+    }
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
     std::string::size_type from = 0;
@@ -43,8 +46,9 @@ std::string find_engine(const std::string& name)
         std::string::size_type colon = dirs.find(':', from);
         std::string dir = dirs.substr(from, colon == std::string::npos ? colon : colon - from);
         std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (executable(candidate))
-            return candidate;
+        char buf[PATH_MAX];
+        if (executable(candidate) && realpath(candidate.c_str(), buf))
+            return buf;
         if (colon == std::string::npos)
             return "";
         from = colon + 1;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The engine's path: a name with a / as it stands, else found on PATH.
-// "" when there is no such executable file.
+// The engine's absolute path: of a name with a / as it stands, else as
+// found on PATH. "" when there is no such executable file.
 std::string find_engine(const std::string& name);
 
 // Runs engine -i deck -o out in folder dir with no shell, the standard

@@ -83,7 +83,7 @@ json json_point(const sweep_result& s, const point_result& p)
 
 std::string optimum_status(const optimum_result& o)
 {
-    return "optimum, " + std::to_string(o.engine_runs) + " engine runs";
+    return "optimum after " + std::to_string(o.engine_runs) + " engine runs";
 }
 
 }  // namespace

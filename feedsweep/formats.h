@@ -12,7 +12,7 @@ std::string sweep_table_text(const sweep_result& s);
 
 // A heading of the varied names, the metric columns' keys and status,
 // then a row a point; the optimum, when there is one, last, its status
-// "optimum, N engine runs".
+// "optimum after N engine runs".
 std::string sweep_csv_text(const sweep_result& s);
 
 // The inputs, the points under the same keys, the best point and the

@@ -53,7 +53,7 @@ bool read_range(const std::string& name, const std::vector<std::string>& parts,
     double count = std::floor(steps + 1e-9) + 1;
     if (!(count <= max_grid_points)) {
         error = "--vary " + name + ": the range holds more than " +
-                short_text(max_grid_points) + " values";
+                fixed_text(max_grid_points, 0) + " values";
         return false;
     }
     for (int i = 0; i < static_cast<int>(count); ++i)
@@ -92,7 +92,7 @@ bool read_vary(const std::string& text, varied& v, std::string& error)
         v.values.push_back(x);
     }
     if (v.values.size() > max_grid_points) {
-        error = "--vary " + v.name + ": more than " + short_text(max_grid_points) + " values";
+        error = "--vary " + v.name + ": more than " + fixed_text(max_grid_points, 0) + " values";
         return false;
     }
     return true;
@@ -137,8 +137,8 @@ bool check_grid(const grid& g, std::string& error)
         points *= static_cast<double>(g.names[k].values.size());
     }
     if (points > max_grid_points) {
-        error = "the grid holds " + short_text(points) + " points; at most " +
-                short_text(max_grid_points) + " are run";
+        error = "the grid holds " + fixed_text(points, 0) + " points; at most " +
+                fixed_text(max_grid_points, 0) + " are run";
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 #include "feedsweep/runner.h"
 #include "feedsweep/scratch.h"
 #include "model/version.h"
+#include "nec2cuts/file_system.h"
 #include "nec2cuts/pattern_file.h"
 
 namespace {
@@ -77,7 +78,7 @@ bool read_goal(const sweep_options& opts, const feedeff_options& fe, const goal_
 bool scratch_root(const sweep_options& opts, std::string& root, std::string& error)
 {
     if (opts.keep.empty()) {
-        root = make_scratch_root(error);
+        root = absolute_folder(make_scratch_root(error));
         return !root.empty();
     }
     root = opts.keep;
@@ -90,7 +91,8 @@ bool scratch_root(const sweep_options& opts, std::string& root, std::string& err
         error = "--keep: " + root + " is not an empty folder";
         return false;
     }
-    return true;
+    root = absolute_folder(root);
+    return !root.empty();
 }
 
 bool same_file(const std::string& a, const std::string& b)

@@ -13,7 +13,8 @@ namespace {
 // Drop in dB of the plane angles the sweep reports.
 constexpr double edge_drop_db = 10.0;
 
-// The engine log's last line that says something, for a failed run.
+// The file's last line that says something: what a failed engine said
+// last, on its standard output or in its output file.
 std::string last_words(const std::string& log_path)
 {
     std::string log;
@@ -78,6 +79,8 @@ point_result run_point(const sweep_setup& setup, const std::vector<double>& valu
         r.status = error;
     } else if (status != 0) {
         std::string words = last_words(log);
+        if (words.empty())
+            words = last_words(out);
         r.status = "the engine failed (exit status " + std::to_string(status) + ")" +
                    (words.empty() ? "" : ": " + words);
     } else {
