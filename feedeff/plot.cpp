@@ -4,30 +4,18 @@
 #include <cmath>
 
 #include "feedeff/columns.h"
+#include "feedeff/plot_parts.h"
 #include "model/fixed_text.h"
 
 namespace {
+
+using namespace eps;
 
 // The plot's lowest level, in dB below the files' 0 dB.
 constexpr double db_bottom = -50.0;
 // At most this many points of a pattern curve.
 constexpr std::size_t pattern_points = 361;
-constexpr double max_ticks = 40;
 constexpr double degrees_per_radian = 57.295779513082320876;
-
-struct frame {
-    double x0, y0, w, h;  // points on the page
-    double xmin, xmax, ymin, ymax;
-    double x(double v) const { return x0 + (v - xmin) / (xmax - xmin) * w; }
-    double y(double v) const { return y0 + (std::clamp(v, ymin, ymax) - ymin) / (ymax - ymin) * h; }
-};
-
-struct curve_style {
-    const char* label;
-    const char* color;
-    const char* dash;
-    double width;
-};
 
 const curve_style pattern_styles[4] = {
     {"E-plane co-polar", "0 0 0.8", "[]", 1.2},
@@ -56,116 +44,6 @@ const char* const efficiency_curves[6] = {"spillover", "taper",    "polarization
                                           "phase",     "blockage", "aperture"};
 
 const curve_style sweep_style = {"Aperture", "0 0 0", "[]", 1.8};
-
-std::string num(double v) { return fixed_text(v, 2); }
-
-struct page {
-    std::string text;
-    void line(const std::string& s) { text += s + "\n"; }
-};
-
-void style(page& p, const curve_style& st)
-{
-    p.line(std::string(st.color) + " setrgbcolor " + st.dash + " 0 setdash " + num(st.width) +
-           " setlinewidth");
-}
-
-// A polyline through the finite points; a lone point draws a dot.
-void curve(page& p, const frame& f, const std::vector<double>& xs, const std::vector<double>& ys,
-           const curve_style& st)
-{
-    std::string path;
-    int points = 0;
-    for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
-        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]))
-            continue;
-        std::string at = num(f.x(xs[i])) + " " + num(f.y(ys[i]));
-        path += at + (points == 0 ? " m " + at + " l\n" : " l\n");
-        ++points;
-    }
-    if (points == 0)
-        return;
-    style(p, st);
-    if (points == 1)
-        p.line("[] 0 setdash 4 setlinewidth");
-    p.text += path + "s\n";
-}
-
-double nice_step(double range)
-{
-    double raw = range / 5.0;
-    double decade = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * decade >= raw)
-            return m * decade;
-    return 10.0 * decade;
-}
-
-// Decimals enough to tell ticks step apart.
-int decimals_of(double step)
-{
-    return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-}
-
-// The multiples of step from lo to hi; none when they would be too many.
-std::vector<double> ticks(double lo, double hi, double step)
-{
-    std::vector<double> at;
-    double first = std::ceil(lo / step - 1e-9);
-    double count = std::floor(hi / step + 1e-9) - first + 1;
-    if (!(count >= 0 && count <= max_ticks))
-        return at;
-    for (int k = 0; k < count; ++k)
-        at.push_back((first + k) * step);
-    return at;
-}
-
-// The frame, its ticks, their labels and the axis titles.
-void axes(page& p, const frame& f, double xstep, double ystep, const std::string& xtitle,
-          const std::string& ytitle)
-{
-    p.line("0 setgray [] 0 setdash 0.6 setlinewidth");
-    p.line(num(f.x0) + " " + num(f.y0) + " " + num(f.w) + " " + num(f.h) + " rectstroke");
-    p.line("0.85 setgray 0.3 setlinewidth");
-    int xd = decimals_of(xstep), yd = decimals_of(ystep);
-    std::string labels;
-    for (double v : ticks(f.xmin, f.xmax, xstep)) {
-        p.line(num(f.x(v)) + " " + num(f.y0) + " m " + num(f.x(v)) + " " + num(f.y0 + f.h) +
-               " l s");
-        labels += num(f.x(v)) + " " + num(f.y0 - 11) + " m " + ps_literal(fixed_text(v, xd)) +
-                  " ct\n";
-    }
-    for (double v : ticks(f.ymin, f.ymax, ystep)) {
-        p.line(num(f.x0) + " " + num(f.y(v)) + " m " + num(f.x0 + f.w) + " " + num(f.y(v)) +
-               " l s");
-        labels += num(f.x0 - 4) + " " + num(f.y(v) - 3) + " m " + ps_literal(fixed_text(v, yd)) +
-                  " rt\n";
-    }
-    p.line("0 setgray 8 F");
-    p.text += labels;
-    p.line(num(f.x0 + f.w / 2) + " " + num(f.y0 - 24) + " m " + ps_literal(xtitle) + " ct");
-    p.line("gsave " + num(f.x0 - 34) + " " + num(f.y0 + f.h / 2) + " translate 90 rotate 0 0 m " +
-           ps_literal(ytitle) + " ct grestore");
-}
-
-// The legend's first line at (x, y) of the frame, as fractions of it.
-void legend(page& p, const frame& f, const curve_style* styles, int n, double fx, double fy)
-{
-    for (int i = 0; i < n; ++i) {
-        double y = f.y0 + fy * f.h - 11 * i;
-        double x = f.x0 + fx * f.w;
-        style(p, styles[i]);
-        p.line(num(x) + " " + num(y + 3) + " m " + num(x + 24) + " " + num(y + 3) + " l s");
-        p.line("0 setgray 8 F " + num(x + 30) + " " + num(y) + " m " + ps_literal(styles[i].label) +
-               " show");
-    }
-}
-
-void marker(page& p, const frame& f, double x)
-{
-    p.line("0.5 setgray [1 2] 0 setdash 0.6 setlinewidth " + num(f.x(x)) + " " + num(f.y0) +
-           " m " + num(f.x(x)) + " " + num(f.y0 + f.h) + " l s");
-}
 
 void pattern_panel(page& p, const feed_fields& ff, const frame& f)
 {
@@ -244,18 +122,6 @@ void sweep_panel(page& p, const feed_analysis& a, frame f)
     curve(p, f, a.z, pct, sweep_style);
 }
 
-const char* const prolog =
-    "%!PS-Adobe-3.0 EPSF-3.0\n"
-    "%%BoundingBox: 20 30 570 825\n"
-    "%%Creator: feedeff\n"
-    "%%Pages: 1\n"
-    "%%EndComments\n"
-    "/m {moveto} bind def /l {lineto} bind def /s {stroke} bind def\n"
-    "/F {/Helvetica findfont exch scalefont setfont} bind def\n"
-    "/ct {dup stringwidth pop 2 div neg 0 rmoveto show} bind def\n"
-    "/rt {dup stringwidth pop neg 0 rmoveto show} bind def\n"
-    "1 setlinecap 1 setlinejoin\n";
-
 }  // namespace
 
 std::string ps_literal(const std::string& text)
@@ -280,7 +146,7 @@ std::string ps_literal(const std::string& text)
 std::string plot_text(const feed_analysis& a, const std::string& title)
 {
     page p;
-    p.text = prolog;
+    p.text = eps_prolog("feedeff");
     p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title) + " ct");
     const efficiency_row& best = a.rows[a.best];
     std::string summary = "Best: f/D " + fixed_text(best.f_over_d, 4) + ", half-angle " +
