@@ -407,7 +407,7 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         << r.err;
 }
 
-bool process_gone(pid_t pid)
+bool process_ended(pid_t pid)
 {
     if (kill(pid, 0) != 0)
         return true;
@@ -416,6 +416,15 @@ bool process_gone(pid_t pid)
     std::getline(stat, line);
     std::string::size_type close = line.rfind(')');
     return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
+}
+
+// Ended, or ending within a while of its SIGKILL (a grandchild of the
+// sweep is reaped by another process).
+bool process_gone(pid_t pid)
+{
+    for (int i = 0; i < 500 && !process_ended(pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return process_ended(pid);
 }
 
 // A signal mid-sweep: the engines are killed with what they started, the
@@ -467,8 +476,9 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
         ASSERT_TRUE(WIFEXITED(wstatus));
         EXPECT_EQ(WEXITSTATUS(wstatus), 128 + sig);
         for (const std::string& p : split(read_file(pids), '\n')) {
-            if (!p.empty())
+            if (!p.empty()) {
                 EXPECT_TRUE(process_gone(std::stoi(p))) << "engine process " << p << " remains";
+            }
         }
         EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch left";
         auto rows = csv_cells(read_file(d.path("out")));
