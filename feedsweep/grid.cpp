@@ -1,5 +1,6 @@
 #include "feedsweep/grid.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -31,6 +32,18 @@ std::vector<std::string> split(const std::string& s, char sep)
     }
 }
 
+// The digits after the point of a number written plainly, so that a
+// range's values are those typed (0:1:0.1 gives 0.3, not 0.30000000000000004);
+// -1 for a number in exponent form or with more digits than a double holds.
+int decimals_of(const std::string& number)
+{
+    if (number.find_first_of("eEnNxX") != std::string::npos)
+        return -1;
+    std::string::size_type point = number.find('.');
+    int d = point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+    return d <= 15 ? d : -1;
+}
+
 bool read_range(const std::string& name, const std::vector<std::string>& parts,
                 std::vector<double>& values, std::string& error)
 {
@@ -56,8 +69,13 @@ bool read_range(const std::string& name, const std::vector<std::string>& parts,
                 fixed_text(max_grid_points, 0) + " values";
         return false;
     }
-    for (int i = 0; i < static_cast<int>(count); ++i)
-        values.push_back(from + i * step);
+    int decimals = std::max(decimals_of(parts[0]), decimals_of(parts[2]));
+    for (int i = 0; i < static_cast<int>(count); ++i) {
+        double v = from + i * step;
+        if (decimals >= 0)
+            read_number(fixed_text(v, decimals), v);
+        values.push_back(v);
+    }
     if (std::fabs(values.back() - to) <= 1e-9 * std::fabs(step))
         values.back() = to;
     return true;

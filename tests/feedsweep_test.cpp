@@ -407,6 +407,38 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         << r.err;
 }
 
+// A range's values as typed, its end included when the steps reach it;
+// a list's as given. The engine here fails every point.
+TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)
+{
+    sweep_dir d;
+    write_file(d.path("x.nec"), "CM {x}\nEN\n");
+    struct {
+        const char* vary;
+        const char* values;
+    } cases[] = {
+        {"x=0:0.3:0.1", "0 0.1 0.2 0.3"},
+        {"x=1:-0.5:-0.75", "1 0.25 -0.5"},
+        {"x=0:1:0.4", "0 0.4 0.8"},
+        {"x=2:2:1", "2"},
+        {"x=1e-3:3e-3:1e-3", "0.001 0.002 0.003"},
+        {"x=62.5,50,0.1", "62.5 50 0.1"},
+    };
+    for (const auto& c : cases) {
+        run_result r = sweep({"x.nec", "--vary", c.vary, "--engine", "/bin/false", "--format",
+                              "csv", "--quiet"},
+                             d);
+        EXPECT_EQ(r.status, 1) << c.vary;
+        std::string values;
+        for (const auto& row : csv_cells(r.out))
+            if (row[0] != "x") {
+                values += (values.empty() ? "" : " ") + row[0];
+                EXPECT_EQ(row.back(), "the engine failed (exit status 1)");
+            }
+        EXPECT_EQ(values, c.values) << c.vary;
+    }
+}
+
 bool process_ended(pid_t pid)
 {
     if (kill(pid, 0) != 0)
