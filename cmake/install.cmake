@@ -28,9 +28,17 @@ install(DIRECTORY examples/ DESTINATION ${TALVEROS_DOC_DIR}/examples)
 if(NOT WIN32)
   install(PROGRAMS tools/eps2png DESTINATION bin RENAME talveros-eps2png)
 
-  # Man pages carry the project's version. They and the changelog are
-  # installed gzipped, as Debian wants them; the plain pages stay in the
-  # build for the tests.
+  # The pages of man/ name no version, so that man -l reads them as they
+  # stand; the build's pages (build/man/) carry it on their .TH line. They
+  # and the changelog are installed gzipped, as Debian wants them; the
+  # plain pages stay in the build for the tests.
+  function(versioned_page source target)
+    file(READ ${source} text)
+    string(REPLACE "\"talveros\" \"User Commands\"" "\"talveros ${PROJECT_VERSION}\" \"User Commands\""
+           text "${text}")
+    file(WRITE ${target} "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  endfunction()
   function(gzipped file result)
     get_filename_component(name ${file} NAME)
     get_filename_component(dir ${file} DIRECTORY)
@@ -44,7 +52,7 @@ if(NOT WIN32)
   set(TALVEROS_MAN_PAGES ${TALVEROS_INSTALLED_COMMANDS} talveros-eps2png)
   set(man_gz "")
   foreach(page ${TALVEROS_MAN_PAGES})
-    configure_file(man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+    versioned_page(${CMAKE_CURRENT_SOURCE_DIR}/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1)
     gzipped(${CMAKE_BINARY_DIR}/man/${page}.1 gz)
     list(APPEND man_gz ${gz})
   endforeach()

@@ -6,7 +6,9 @@
 
 #include "driver/console.h"
 #include "model/feedphase.h"
+#include "model/file_identity.h"
 #include "model/stop.h"
+#include "report/report_file.h"
 
 constexpr int namesize = 50;  // console file names: 49 characters
 constexpr int max_feed_shift = 1000;  // wavelengths; keeps the sweep plot's ticks countable
@@ -49,6 +51,21 @@ static T ask_until(const char* prompt, const char* allowed, const char* what, Ok
         clear_input(std::cin);
         discard_line(std::cin);
     }
+}
+
+// A report may not be written over a pattern file: one line on the
+// error stream and exit status 1, before the file is touched.
+static void refuse_pattern_as_report(const char* ofname, const std::string& e_name,
+                                     const std::string& h_name)
+{
+    const char* plane = same_existing_file(ofname, e_name.c_str())   ? "E-plane"
+                        : same_existing_file(ofname, h_name.c_str()) ? "H-plane"
+                                                                     : nullptr;
+    if (!plane)
+        return;
+    std::cerr << std::string("talveros: the report ") + ofname + " is the " + plane +
+                     " pattern file; give the report another name\n";
+    stop_program(1);
 }
 
 static void run_efficiency_report(feedphase& g, const char* ofname, char plottype)
@@ -113,6 +130,7 @@ int talveros_run(int argc, char** argv)
         fname = ask_name("Input file for E-plane pattern: ", console_name);
     }
     read_pattern(g, fname);
+    const std::string e_name = fname;
 
     if (args > 0) {
         fname = argv[2];
@@ -122,6 +140,7 @@ int talveros_run(int argc, char** argv)
         fname = ask_name("Input file for H-plane pattern: ", console_name);
     }
     read_pattern(g, fname);
+    const std::string h_name = fname;
 
     g.find_phase_center();
 
@@ -145,6 +164,7 @@ int talveros_run(int argc, char** argv)
             std::cout << "\n";
             ofname = ask_name("Output file (should be .EPS ): ", console_name);
         }
+        refuse_pattern_as_report(ofname, e_name, h_name);
         g.PSfileheader(ofname);
         g.dplot(ofname);
 
@@ -152,6 +172,7 @@ int talveros_run(int argc, char** argv)
             run_efficiency_report(g, ofname, plottype);
         else if (plottype == 'P')
             run_displacement_report(g, ofname, plottype);
+        finish_report_file();  // another letter's report ends with its pattern plot
     }
     return 0;
 }

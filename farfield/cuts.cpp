@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "model/constants.h"
+#include "farfield/plane_cut.h"
 
 // NEC-2 prints angles with two decimals, frequencies with five
 // significant digits.
@@ -55,6 +55,11 @@ static bool same_phi(double phi, double wanted)
 static bool choose_frequency(const nec_output& nec, const cut_request& request, double& freq,
                              std::string& error)
 {
+    if (nec.deck) {
+        error = "this is a NEC-2 input deck, not its output; run it through a NEC-2 engine such "
+                "as nec2c first (nec2c -i model.nec -o model.out)";
+        return false;
+    }
     if (nec.rows.empty()) {
         error = nec.tables == 0 ? "no RADIATION PATTERNS table; the model needs RP cards"
                                 : "its RADIATION PATTERNS tables hold no rows";
@@ -80,7 +85,20 @@ static bool choose_frequency(const nec_output& nec, const cut_request& request, 
     return false;
 }
 
-// The cut's rows, checked: present, at most max_ang, within 0..180 and
+// A frequency sweep whose tables at freq are fewer than its RP cards: a
+// NEC-2 engine runs only the first RP card at every frequency.
+static bool sweep_skipped_cards(const nec_output& nec, double freq)
+{
+    int at_freq = 0;
+    bool several = false;
+    for (double f : nec.table_freqs) {
+        at_freq += same_frequency(f, freq);
+        several = several || !same_frequency(f, freq);
+    }
+    return several && at_freq < nec.rp_cards;
+}
+
+// The cut's rows, checked: present, at most feedeff_max_points, within 0..180 and
 // with increasing angles.
 static bool collect_cut(const nec_output& nec, double freq, double phi, const char* plane,
                         std::vector<const pattern_row*>& rows, std::string& error)
@@ -92,14 +110,20 @@ static bool collect_cut(const nec_output& nec, double freq, double phi, const ch
         if (same_frequency(row.freq_mhz, freq) && same_phi(row.phi, phi))
             rows.push_back(&row);
 
+    if (rows.empty() && sweep_skipped_cards(nec, freq)) {
+        error = "no " + name + at + " for the " + plane + ": the model sweeps the frequency, " +
+                "and a NEC-2 engine runs only the first RP card at every frequency; combine " +
+                "the cuts in one card, e.g. RP 0 181 2 1000 0 0 1 90";
+        return false;
+    }
     if (rows.empty()) {
         error = "no " + name + at + " for the " + plane +
                 "; the model needs an RP card for phi = " + number_text(phi);
         return false;
     }
-    if (rows.size() > static_cast<std::size_t>(max_ang)) {
+    if (rows.size() > static_cast<std::size_t>(feedeff_max_points)) {
         error = "the " + name + at + " has " + std::to_string(rows.size()) +
-                " angles; a cut may hold at most " + std::to_string(max_ang);
+                " angles; a cut may hold at most " + std::to_string(feedeff_max_points);
         return false;
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {

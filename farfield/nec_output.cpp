@@ -88,6 +88,34 @@ static bool table_row(const std::string& line, pattern_row& row)
     return true;
 }
 
+// The card names of a NEC-2 input deck.
+static bool card_line(const std::string& text)
+{
+    static const char* const cards[] = {"CM", "CE", "GW", "GA", "GH", "GS", "GM", "GR", "GX",
+                                        "GC", "GE", "GF", "GN", "SP", "SM", "SC", "EX", "FR",
+                                        "RP", "EN", "LD", "NT", "TL", "EK", "KH", "NE", "NH",
+                                        "PQ", "PT", "XQ", "CP", "PL", "GD", "NX", "WG"};
+    if (text.size() < 2 || (text.size() > 2 && text[2] != ' ' && text[2] != '\t' &&
+                            text[2] != ',' && !(text[2] >= '0' && text[2] <= '9')))
+        return false;
+    const std::string name = upper(text.substr(0, 2));
+    for (const char* card : cards)
+        if (name == card)
+            return true;
+    return false;
+}
+
+// "DATA CARD No:   3 RP   0   181 ...", nec2c's echo of a program card.
+static bool rp_card_echo(const std::string& text)
+{
+    if (text.compare(0, 13, "DATA CARD No:") != 0)
+        return false;
+    std::istringstream s(text.substr(13));
+    int number = 0;
+    std::string name;
+    return (s >> number >> name) && name == "RP";
+}
+
 enum class reading { text, comments, table_head, table_rows };
 
 // The column heads of a table take four lines; allow some slack.
@@ -107,6 +135,7 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
     reading state = reading::text;
     bool head_has_fields = false;
     int table_line = 0;
+    int card_lines = 0, text_lines = 0;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         const std::string text = trimmed(line);
@@ -138,11 +167,16 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
             // The next section's heading ends the comments.
             state = reading::text;
         }
+        if (!text.empty()) {
+            ++text_lines;
+            card_lines += card_line(text);
+        }
         if (text.find("RADIATION PATTERNS") != std::string::npos) {
             state = reading::table_head;
             head_has_fields = false;
             table_line = number;
             ++out.tables;
+            out.table_freqs.push_back(freq);
             continue;
         }
         if (state == reading::table_head) {
@@ -171,11 +205,13 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
         double mhz;
         if (frequency_line(line, mhz))
             freq = mhz;
+        out.rp_cards += rp_card_echo(text);
     }
     if (in.bad()) {
         error = "read error";
         return false;
     }
+    out.deck = out.tables == 0 && card_lines >= 2 && 2 * card_lines > text_lines;
     return true;
 }
 

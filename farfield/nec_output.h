@@ -20,6 +20,9 @@ struct nec_output {
     std::vector<std::string> comments;  // the model's CM/CE lines, trimmed
     int tables = 0;
     std::vector<pattern_row> rows;  // every table's rows, in file order
+    std::vector<double> table_freqs;  // each table's frequency, NaN where none came before
+    int rp_cards = 0;                 // RP cards among the echoed data cards
+    bool deck = false;  // no table, and the lines are the cards of an input deck
 };
 
 // Reads what cutting needs from the standard print format of NEC-2 (as

@@ -16,6 +16,9 @@
 // Phases beyond this many degrees carry no usable turn count.
 constexpr double phase_limit = 1e9;
 
+// The longest line read, description or data.
+constexpr std::size_t max_line_length = 1 << 20;
+
 static void refuse(const std::string& source, const std::string& why)
 {
     throw feed_error(source + ": " + why);
@@ -31,17 +34,20 @@ plane_cut read_cut(std::istream& in, const std::string& source, bool nec2_sign)
     plane_cut cut;
     cut.source = source;
     data_lines fields;
-    char piece[LINESIZE];
-    int len;
-    while ((len = read_piece(in, piece)) >= 0) {
+    std::string line;
+    long len;
+    int line_number = 0;
+    while ((len = read_line(in, line, max_line_length)) >= 0) {
+        ++line_number;
+        const char* piece = line.c_str();
         if (!is_data_line(piece))
             continue;
         if (fields.count == feedeff_max_points)
             refuse(source, "more than " + std::to_string(feedeff_max_points) +
                                " data points; the limit is " + std::to_string(feedeff_max_points));
         double angle = 0.0;
-        if (!fields.read(piece, len, angle))
-            refuse(source, "the data line \"" + std::string(piece, std::min(len, 40)) +
+        if (!fields.read(piece, static_cast<int>(len), angle))
+            refuse(source, "the data line \"" + line.substr(0, 40) +
                                "\" has no angle that reads as a number");
         if (!cut.angle.empty() && !(angle > cut.angle.back()))
             refuse(source, "angles must increase from one data line to the next; " +
@@ -54,6 +60,9 @@ plane_cut read_cut(std::istream& in, const std::string& source, bool nec2_sign)
         cut.db.push_back(fields.dB);
         cut.phase.push_back(nec2_sign ? -fields.unwrapped : fields.unwrapped);
     }
+    if (len == -2)
+        refuse(source, "line " + std::to_string(line_number + 1) + " is longer than " +
+                           std::to_string(max_line_length) + " characters, the limit");
     if (cut.angle.size() < 2)
         refuse(source, "needs at least 2 data points, has " + std::to_string(cut.angle.size()));
     return cut;
@@ -73,4 +82,21 @@ plane_cut read_cut_file(const std::string& path, bool nec2_sign)
     if (in.bad())
         refuse(path, std::string("cannot read: ") + std::strerror(errno));
     return cut;
+}
+
+bool apply_db_sign(plane_cut& cut, db_sign sign)
+{
+    bool negative = sign == db_sign::negative;
+    if (sign == db_sign::automatic) {
+        bool below = false, above = false;
+        for (double db : cut.db) {
+            below = below || db < 0.0;
+            above = above || db > 0.0;
+        }
+        negative = below && !above;
+    }
+    if (negative)
+        for (double& db : cut.db)
+            db = 0.0 - db;
+    return negative;
 }

@@ -12,3 +12,12 @@ plane_cut read_cut(std::istream& in, const std::string& source, bool nec2_sign);
 
 // The same from the named file; feed_error too when it cannot be read.
 plane_cut read_cut_file(const std::string& path, bool nec2_sign);
+
+// How the dB values of a pattern file are taken: positive below the
+// maximum, negative below it, or negative when every value is 0 or below
+// and one is below 0.
+enum class db_sign { automatic, positive, negative };
+
+// Turns the cut's dB values into positive below the maximum when the sign
+// says they are negative; true when it turned them.
+bool apply_db_sign(plane_cut& cut, db_sign sign);

@@ -27,9 +27,18 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
 {
     feed_analysis a;
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
+    a.e_db_negative = cuts.e_db_negative;
+    a.h_db_negative = cuts.h_db_negative;
     for (double angle : row_half_angles(f_over_d))
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
     a.best = best_row(a.rows);
+    a.imposed_position = dish.shift.has_value();
+    a.best_centre = a.rows[a.best].phase_center;
+    if (a.imposed_position) {
+        dish_setup free = dish;
+        free.shift.reset();
+        a.best_centre = efficiency_at(a.fields, a.rows[a.best].half_angle, free).phase_center;
+    }
     if (!sweep)
         return a;
     const efficiency_row& best = a.rows[a.best];

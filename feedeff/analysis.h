@@ -12,6 +12,10 @@ struct feed_analysis {
     std::size_t best = 0;
     std::vector<double> z;         // feed positions about the best row's phase centre
     std::vector<double> aperture;  // the best row's aperture efficiency at each z
+    bool imposed_position = false;  // the rows are at dish.shift
+    double best_centre = 0.0;       // the best row's half-angle's own best phase centre
+    bool e_db_negative = false;     // as the cuts were read
+    bool h_db_negative = false;
 };
 
 // The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees

@@ -39,7 +39,11 @@ cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request)
     return cuts_of(nec, path, request);
 }
 
-cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase)
+cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase,
+                       db_sign sign)
 {
-    return {read_cut_file(e_path, nec2_phase), read_cut_file(h_path, nec2_phase)};
+    cut_pair cuts{read_cut_file(e_path, nec2_phase), read_cut_file(h_path, nec2_phase)};
+    cuts.e_db_negative = apply_db_sign(cuts.e_plane, sign);
+    cuts.h_db_negative = apply_db_sign(cuts.h_plane, sign);
+    return cuts;
 }

@@ -5,10 +5,13 @@
 
 #include "farfield/plane_cut.h"
 #include "farfield/cuts.h"
+#include "farfield/read_cut.h"
 
 struct cut_pair {
     plane_cut e_plane;
     plane_cut h_plane;
+    bool e_db_negative = false;  // the file's dB were negative below the maximum
+    bool h_db_negative = false;
 };
 
 // The two cuts nec2cuts would write from a NEC-2 output, read back as
@@ -20,5 +23,6 @@ cut_pair nec_cut_pair(std::istream& nec_text, const std::string& nec_name,
 // The same from the named file.
 cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request);
 
-// The two pattern files.
-cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase);
+// The two pattern files, their dB taken by sign.
+cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase,
+                       db_sign sign);

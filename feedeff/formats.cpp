@@ -3,7 +3,9 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "feedeff/best_text.h"
 #include "feedeff/columns.h"
+#include "feedeff/db_sign_option.h"
 
 namespace {
 
@@ -14,16 +16,16 @@ std::string padded(const std::string& text, int width)
                : text;
 }
 
-std::string best_line(const efficiency_row& r)
+std::string best_line(const feed_analysis& a)
 {
+    const efficiency_row& r = a.rows[a.best];
     std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +
                        table_value(column_named("half_angle"), r) +
                        " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
-    return line + ", phase centre " + table_value(column_named("phase_center"), r) +
-           " wavelengths\n";
+    return line + ", " + best_position_text(a) + "\n";
 }
 
 // The number the CSV shows, for JSON: the same digits.
@@ -50,13 +52,26 @@ nlohmann::ordered_json optional_json(const std::optional<double>& v)
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
 }
 
-nlohmann::ordered_json json_inputs(const feedeff_options& opts)
+const char* db_sign_name(db_sign sign)
+{
+    switch (sign) {
+    case db_sign::positive: return "positive";
+    case db_sign::negative: return "negative";
+    case db_sign::automatic: break;
+    }
+    return "auto";
+}
+
+nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
     if (opts.nec_path.empty()) {
         in["e_file"] = opts.e_path;
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
+        in["db_sign"] = db_sign_name(opts.db);
+        in["e_db_negative"] = a.e_db_negative;
+        in["h_db_negative"] = a.h_db_negative;
     } else {
         in["nec2"] = opts.nec_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
@@ -87,7 +102,7 @@ std::string table_text(const feed_analysis& a)
             line += "  " + padded(table_value(c, r), c.width);
         text += line.substr(2) + "\n";
     }
-    return text + best_line(a.rows[a.best]);
+    return text + best_line(a);
 }
 
 std::string csv_text(const feed_analysis& a)
@@ -108,12 +123,15 @@ std::string csv_text(const feed_analysis& a)
 std::string json_text(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    doc["inputs"] = json_inputs(opts);
+    doc["inputs"] = json_inputs(opts, a);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const efficiency_row& r : a.rows)
         rows.push_back(json_row(r));
     doc["rows"] = rows;
     doc["best"] = json_row(a.rows[a.best]);
+    efficiency_row centred = a.rows[a.best];
+    centred.phase_center = a.best_centre;
+    doc["best_phase_center"] = json_value(column_named("phase_center"), centred);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
@@ -124,5 +142,6 @@ std::string output_text(const feedeff_options& opts, const feed_analysis& a)
     case output_format::json: return json_text(opts, a);
     case output_format::table: break;
     }
-    return table_text(a);
+    return db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative, opts.db) +
+           table_text(a);
 }

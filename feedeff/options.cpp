@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "feedeff/db_sign_option.h"
 #include "nec2cuts/cut_options.h"
 
 const std::string feedeff_help =
@@ -17,7 +18,9 @@ const std::string feedeff_help =
         "most 36001 data lines each.\n"
         "\n"
         "Options:\n"
-        "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n"
+        "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n") +
+    db_sign_help +
+    std::string(
         "  --nec2 FILE  read the two cuts from a NEC-2 output file instead; with it:\n") +
     cut_options_help +
     "  --dish D     dish diameter in wavelengths: the gain column\n"
@@ -35,7 +38,7 @@ const std::string feedeff_help =
 namespace {
 
 struct option_text {
-    std::string nec, dish, feed_dia, shift, fd, format, plot, title;
+    std::string nec, dish, feed_dia, shift, fd, format, plot, title, db_sign;
 };
 
 // The named option's number, if given; above 0 where positive.
@@ -140,6 +143,7 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     add_value_option(app, "--format", text.format);
     add_value_option(app, "--plot", text.plot);
     add_value_option(app, "--title", text.title);
+    add_db_sign_option(app, text.db_sign);
     std::vector<std::string> names;
     app.add_option("names", names);
 
@@ -155,7 +159,10 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     if (!value_present(app, "--nec2", text.nec, "a NEC-2 output file", error) ||
         !value_present(app, "--plot", text.plot, "a file name", error) ||
         !value_present(app, "--format", text.format, "table, csv or json", error) ||
-        !value_present(app, "--fd", text.fd, "a list of f/D values", error))
+        !value_present(app, "--fd", text.fd, "a list of f/D values", error) ||
+        !value_not_missing("--title", text.title, "a text (\"\" for none)", error))
+        return feedeff_parse::fail;
+    if (!read_db_sign_option(app, text.db_sign, opts.db, error))
         return feedeff_parse::fail;
     if (!read_option_number(app, "--dish", text.dish, "a diameter in wavelengths", true,
                             opts.dish.dish, error) ||

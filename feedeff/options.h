@@ -5,6 +5,7 @@
 
 #include "reflector/efficiency.h"
 #include "farfield/cuts.h"
+#include "farfield/read_cut.h"
 
 enum class output_format { table, csv, json };
 
@@ -13,6 +14,7 @@ struct feedeff_options {
     std::string h_path;
     std::string nec_path;  // the NEC-2 output, with --nec2
     bool nec2_phase = false;
+    db_sign db = db_sign::automatic;
     cut_request request;
     dish_setup dish;
     std::vector<double> f_over_d;  // empty: the default half-angles

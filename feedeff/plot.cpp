@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "feedeff/best_text.h"
 #include "feedeff/columns.h"
 #include "feedeff/plot_parts.h"
+#include "feedeff/title_text.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -124,6 +126,20 @@ void sweep_panel(page& p, const feed_analysis& a, frame f)
 
 }  // namespace
 
+// One font: as every other text line. Greek in it: runs of the Latin-1
+// and the Symbol font, centred together.
+static std::string title_line(const std::string& title)
+{
+    const std::vector<title_run> runs = title_runs(title);
+    if (runs.empty() || (runs.size() == 1 && !runs[0].symbol))
+        return "0 setgray 14 F 297.5 808 m " + ps_literal(runs.empty() ? "" : runs[0].bytes) +
+               " ct";
+    std::string line = "0 setgray 297.5 808 m [";
+    for (const title_run& r : runs)
+        line += (r.symbol ? " /Symbol " : " /Helvetica-Latin1 ") + ps_literal(r.bytes);
+    return line + "] 14 cts";
+}
+
 std::string ps_literal(const std::string& text)
 {
     std::string out = "(";
@@ -147,14 +163,14 @@ std::string plot_text(const feed_analysis& a, const std::string& title)
 {
     page p;
     p.text = eps_prolog("feedeff");
-    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title) + " ct");
+    p.line(title_line(title));
     const efficiency_row& best = a.rows[a.best];
     std::string summary = "Best: f/D " + fixed_text(best.f_over_d, 4) + ", half-angle " +
                           fixed_text(best.half_angle, 2) + " degrees, aperture efficiency " +
                           fixed_text(100.0 * best.aperture, 2) + " %";
     if (best.gain_dbi)
         summary += ", gain " + fixed_text(*best.gain_dbi, 2) + " dBi";
-    summary += ", phase centre " + fixed_text(best.phase_center, 3) + " wavelengths";
+    summary += ", " + best_position_text(a);
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
     pattern_panel(p, a.fields, frame{80, 560, 460, 200, 0, 180, db_bottom, 0});
     efficiency_panel(p, a, frame{80, 320, 460, 190, 0, 1, 0, 100});

@@ -26,8 +26,9 @@ struct page {
     void line(const std::string& s) { text += s + "\n"; }
 };
 
-// The page's header and procedures: m, l, s, F (font size), ct and rt
-// (text centred on, ending at the point).
+// The page's header and procedures: m, l, s, F (font size, Helvetica in
+// Latin-1), cts (runs of fonts centred together), ct and rt (text centred
+// on, ending at the point).
 std::string eps_prolog(const std::string& creator);
 
 // A coordinate on the page, two decimals.

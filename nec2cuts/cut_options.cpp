@@ -12,10 +12,13 @@ const char* const cut_options_help =
     "               phi = 0 cut of E(PHI).\n"
     "  --freq MHZ   cut the pattern at this frequency (default: the first one)\n";
 
+const char* const missing_value = "\x1f(missing)";
+
 void add_value_option(CLI::App& app, const std::string& name, std::string& value)
 {
     app.add_option(name, value)
         ->expected(0, 1)
+        ->default_str(missing_value)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
@@ -30,7 +33,15 @@ bool option_given(const CLI::App& app, const std::string& name) { return app.cou
 bool value_present(const CLI::App& app, const std::string& name, const std::string& value,
                    const std::string& what, std::string& error)
 {
-    if (option_given(app, name) && value.empty()) {
+    if (option_given(app, name) && value.empty())
+        return value_not_missing(name, missing_value, what, error);
+    return value_not_missing(name, value, what, error);
+}
+
+bool value_not_missing(const std::string& name, const std::string& value, const std::string& what,
+                       std::string& error)
+{
+    if (value == missing_value) {
         error = name + " needs " + what;
         return false;
     }

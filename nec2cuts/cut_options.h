@@ -16,8 +16,10 @@ struct cut_option_text {
 };
 
 // Adds an option that takes one value, kept as typed; given more than
-// once, the last one counts. A missing value reads as empty.
+// once, the last one counts. A missing value (the option last, or
+// followed by another option) reads as missing_value.
 void add_value_option(CLI::App& app, const std::string& name, std::string& value);
+extern const char* const missing_value;
 
 // Adds --pol x|y and --freq MHZ.
 void add_cut_options(CLI::App& app, cut_option_text& text);
@@ -31,9 +33,14 @@ bool read_cut_options(const CLI::App& app, const cut_option_text& text, cut_requ
 bool option_given(const CLI::App& app, const std::string& name);
 
 // False, with "NAME needs WHAT" in error, when the option was given
-// without its value.
+// without its value or with an empty one.
 bool value_present(const CLI::App& app, const std::string& name, const std::string& value,
                    const std::string& what, std::string& error);
+
+// The same for an option whose value may be empty: false only when it
+// is missing.
+bool value_not_missing(const std::string& name, const std::string& value, const std::string& what,
+                       std::string& error);
 
 // False, with "unknown option X" in error, when an argument that begins
 // with "-" named no option.

@@ -7,6 +7,7 @@
 #include "farfield/nec_output.h"
 #include "nec2cuts/options.h"
 #include "nec2cuts/pattern_file.h"
+#include "nec2cuts/whole_degrees.h"
 
 static int fail(const std::string& message)
 {
@@ -49,7 +50,8 @@ int main(int argc, char** argv)
     if (!read_nec_file(opts.nec_path, nec, error))
         return fail(opts.nec_path + ": " + error);
     feed_cuts cuts;
-    if (!make_cuts(nec, opts.request, cuts, error))
+    std::vector<std::string> notes;
+    if (!make_cuts(nec, opts.request, cuts, error) || !keep_whole_degrees(cuts, notes, error))
         return fail(opts.nec_path + ": " + error);
 
     cut_source source{opts.nec_path, nec.comments, opts.request.pol};
@@ -59,5 +61,7 @@ int main(int argc, char** argv)
     };
     if (!write_files(files, error))
         return fail(error);
+    for (const std::string& note : notes)
+        std::cerr << "nec2cuts: " << opts.nec_path << ": " << note << '\n';
     return 0;
 }

@@ -16,7 +16,8 @@ const std::string help_text =
     "convention, so answer N at talveros' NEC2 question.\n"
     "\n"
     "The model needs RP cards for phi = 0 and phi = 90 with theta rising within\n"
-    "0..180 degrees, at most 181 angles per cut (0 to 180 in 1-degree steps).\n"
+    "0..180 degrees, at most 181 angles per cut (0 to 180 in 1-degree steps), as\n"
+    "talveros reads; a finer cut that holds every whole degree is written as those.\n"
     "\n"
     "Options:\n") +
     cut_options_help +

@@ -167,6 +167,21 @@ case_files "$nec" E.txt H.txt
 session nec2-E talveros $'N\n20\n1\nE\nDipole disc\nY\n0.05\nQ\n' E.txt H.txt disc.eps
 # A P session, names from the console, then a pattern-only report.
 session nec2-P talveros $'N\n20\n1\nE.txt\nH.txt\nP\nsweep.eps\nDisc sweep\nS\n120\n2\nX\nplain.eps\n\nN\nQ\n'
+# A report named as a pattern file is refused before the file is touched.
+session same-file talveros $'N\n20\n1\nE\nx\nY\n-0.1\nQ\n' E.txt H.txt E.txt
+# On Windows a name in another case, or with .\, is the same file too.
+case_dir=$work/win/same-case
+rm -rf "$case_dir" && mkdir -p "$case_dir" && cp "$work/case/E.txt" "$work/case/H.txt" "$case_dir/"
+case_status=0
+(cd "$case_dir" && printf 'N\n20\n1\nE\nx\nY\n-0.1\nQ\n' |
+    "$wine" "$pkg/talveros.exe" E.txt H.txt '.\e.TXT' >/dev/null 2>"../same-case.err") || case_status=$?
+if [ "$case_status" != 1 ] || ! grep -qF 'talveros: the report .\e.TXT is the E-plane pattern file' \
+    "$work/win/same-case.err" || ! cmp -s "$case_dir/E.txt" "$work/case/E.txt"; then
+    echo "windows_check: DIFFERENT: same-case: .\\e.TXT was not refused as E.txt" >&2
+    differences=$((differences + 1))
+else
+    echo "windows_check: same-case: .\\e.TXT refused as the pattern file E.txt"
+fi
 case_files "$pkg" examples/feed-E.txt examples/feed-H.txt
 session example-P talveros $'P\n10\n1.5\nP\nsweep.eps\nP sweep (a \\ b)\nN\n0\n500\n100\n7\nQ\n' \
     'examples\feed-E.txt' 'examples\feed-H.txt'

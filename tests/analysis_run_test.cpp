@@ -128,7 +128,7 @@ struct stop_case {
     std::string hpattern;
     std::string answers;
     std::string err;  // after the argument count
-    bool report_created;
+    bool report_created;  // before the stop, which removes it
 };
 
 TEST(AnalysisRun, FatalStops)
@@ -168,7 +168,8 @@ TEST(AnalysisRun, FatalStops)
         run_result r = run_talveros({"e.txt", "h.txt", "out.eps"}, c.answers, dir);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "3 files specified \n" + c.err);
-        EXPECT_EQ(file_exists(dir + "/out.eps"), c.report_created);
+        EXPECT_FALSE(file_exists(dir + "/out.eps"))
+            << (c.report_created ? "the unfinished report is left" : "a report is made");
         EXPECT_EQ(r.out.find("  20    1.418"), std::string::npos);
         EXPECT_FALSE(has_non_finite(r.out));
     }

@@ -269,10 +269,12 @@ TEST(FeedeffRun, JsonReadsBackAsTheCsv)
         const char* inputs;
     } cases[] = {
         {{"--fd", "0.4", "--dish", "8", "--shift", "-0.25", "E.txt", "H.txt"},
-         R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":false,"dish":8.0,"feed_dia":null,)"
+         R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":false,"db_sign":"auto",)"
+         R"("e_db_negative":false,"h_db_negative":false,"dish":8.0,"feed_dia":null,)"
          R"("shift":-0.25,"fd":[0.4]})"},
         {{"--nec2-phase", "E.txt", "H.txt"},
-         R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":true,"dish":null,"feed_dia":null,)"
+         R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":true,"db_sign":"auto",)"
+         R"("e_db_negative":false,"h_db_negative":false,"dish":null,"feed_dia":null,)"
          R"("shift":null,"fd":null})"},
         {{"--nec2", data_path("nec2/tiny-freqs.out"), "--freq", "1320", "--pol", "x", "--dish",
           "5", "--feed-dia", "0.5"},
@@ -359,7 +361,7 @@ TEST(FeedeffRun, PlotsRenderWhateverTheOptions)
         {{"--fd", "0.4"}, "(E.txt)"},
         {{"--shift", "999.9", "--fd", "0.4,0.5", "--dish", "30"}, "(E.txt)"},
         {{"--title", "Horn (dual mode) \\ \x01\xc3\xa9)"},
-         "(Horn \\(dual mode\\) \\\\ \\001\\303\\251\\))"},
+         "(Horn \\(dual mode\\) \\\\ ?\\351\\))"},
         {{"--dish", "10", "--feed-dia", "1", "--title", ""}, "()"},
     };
     for (auto& c : cases) {

@@ -24,8 +24,8 @@ plane_cut cut_of(const std::string& text, bool nec2_sign)
 TEST(FeedeffRead, TalverosLineRules)
 {
     // Descriptions, CR LF, carried fields, a comment after the third
-    // field, wraps of the phase, and a long line whose second piece is a
-    // data line.
+    // field, wraps of the phase, and a long description whose 81st
+    // character is a digit: read whole, it stays a description.
     const std::string text = "Feed pattern\r\n"
                              "0 0.5 170 comment\r\n"
                              "-not data\n"
@@ -37,8 +37,8 @@ TEST(FeedeffRead, TalverosLineRules)
         bool nec2_sign;
         std::vector<double> angle, db, phase;
     } cases[] = {
-        {false, {0, 10, 20, 30, 200}, {0.5, 1.5, 2.5, 2.5, 3}, {170, 190, 190, 190, 340}},
-        {true, {0, 10, 20, 30, 200}, {0.5, 1.5, 2.5, 2.5, 3}, {-170, -190, -190, -190, -340}},
+        {false, {0, 10, 20, 30}, {0.5, 1.5, 2.5, 2.5}, {170, 190, 190, 190}},
+        {true, {0, 10, 20, 30}, {0.5, 1.5, 2.5, 2.5}, {-170, -190, -190, -190}},
     };
     for (const auto& c : cases) {
         plane_cut cut = cut_of(text, c.nec2_sign);

@@ -47,6 +47,23 @@ TEST(ManPages, GroffWarnsOfNothing)
     }
 }
 
+// The pages of the source tree read right as they stand (man -l): no
+// placeholder and no version, which the build's pages carry.
+TEST(ManPages, SourcePagesNameNoVersion)
+{
+    for (const std::string& page : words(MAN_PAGES)) {
+        const std::string path = std::string(EXAMPLES_DIR) + "/../man/" + page + ".1";
+        const std::string text = read_file(path);
+        EXPECT_EQ(text.find('@'), std::string::npos) << page;
+        EXPECT_NE(text.find(" \"talveros\" \"User Commands\"\n"), std::string::npos) << page;
+        run_result r =
+            run_program("/usr/bin/groff", {"-man", "-Tutf8", "-ww", path}, "", make_scratch_dir());
+        EXPECT_EQ(r.status, 0) << page;
+        EXPECT_EQ(r.err, "") << page;
+        EXPECT_EQ(r.out.find('@'), std::string::npos) << page;
+    }
+}
+
 // The installed tree: every command with its page, the helper under its
 // own name, and the README and examples, which run as installed.
 TEST(Install, InstalledCommandsRunOnTheInstalledExamples)

@@ -109,7 +109,10 @@ TEST(Nec2cutsRun, ErrorsLeaveNoFileBehind)
              ": line 103: the angles of the phi = 0 cut do not increase"},
         {{fixture("tiny-many.out"), "E.txt", "H.txt"},
          "nec2cuts: " + fixture("tiny-many.out") +
-             ": the phi = 0 cut at 1296 MHz has 182 angles; a cut may hold at most 181\n"},
+             ": the phi = 0 cut at 1296 MHz has 182 angles, and talveros reads at most 181 per "
+             "file: the whole degrees 0 to 180, which the cut does not all hold; give the RP "
+             "card 181 angles, 0 to 180 in 1-degree steps (feedeff --nec2 reads the cut as it "
+             "is)\n"},
         {{"--freq", "1300", fixture("tiny-freqs.out"), "E.txt", "H.txt"},
          "no RADIATION PATTERNS table at 1300 MHz; its tables are at 1296 MHz, 1320 MHz\n"},
         {{"missing.out", "E.txt", "H.txt"},

@@ -342,6 +342,11 @@ TEST(Nec2cutsCuts, RefusesWhatTalverosCannotUse)
     nec_output zero;
     zero.rows = {row(0, 0, 0, 0), row(90, 0, 0, 0), row(0, 90, 0, 0), row(90, 90, 0, 0)};
     single.rows = {row(0, 0, 1, 0), row(0, 90, 0, 1), row(90, 90, 0, 1)};
+    nec_output many;  // a phi = 0 cut of 36002 angles
+    for (int i = 0; i <= 36001; ++i)
+        many.rows.push_back(row(i * 0.005, 0, 1, 0));
+    many.rows.push_back(row(0, 90, 0, 1));
+    many.rows.push_back(row(90, 90, 0, 1));
 
     struct {
         const char* what;
@@ -359,8 +364,8 @@ TEST(Nec2cutsCuts, RefusesWhatTalverosCannotUse)
          "phi = 90"},
         {"decreasing angles", read_fixture("tiny-down.out"), x,
          "line 103: the angles of the phi = 0 cut do not increase (theta 150 after 180)"},
-        {"too many angles", read_fixture("tiny-many.out"), x,
-         "the phi = 0 cut at 1296 MHz has 182 angles; a cut may hold at most 181"},
+        {"too many angles", many, x,
+         "the phi = 0 cut at 1296 MHz has 36002 angles; a cut may hold at most 36001"},
         {"absent frequency", read_fixture("tiny-freqs.out"), at_1300,
          "no RADIATION PATTERNS table at 1300 MHz; its tables are at 1296 MHz, 1320 MHz"},
         {"negative angle", negative, x,

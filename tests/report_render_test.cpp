@@ -297,3 +297,27 @@ TEST(Eps2png, MakesAPictureAndAPdfOfAReport)
     r = run_program("/bin/sh", {tool, "missing.eps"}, "", dir);
     EXPECT_EQ(r.status, 1);
 }
+
+TEST(Eps2png, HelpAndWhatIsNotPostScript)
+{
+    const std::string dir = make_scratch_dir();
+    const std::string tool = std::string(EXAMPLES_DIR) + "/../tools/eps2png";
+    for (const char* flag : {"--help", "-h"}) {
+        run_result r = run_program("/bin/sh", {tool, flag}, "", dir);
+        EXPECT_EQ(r.status, 0) << flag;
+        EXPECT_EQ(r.out.compare(0, 32, "usage: eps2png REPORT [OUTBASE]\n"), 0) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    // Refused before Ghostscript sees them: one line, no picture.
+    write_file(dir + "/E.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-E.txt"));
+    write_file(dir + "/empty.eps", "");
+    write_file(dir + "/pic.eps", "\x89PNG\r\n\x1a\n");
+    for (const char* name : {"E.txt", "empty.eps", "pic.eps"}) {
+        run_result r = run_program("/bin/sh", {tool, name}, "", dir);
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("eps2png: ") + name +
+                             " is not an EPS file: it does not begin with %!PS\n");
+    }
+    EXPECT_EQ(names_in(dir).size(), 3u);
+}
