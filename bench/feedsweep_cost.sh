@@ -1,8 +1,10 @@
 #!/bin/sh
 # feedsweep on the bundled dipole-disc model, a 48-point sweep of the disc
-# spacing: its wall time with -j 8 against -j 1, and its own cost a point
-# (everything but the engine): the task-clock of the -j 1 sweep less that
-# of the same 48 nec2c runs started one after another by xargs.
+# spacing: its wall time with -j 8 against -j 1 (perf stat, best of the
+# rounds), and its own cost a point (everything but the engine) against the
+# engine's: the CPU time of feedsweep's threads and that of the engines it
+# waited for, read from /proc/PID/stat while the ended sweep is still a
+# zombie, summed over the rounds.
 #
 #   sh bench/feedsweep_cost.sh [ROUNDS]
 set -e
@@ -18,9 +20,6 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 sed 's/-58/{-spacing}/g' "$root/examples/nec2/dipole-disc.nec" >model.nec
 sweep="$build/feedsweep/feedsweep model.nec --vary spacing=30:77:1 --dish 20 --feed-dia 1 --quiet"
-$sweep -j 1 --keep kept >/dev/null
-[ "$(ls kept | wc -l)" -eq 48 ] || { echo "not 48 points" >&2; exit 1; }
-for d in kept/point-*; do echo "-i $d/model.nec -o $work/engine.out"; done >runs.txt
 
 # perf stat's task-clock (ms) and elapsed (ms) of the command, best of the rounds.
 best() {
@@ -33,10 +32,24 @@ best() {
 }
 one=$(best $sweep -j 1)
 eight=$(best $sweep -j 8)
-engines=$(best xargs -a runs.txt -L 1 nec2c)
-echo "$one $eight $engines" | awk '{
+echo "$one $eight" | awk '{
     printf "48 points, -j 1: %.0f ms wall, %.0f ms task-clock\n", $2, $1
-    printf "48 points, -j 8: %.0f ms wall (%.3f of -j 1, %.2f times faster)\n", $4, $4 / $2, $2 / $4
-    printf "the 48 nec2c runs alone: %.0f ms task-clock\n", $5
-    printf "feedsweep own cost: %.2f ms a point against %.2f ms of the engine: %.1f %%\n",
-        ($1 - $5) / 48, $5 / 48, 100 * ($1 - $5) / $5 }'
+    printf "48 points, -j 8: %.0f ms wall (%.3f of -j 1, %.2f times faster)\n", $4, $4 / $2, $2 / $4 }'
+
+# Own and engine CPU seconds of -j 1 sweeps: utime + stime, cutime + cstime.
+python3 - "$rounds" $sweep -j 1 <<'PY'
+import os, subprocess, sys
+rounds, cmd = int(sys.argv[1]), sys.argv[2:]
+tick = os.sysconf("SC_CLK_TCK")
+own = engine = 0.0
+for _ in range(rounds):
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL)
+    os.waitid(os.P_PID, p.pid, os.WEXITED | os.WNOWAIT)
+    fields = open("/proc/%d/stat" % p.pid).read().rsplit(")", 1)[1].split()
+    own += (int(fields[11]) + int(fields[12])) / tick
+    engine += (int(fields[13]) + int(fields[14])) / tick
+    p.wait()
+points = 48 * rounds
+print("feedsweep own cost: %.2f ms a point against %.2f ms of the engine: %.1f %%"
+      % (1000 * own / points, 1000 * engine / points, 100 * own / engine))
+PY

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Sent by the work to the waiting thread when it is done.
+constexpr int finished_signal = SIGUSR1;
+
 sigset_t stop_signals()
 {
     sigset_t set;
@@ -31,17 +34,21 @@ std::string folder_name(std::size_t index)
 void block_stop_signals()
 {
     sigset_t set = stop_signals();
+    sigaddset(&set, finished_signal);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 int run_watched(const std::function<void()>& work, progress& shown)
 {
     std::atomic<bool> finished{false};
+    pthread_t watcher = pthread_self();
     std::thread worker([&] {
         work();
         finished = true;
+        pthread_kill(watcher, finished_signal);
     });
     sigset_t set = stop_signals();
+    sigaddset(&set, finished_signal);
     timespec tick{0, 50 * 1000 * 1000};
     int caught = 0;
     while (!finished) {
