@@ -88,7 +88,9 @@ spillover, blockage and phase efficiencies of dishes with f/D from 1.42
 down to 0.25, and writes a one-page Encapsulated PostScript report.
 .
 nec2cuts cuts the pattern files out of NEC-2 output, and feedeff gives the
-factorised aperture efficiency of the same feed, with its cross-polar loss.")
+factorised aperture efficiency of the same feed, with its cross-polar loss.
+feedsweep runs a NEC-2 model over a grid of its dimensions on every core,
+gives feedeff's figures of each point, maps them and optimises the model.")
 
 if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME talveros-${PROJECT_VERSION}-win64)

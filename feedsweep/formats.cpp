@@ -94,7 +94,8 @@ std::string goal_line(const sweep_result& s, const point_result& p)
     if (const metric_column* c = column_of(s, s.goal->key))
         line += ": " + std::string(s.goal->words) + " " + table_metric(*c, p) + " " + s.goal->unit;
     if (p.row)
-        line += " at f/D " + fixed_text(p.row->f_over_d, 4) + ", phase centre " +
+        line += " at f/D " + fixed_text(p.row->f_over_d, 4) +
+                (s.fixed_position ? ", feed position " : ", phase centre ") +
                 fixed_text(p.row->phase_center, 3) + " wavelengths";
     return line;
 }

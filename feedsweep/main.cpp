@@ -52,19 +52,24 @@ bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::s
     return true;
 }
 
-bool read_goal(const sweep_options& opts, const feedeff_options& fe, const goal_metric*& goal,
+bool read_goal(const sweep_options& opts, const feedeff_options& fe,
+               const std::vector<metric_column>& columns, const goal_metric*& goal,
                std::string& error)
 {
     for (const goal_metric& g : goal_metrics) {
         if (opts.goal != g.name)
             continue;
         goal = &g;
-        if (std::string(g.key) == "gain_dbi" && !fe.dish.dish) {
-            error = "--goal gain needs feedeff's --dish";
+        bool column = false;
+        for (const metric_column& c : columns)
+            column = column || std::strcmp(c.format.key, g.key) == 0;
+        if (!column) {
+            error = "--goal " + opts.goal + " needs feedeff's " + g.needs +
+                    ", which this build does not have";
             return false;
         }
-        if (std::string(g.key) != "gain_dbi" && std::string(g.key) != "aperture") {
-            error = "--goal " + opts.goal + " needs a feedeff option this build does not have";
+        if (std::strcmp(g.key, "gain_dbi") == 0 && !fe.dish.dish) {
+            error = "--goal gain needs feedeff's --dish";
             return false;
         }
         return true;
@@ -108,8 +113,10 @@ struct prepared {
 
 bool prepare(const sweep_options& opts, prepared& p, std::string& error)
 {
-    if (!read_feedeff_options(opts, p.setup.feedeff, error) ||
-        !read_goal(opts, p.setup.feedeff, p.result.goal, error))
+    if (!read_feedeff_options(opts, p.setup.feedeff, error))
+        return false;
+    p.result.columns = metric_columns(!p.setup.feedeff.f_over_d.empty());
+    if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
     for (const std::string& out : {opts.plot_path, opts.write_best})
         if (same_file(out, opts.model)) {
@@ -139,8 +146,8 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     p.result.engine = opts.engine;
     p.result.feedeff_args = opts.feedeff_args;
     p.result.names = opts.names;
-    p.result.columns = metric_columns(!p.setup.feedeff.f_over_d.empty());
     p.setup.keep = !opts.keep.empty();
+    p.result.fixed_position = p.setup.feedeff.dish.shift.has_value();
     return true;
 }
 

@@ -19,11 +19,11 @@ const metric_column angle_columns[2] = {
 }  // namespace
 
 const goal_metric goal_metrics[5] = {
-    {"aperture", "aperture", "aperture efficiency", "%"},
-    {"gain", "gain_dbi", "gain", "dBi"},
-    {"band-min", "band_min", "band's least aperture efficiency", "%"},
-    {"band-mean", "band_mean", "band's mean aperture efficiency", "%"},
-    {"g-over-t", "g_over_t", "G/T", "dB/K"},
+    {"aperture", "aperture", "aperture efficiency", "%", ""},
+    {"gain", "gain_dbi", "gain", "dBi", "--dish"},
+    {"band-min", "band_min", "band's least aperture efficiency", "%", "--band"},
+    {"band-mean", "band_mean", "band's mean aperture efficiency", "%", "--band"},
+    {"g-over-t", "g_over_t", "G/T", "dB/K", "--noise"},
 };
 
 std::vector<metric_column> metric_columns(bool fd_given)

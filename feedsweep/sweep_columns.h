@@ -32,5 +32,6 @@ struct goal_metric {
     const char* key;   // of the metric column
     const char* words;
     const char* unit;
+    const char* needs;  // the feedeff option that gives it
 };
 extern const goal_metric goal_metrics[5];

@@ -22,6 +22,7 @@ struct sweep_result {
     grid names;
     const goal_metric* goal = nullptr;
     std::vector<metric_column> columns;
+    bool fixed_position = false;       // feedeff's --shift: the rows are taken there
     std::vector<point_result> points;  // those done, in grid order
     std::optional<std::size_t> best;   // into points
     std::optional<optimum_result> optimum;
