@@ -18,6 +18,8 @@ struct search {
     int max_runs = 0;
     nlopt_opt opt = nullptr;
     int runs = 0;
+    const point_result* start = nullptr;  // run already, by the grid
+    std::optional<double> start_goal;
     std::optional<point_result> best;
     std::optional<double> best_goal;
 };
@@ -27,8 +29,12 @@ double objective(unsigned n, const double* x, double*, void* data)
     auto* s = static_cast<search*>(data);
     for (unsigned i = 0; i < n; ++i)
         s->values[s->dims[i]] = x[i];
-    if (s->runs >= s->max_runs)
+    if (s->values == s->start->values)
+        return s->start_goal.value_or(s->penalty);
+    if (s->runs >= s->max_runs) {
+        nlopt_force_stop(s->opt);
         return s->penalty;
+    }
     ++s->runs;
     s->shown->add_total(1);
     point_result p = run_point(*s->setup, s->values, "search-" + std::to_string(s->runs));
@@ -74,8 +80,10 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
         if (std::optional<double> v = goal_value(s, p))
             worst = worst ? std::min(*worst, *v) : *v;
     st.penalty = worst.value_or(0.0) - 1.0;
+    st.start = &start;
+    st.start_goal = goal_value(s, start);
     st.best = start;
-    st.best_goal = goal_value(s, start);
+    st.best_goal = st.start_goal;
 
     if (!st.dims.empty()) {
         unsigned n = static_cast<unsigned>(st.dims.size());
@@ -86,7 +94,7 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
         nlopt_set_max_objective(opt, objective, &st);
         nlopt_set_xtol_abs(opt, xtol.data());
         nlopt_set_initial_step(opt, step.data());
-        nlopt_set_maxeval(opt, limits.max_runs);
+        nlopt_set_maxeval(opt, 2 * limits.max_runs + 2);  // room for free repeats of the start
         double top = 0.0;
         nlopt_optimize(opt, x.data(), &top);
         nlopt_destroy(opt);

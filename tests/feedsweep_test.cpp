@@ -271,6 +271,10 @@ TEST(FeedsweepRun, TwoNameGridInGridOrderWithItsMap)
         EXPECT_EQ(rows[i + 1][0], order[i][0]);
         EXPECT_EQ(rows[i + 1][1], order[i][1]);
     }
+    std::vector<std::string> left = names_in(d.dir);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"map.eps", "tmp", "two.nec"}));
+    EXPECT_EQ(names_in(d.tmp).size(), 0u);
     std::string eps = read_file(d.path("map.eps"));
     EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
     std::size_t cells = 0;
@@ -341,6 +345,8 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
     write_file(d.path("close.nec"), "CM spacing}\nEN\n");
     write_file(d.path("empty.nec"), "CM { }\nEN\n");
     write_file(d.path("two.nec"), "CM {a} {b}\nEN\n");
+    mkdir(d.path("full").c_str(), 0755);
+    write_file(d.path("full/x"), "");
     struct {
         std::vector<std::string> args;
         std::string message;
@@ -375,6 +381,8 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         {{"s.nec", "--vary", "spacing=1", "--engine", d.path("none")}, "no such program"},
         {{"missing.nec", "--vary", "spacing=1"}, "cannot read the deck missing.nec"},
         {{"s.nec", "--vary", "spacing=1", "--plot", "s.nec"}, "would overwrite the deck"},
+        {{"s.nec", "--vary", "spacing=1", "--keep", "full"}, "--keep: full is not an empty folder"},
+        {{"s.nec", "--vary", "spacing=1", "--keep", "s.nec"}, "--keep: s.nec is not an empty folder"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
