@@ -23,6 +23,8 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "run_program.h"
 
 extern char** environ;
@@ -106,7 +108,7 @@ std::string nec2c_path()
     return p;
 }
 
-// feedeff's CSV of nec2c's output of the bundled model with the disc
+// feedeff's JSON of nec2c's output of the bundled model with the disc
 // spacing written into it by hand.
 std::string feedeff_by_hand(const sweep_dir& d, const std::string& spacing,
                             const std::vector<std::string>& options)
@@ -117,29 +119,28 @@ std::string feedeff_by_hand(const sweep_dir& d, const std::string& spacing,
     write_file(d.path("hand.nec"), deck);
     run_result nec = run_program(nec2c_path(), {"-i", "hand.nec", "-o", "hand.out"}, "", d.dir);
     EXPECT_EQ(nec.status, 0);
-    std::vector<std::string> args = {"--nec2", "hand.out", "--format", "csv"};
+    std::vector<std::string> args = {"--nec2", "hand.out", "--format", "json"};
     args.insert(args.end(), options.begin(), options.end());
     run_result fe = run_program(FEEDEFF_BIN, args, "", d.dir);
     EXPECT_EQ(fe.status, 0) << fe.err;
     return fe.out;
 }
 
-// The row of feedeff's CSV with the largest aperture efficiency, the
-// first of equals, under its column keys.
-std::map<std::string, std::string> best_feedeff_row(const std::string& csv)
+// feedeff's best row as its JSON gives it, each value as the CSV's text
+// would read ("" for null).
+std::map<std::string, std::string> best_feedeff_row(const std::string& json)
 {
-    auto rows = csv_cells(csv);
-    std::size_t aperture = 0;
-    while (rows[0][aperture] != "aperture")
-        ++aperture;
-    std::size_t best = 1;
-    for (std::size_t i = 2; i < rows.size(); ++i)
-        if (std::stod(rows[i][aperture]) > std::stod(rows[best][aperture]))
-            best = i;
     std::map<std::string, std::string> row;
-    for (std::size_t c = 0; c < rows[0].size(); ++c)
-        row[rows[0][c]] = rows[best][c];
+    const nlohmann::json doc = nlohmann::json::parse(json);
+    for (const auto& item : doc.at("best").items())
+        row[item.key()] = item.value().is_null() ? "" : shortest(item.value().get<double>());
     return row;
+}
+
+// The CSV's number as the shortest text of its value, "" kept.
+std::string as_number(const std::string& cell)
+{
+    return cell.empty() ? "" : shortest(std::stod(cell));
 }
 
 TEST(FeedsweepRun, EveryRowIsFeedeffOnTheDeckWrittenByHand)
@@ -165,15 +166,15 @@ TEST(FeedsweepRun, EveryRowIsFeedeffOnTheDeckWrittenByHand)
         EXPECT_EQ(head.back(), "status");
         for (std::size_t i = 0; i < spacings.size(); ++i) {
             SCOPED_TRACE(spacings[i] + (one_fd ? " with --fd 0.4" : ""));
-            std::string csv = feedeff_by_hand(d, spacings[i], fe_options);
-            std::map<std::string, std::string> fe = best_feedeff_row(csv);
+            std::map<std::string, std::string> fe =
+                best_feedeff_row(feedeff_by_hand(d, spacings[i], fe_options));
             EXPECT_EQ(rows[i + 1][0], spacings[i]);
             EXPECT_EQ(rows[i + 1].back(), "");
             int compared = 0;
             for (std::size_t c = 1; c + 1 < head.size(); ++c) {
                 if (!fe.count(head[c]))
                     continue;
-                EXPECT_EQ(rows[i + 1][c], fe[head[c]]) << head[c];
+                EXPECT_EQ(as_number(rows[i + 1][c]), fe[head[c]]) << head[c];
                 ++compared;
             }
             EXPECT_EQ(compared, one_fd ? 13 : 5);
@@ -239,9 +240,9 @@ TEST(FeedsweepRun, ExpressionPlaceholdersAreWrittenAtFullPrecision)
     EXPECT_TRUE(file_exists(d.path("kept/point-000002/model.out")));
     // The unchanged model's row is the plain deck's.
     std::map<std::string, std::string> fe = best_feedeff_row(feedeff_by_hand(d, "58", {}));
-    EXPECT_EQ(rows[1][4], fe["f_over_d"]);
-    EXPECT_EQ(rows[1][5], fe["aperture"]);
-    EXPECT_NE(rows[2][5], fe["aperture"]);
+    EXPECT_EQ(as_number(rows[1][4]), fe["f_over_d"]);
+    EXPECT_EQ(as_number(rows[1][5]), fe["aperture"]);
+    EXPECT_NE(as_number(rows[2][5]), fe["aperture"]);
 }
 
 TEST(FeedsweepRun, TwoNameGridInGridOrderWithItsMap)
