@@ -586,6 +586,53 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
     EXPECT_EQ(rows.back().back(), "optimum after 3 engine runs");
 }
 
+// The README's design loop prints what the README shows: every line of
+// its blocks but the elisions, in order.
+TEST(FeedsweepRun, TheReadmesDesignLoopIsWhatItPrints)
+{
+    sweep_dir d;
+    const std::string root = std::string(EXAMPLES_DIR) + "/..";
+    std::vector<std::string> readme = split(read_file(root + "/README.md"), '\n');
+    const std::string model = root + "/examples/nec2/dipole-disc-sweep.nec";
+    struct {
+        const char* command;  // the README's line that starts the block
+        std::vector<std::string> args;
+    } blocks[] = {
+        {"    $ feedsweep examples/nec2/dipole-disc-sweep.nec --vary spacing=20:80:10",
+         {model, "--vary", "spacing=20:80:10", "--vary", "disc=208", "--dish", "20", "--feed-dia",
+          "1"}},
+        {"    $ feedsweep --optimise --write-best best.nec",
+         {"--optimise", "--write-best", "best.nec", model, "--vary", "spacing=20:60:5", "--vary",
+          "disc=160:280:20", "--fd", "0.4", "--dish", "20", "--feed-dia", "1"}},
+    };
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.command);
+        std::size_t at = 0;
+        while (at < readme.size() && readme[at].rfind(b.command, 0) != 0)
+            ++at;
+        ASSERT_LT(at, readme.size());
+        while (at < readme.size() && readme[at].find("--feed-dia 1") == std::string::npos)
+            ++at;
+        run_result r = sweep(b.args, d);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> printed = split(r.out, '\n');
+        std::size_t next = 0;
+        int shown = 0;
+        for (++at; at < readme.size() && readme[at].rfind("    ", 0) == 0; ++at) {
+            const std::string line = readme[at].substr(4);
+            if (line == "...")
+                continue;
+            while (next < printed.size() && printed[next] != line)
+                ++next;
+            EXPECT_LT(next, printed.size()) << "not printed in order: " << line << "\n" << r.out;
+            ++shown;
+        }
+        EXPECT_GT(shown, 0);
+    }
+    EXPECT_NE(read_file(d.path("best.nec")).find("reflector disc 222.7781292046948 mm"),
+              std::string::npos);
+}
+
 }  // namespace
 
 #endif
