@@ -37,7 +37,8 @@ double objective(unsigned n, const double* x, double*, void* data)
     }
     ++s->runs;
     s->shown->add_total(1);
-    point_result p = run_point(*s->setup, s->values, "search-" + std::to_string(s->runs));
+    point_result p = run_point(*s->setup, s->values,
+                               s->setup->keep ? "search-" + std::to_string(s->runs) : "search");
     if (!p.done) {
         nlopt_force_stop(s->opt);
         return s->penalty;

@@ -23,10 +23,12 @@ sigset_t stop_signals()
     return set;
 }
 
-std::string folder_name(std::size_t index)
+// Kept, each point has a folder; else each engine slot has one it uses
+// again, which costs the file system less.
+std::string folder_name(bool keep, std::size_t point, std::size_t slot)
 {
-    std::string n = std::to_string(index + 1);
-    return "point-" + std::string(n.size() < 6 ? 6 - n.size() : 0, '0') + n;
+    std::string n = std::to_string((keep ? point : slot) + 1);
+    return (keep ? "point-" : "slot-") + std::string(n.size() < 6 ? 6 - n.size() : 0, '0') + n;
 }
 
 }  // namespace
@@ -69,9 +71,9 @@ void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown
 {
     results.assign(g.size(), point_result());
     std::atomic<std::size_t> next{0};
-    auto work = [&] {
+    auto work = [&](std::size_t slot) {
         for (std::size_t i = next++; i < results.size() && !engines_stopped(); i = next++) {
-            results[i] = run_point(setup, g.point(i), folder_name(i));
+            results[i] = run_point(setup, g.point(i), folder_name(setup.keep, i, slot));
             if (results[i].done)
                 shown.point_done(!results[i].row);
         }
@@ -79,7 +81,7 @@ void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown
     std::vector<std::thread> threads;
     std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(jobs), results.size());
     for (std::size_t t = 0; t < n; ++t)
-        threads.emplace_back(work);
+        threads.emplace_back(work, t);
     for (std::thread& t : threads)
         t.join();
 }
