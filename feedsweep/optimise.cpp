@@ -37,8 +37,7 @@ double objective(unsigned n, const double* x, double*, void* data)
     }
     ++s->runs;
     s->shown->add_total(1);
-    point_result p = run_point(*s->setup, s->values,
-                               s->setup->keep ? "search-" + std::to_string(s->runs) : "search");
+    point_result p = run_point(*s->setup, s->values, "search-" + std::to_string(s->runs));
     if (!p.done) {
         nlopt_force_stop(s->opt);
         return s->penalty;

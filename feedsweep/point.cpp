@@ -1,9 +1,6 @@
 #include "feedsweep/point.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "feedeff/run.h"
 #include "feedsweep/engine.h"
@@ -72,12 +69,13 @@ point_result run_point(const sweep_setup& setup, const std::vector<double>& valu
     int status = 0;
     if (!setup.deck.deck_text(values, text, error)) {
         r.status = error;
-    } else if ((mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) ||
-               (unlink(out.c_str()) != 0 && errno != ENOENT) || !write_text_file(deck, text)) {
+    } else if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
         r.status = "cannot write the deck in " + dir;
     } else if (!run_engine(setup.engine, dir, deck, out, log, status, error)) {
-        if (error.empty())
+        if (error.empty()) {
+            remove_tree(dir);
             return r;
+        }
         r.status = error;
     } else if (status != 0) {
         std::string words = last_words(log);
@@ -89,5 +87,7 @@ point_result run_point(const sweep_setup& setup, const std::vector<double>& valu
         analyse(setup, out, r);
     }
     r.done = true;
+    if (!setup.keep)
+        remove_tree(dir);
     return r;
 }

@@ -14,7 +14,7 @@ struct sweep_setup {
     std::string engine;      // its path
     feedeff_options feedeff;  // as parsed, the engine's output to be put in
     std::string root;        // the points' folders go in here
-    bool keep = false;       // a folder a point, left there
+    bool keep = false;       // leave them there
 };
 
 // One point's results; without a row, status says why.
@@ -28,8 +28,6 @@ struct point_result {
 };
 
 // Writes the point's deck into root/folder, runs the engine on it and
-// analyses its output as feedeff would. The folder is made when missing;
-// one used before for another point (without --keep each engine slot
-// has one) loses that point's output first.
+// analyses its output as feedeff would.
 point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
                        const std::string& folder);

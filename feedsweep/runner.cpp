@@ -23,12 +23,10 @@ sigset_t stop_signals()
     return set;
 }
 
-// Kept, each point has a folder; else each engine slot has one it uses
-// again, which costs the file system less.
-std::string folder_name(bool keep, std::size_t point, std::size_t slot)
+std::string folder_name(std::size_t index)
 {
-    std::string n = std::to_string((keep ? point : slot) + 1);
-    return (keep ? "point-" : "slot-") + std::string(n.size() < 6 ? 6 - n.size() : 0, '0') + n;
+    std::string n = std::to_string(index + 1);
+    return "point-" + std::string(n.size() < 6 ? 6 - n.size() : 0, '0') + n;
 }
 
 }  // namespace
@@ -71,9 +69,9 @@ void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown
 {
     results.assign(g.size(), point_result());
     std::atomic<std::size_t> next{0};
-    auto work = [&](std::size_t slot) {
+    auto work = [&] {
         for (std::size_t i = next++; i < results.size() && !engines_stopped(); i = next++) {
-            results[i] = run_point(setup, g.point(i), folder_name(setup.keep, i, slot));
+            results[i] = run_point(setup, g.point(i), folder_name(i));
             if (results[i].done)
                 shown.point_done(!results[i].row);
         }
@@ -81,7 +79,7 @@ void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown
     std::vector<std::thread> threads;
     std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(jobs), results.size());
     for (std::size_t t = 0; t < n; ++t)
-        threads.emplace_back(work, t);
+        threads.emplace_back(work);
     for (std::thread& t : threads)
         t.join();
 }
