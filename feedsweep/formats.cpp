@@ -24,21 +24,27 @@ const metric_column* column_of(const sweep_result& s, const char* key)
     return nullptr;
 }
 
-std::size_t name_width(const sweep_result& s, std::size_t k)
+// The width of each varied name's column: its name's or its widest value's.
+std::vector<std::size_t> name_widths(const sweep_result& s)
 {
-    std::size_t w = std::max<std::size_t>(s.names.names[k].name.size(), 6);
-    for (double v : s.names.names[k].values)
-        w = std::max(w, short_text(v).size());
-    if (s.optimum)
-        w = std::max(w, short_text(s.optimum->point.values[k]).size());
-    return w;
+    std::vector<std::size_t> widths;
+    for (std::size_t k = 0; k < s.names.names.size(); ++k) {
+        std::size_t w = std::max<std::size_t>(s.names.names[k].name.size(), 6);
+        for (double v : s.names.names[k].values)
+            w = std::max(w, short_text(v).size());
+        if (s.optimum)
+            w = std::max(w, short_text(s.optimum->point.values[k]).size());
+        widths.push_back(w);
+    }
+    return widths;
 }
 
-std::string table_row(const sweep_result& s, const point_result& p)
+std::string table_row(const sweep_result& s, const std::vector<std::size_t>& widths,
+                      const point_result& p)
 {
     std::string line;
-    for (std::size_t k = 0; k < s.names.names.size(); ++k)
-        line += "  " + padded(short_text(p.values[k]), name_width(s, k));
+    for (std::size_t k = 0; k < widths.size(); ++k)
+        line += "  " + padded(short_text(p.values[k]), widths[k]);
     for (const metric_column& c : s.columns)
         line += "  " + padded(table_metric(c, p), c.format.width);
     if (!p.status.empty())
@@ -103,9 +109,10 @@ std::string goal_line(const sweep_result& s, const point_result& p)
 std::string sweep_table_text(const sweep_result& s)
 {
     std::string heading, units;
-    for (std::size_t k = 0; k < s.names.names.size(); ++k) {
-        heading += "  " + padded(s.names.names[k].name, name_width(s, k));
-        units += "  " + std::string(name_width(s, k), ' ');
+    std::vector<std::size_t> widths = name_widths(s);
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        heading += "  " + padded(s.names.names[k].name, widths[k]);
+        units += "  " + std::string(widths[k], ' ');
     }
     for (const metric_column& c : s.columns) {
         heading += "  " + padded(c.format.heading, c.format.width);
@@ -115,7 +122,7 @@ std::string sweep_table_text(const sweep_result& s)
     units = units.substr(2);
     text += units.substr(0, units.find_last_not_of(' ') + 1) + "\n";
     for (const point_result& p : s.points)
-        text += table_row(s, p);
+        text += table_row(s, widths, p);
     if (s.best)
         text += "Best: " + goal_line(s, s.points[*s.best]) + "\n";
     else
@@ -123,7 +130,7 @@ std::string sweep_table_text(const sweep_result& s)
     if (s.optimum) {
         text += "Optimum after " + std::to_string(s.optimum->engine_runs) +
                 " engine runs of the search: " + goal_line(s, s.optimum->point) + "\n";
-        text += table_row(s, s.optimum->point);
+        text += table_row(s, widths, s.optimum->point);
     }
     return text;
 }
