@@ -11,8 +11,6 @@
 
 namespace {
 
-using namespace eps;
-
 // The plot's lowest level, in dB below the files' 0 dB.
 constexpr double db_bottom = -50.0;
 // At most this many points of a pattern curve.
@@ -124,6 +122,28 @@ void sweep_panel(page& p, const feed_analysis& a, frame f)
     curve(p, f, a.z, pct, sweep_style);
 }
 
+const char* const prolog =
+    "%!PS-Adobe-3.0 EPSF-3.0\n"
+    "%%BoundingBox: 20 30 570 825\n"
+    "%%Creator: feedeff\n"
+    "%%Pages: 1\n"
+    "%%EndComments\n"
+    "/m {moveto} bind def /l {lineto} bind def /s {stroke} bind def\n"
+    "/Helvetica findfont dup length dict begin\n"
+    "{1 index /FID ne {def} {pop pop} ifelse} forall\n"
+    "/Encoding ISOLatin1Encoding 256 array copy\n"
+    "dup 39 /quotesingle put dup 45 /hyphen put dup 96 /grave put def currentdict end\n"
+    "/Helvetica-Latin1 exch definefont pop\n"
+    "/F {/Helvetica-Latin1 findfont exch scalefont setfont} bind def\n"
+    "/cts {/sz exch def /runs exch def\n"
+    " 0 0 2 runs length 2 sub {/i exch def runs i get findfont sz scalefont setfont\n"
+    " runs i 1 add get stringwidth pop add} for 2 div neg 0 rmoveto\n"
+    " 0 2 runs length 2 sub {/i exch def runs i get findfont sz scalefont setfont\n"
+    " runs i 1 add get show} for} bind def\n"
+    "/ct {dup stringwidth pop 2 div neg 0 rmoveto show} bind def\n"
+    "/rt {dup stringwidth pop neg 0 rmoveto show} bind def\n"
+    "1 setlinecap 1 setlinejoin\n";
+
 }  // namespace
 
 // One font: as every other text line. Greek in it: runs of the Latin-1
@@ -159,10 +179,12 @@ std::string ps_literal(const std::string& text)
     return out + ")";
 }
 
+std::string plot_prolog() { return prolog; }
+
 std::string plot_text(const feed_analysis& a, const std::string& title)
 {
     page p;
-    p.text = eps_prolog("feedeff");
+    p.text = plot_prolog();
     p.line(title_line(title));
     const efficiency_row& best = a.rows[a.best];
     std::string summary = "Best: f/D " + fixed_text(best.f_over_d, 4) + ", half-angle " +

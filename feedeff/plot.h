@@ -12,3 +12,7 @@ std::string plot_text(const feed_analysis& a, const std::string& title);
 // The text as a PostScript string literal, in its parentheses: every byte
 // outside printable ASCII as an octal escape.
 std::string ps_literal(const std::string& text);
+
+// The start of every feedeff page: the EPS header and the procedures the
+// pages use.
+std::string plot_prolog();

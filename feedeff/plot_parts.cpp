@@ -6,33 +6,30 @@
 #include "feedeff/plot.h"
 #include "model/fixed_text.h"
 
-namespace eps {
+namespace {
 
 constexpr double max_ticks = 40;
 
-std::string eps_prolog(const std::string& creator)
+// Decimals enough to tell ticks step apart.
+int decimals_of(double step)
 {
-    return "%!PS-Adobe-3.0 EPSF-3.0\n"
-           "%%BoundingBox: 20 30 570 825\n"
-           "%%Creator: " + creator + "\n"
-           "%%Pages: 1\n"
-           "%%EndComments\n"
-           "/m {moveto} bind def /l {lineto} bind def /s {stroke} bind def\n"
-           "/Helvetica findfont dup length dict begin\n"
-           "{1 index /FID ne {def} {pop pop} ifelse} forall\n"
-           "/Encoding ISOLatin1Encoding 256 array copy\n"
-           "dup 39 /quotesingle put dup 45 /hyphen put dup 96 /grave put def currentdict end\n"
-           "/Helvetica-Latin1 exch definefont pop\n"
-           "/F {/Helvetica-Latin1 findfont exch scalefont setfont} bind def\n"
-           "/cts {/sz exch def /runs exch def\n"
-           " 0 0 2 runs length 2 sub {/i exch def runs i get findfont sz scalefont setfont\n"
-           " runs i 1 add get stringwidth pop add} for 2 div neg 0 rmoveto\n"
-           " 0 2 runs length 2 sub {/i exch def runs i get findfont sz scalefont setfont\n"
-           " runs i 1 add get show} for} bind def\n"
-           "/ct {dup stringwidth pop 2 div neg 0 rmoveto show} bind def\n"
-           "/rt {dup stringwidth pop neg 0 rmoveto show} bind def\n"
-           "1 setlinecap 1 setlinejoin\n";
+    return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
 }
+
+// The multiples of step from lo to hi; none when they would be too many.
+std::vector<double> ticks(double lo, double hi, double step)
+{
+    std::vector<double> at;
+    double first = std::ceil(lo / step - 1e-9);
+    double count = std::floor(hi / step + 1e-9) - first + 1;
+    if (!(count >= 0 && count <= max_ticks))
+        return at;
+    for (int k = 0; k < count; ++k)
+        at.push_back((first + k) * step);
+    return at;
+}
+
+}  // namespace
 
 std::string num(double v) { return fixed_text(v, 2); }
 
@@ -70,23 +67,6 @@ double nice_step(double range)
         if (m * decade >= raw)
             return m * decade;
     return 10.0 * decade;
-}
-
-int decimals_of(double step)
-{
-    return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-}
-
-std::vector<double> ticks(double lo, double hi, double step)
-{
-    std::vector<double> at;
-    double first = std::ceil(lo / step - 1e-9);
-    double count = std::floor(hi / step + 1e-9) - first + 1;
-    if (!(count >= 0 && count <= max_ticks))
-        return at;
-    for (int k = 0; k < count; ++k)
-        at.push_back((first + k) * step);
-    return at;
 }
 
 void axes(page& p, const frame& f, double xstep, double ystep, const std::string& xtitle,
@@ -133,5 +113,3 @@ void marker(page& p, const frame& f, double x)
     p.line("0.5 setgray [1 2] 0 setdash 0.6 setlinewidth " + num(f.x(x)) + " " + num(f.y0) +
            " m " + num(f.x(x)) + " " + num(f.y0 + f.h) + " l s");
 }
-
-}  // namespace eps
