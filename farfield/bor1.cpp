@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/constants.h"
+#include "farfield/degree_trig.h"
 
 far_field bor1_field(const std::vector<double>& theta, const std::vector<std::complex<double>>& A,
                      const std::vector<std::complex<double>>& B, double phi_step,
@@ -23,8 +23,8 @@ far_field bor1_field(const std::vector<double>& theta, const std::vector<std::co
     s.e_theta.resize(f.phi.size() * theta.size());
     s.e_phi.resize(f.phi.size() * theta.size());
     for (std::size_t p = 0; p < f.phi.size(); ++p) {
-        const double phi = f.phi[p] * full_pi / 180;
-        const double c = std::cos(phi), sn = std::sin(phi);
+        double c, sn;
+        cos_sin_degrees(f.phi[p], c, sn);
         for (std::size_t t = 0; t < theta.size(); ++t) {
             s.e_theta[field_index(f, p, t)] = A[t] * c;
             s.e_phi[field_index(f, p, t)] = -B[t] * sn;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "farfield/field_cuts.h"
 #include "model/constants.h"
 
 // The feed-position sweep of the plot: this far either side of the
@@ -48,4 +49,12 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
         a.z.push_back(from + (to - from) * i / sweep_steps);
     a.aperture = aperture_against_position(a.fields, best.half_angle, dish, a.z);
     return a;
+}
+
+feed_analysis analyse_field(const far_field& field, polarisation pol, const dish_setup& dish,
+                            const std::vector<double>& f_over_d, bool sweep)
+{
+    cut_pair cuts;
+    principal_cuts(field, 0, pol, cuts.e_plane, cuts.h_plane);
+    return analyse_feed(cuts, dish, f_over_d, sweep);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "farfield/far_field.h"
 #include "feedeff/cut_pair.h"
 #include "reflector/efficiency.h"
 
@@ -27,3 +28,8 @@ std::vector<double> row_half_angles(const std::vector<double>& f_over_d);
 // had.
 feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
                            const std::vector<double>& f_over_d, bool sweep);
+
+// The same of a field on a grid, for the polarisation pol. For now its
+// principal planes phi = 0 and 90 are taken as the two cuts.
+feed_analysis analyse_field(const far_field& field, polarisation pol, const dish_setup& dish,
+                            const std::vector<double>& f_over_d, bool sweep);

@@ -6,8 +6,8 @@
 #include "farfield/nec_output.h"
 #include "nec2cuts/pattern_file.h"
 
-static cut_pair cuts_of(const nec_output& nec, const std::string& nec_name,
-                        const cut_request& request)
+cut_pair nec_output_cut_pair(const nec_output& nec, const std::string& nec_name,
+                             const cut_request& request)
 {
     feed_cuts cuts;
     std::string error;
@@ -27,7 +27,7 @@ cut_pair nec_cut_pair(std::istream& nec_text, const std::string& nec_name,
     std::string error;
     if (!read_nec_output(nec_text, nec, error))
         throw feed_error(nec_name + ": " + error);
-    return cuts_of(nec, nec_name, request);
+    return nec_output_cut_pair(nec, nec_name, request);
 }
 
 cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request)
@@ -36,7 +36,7 @@ cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request)
     std::string error;
     if (!read_nec_file(path, nec, error))
         throw feed_error(path + ": " + error);
-    return cuts_of(nec, path, request);
+    return nec_output_cut_pair(nec, path, request);
 }
 
 cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase,

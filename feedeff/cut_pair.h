@@ -5,6 +5,7 @@
 
 #include "farfield/plane_cut.h"
 #include "farfield/cuts.h"
+#include "farfield/nec_output.h"
 #include "farfield/read_cut.h"
 
 struct cut_pair {
@@ -19,6 +20,10 @@ struct cut_pair {
 // nec_name, when the output gives no two sound cuts.
 cut_pair nec_cut_pair(std::istream& nec_text, const std::string& nec_name,
                       const cut_request& request);
+
+// The same from the output read.
+cut_pair nec_output_cut_pair(const nec_output& nec, const std::string& nec_name,
+                             const cut_request& request);
 
 // The same from the named file.
 cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request);

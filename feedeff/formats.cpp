@@ -65,7 +65,7 @@ const char* db_sign_name(db_sign sign)
 nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
-    if (opts.nec_path.empty()) {
+    if (opts.nec_path.empty() && opts.field_path.empty()) {
         in["e_file"] = opts.e_path;
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
@@ -73,7 +73,10 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["e_db_negative"] = a.e_db_negative;
         in["h_db_negative"] = a.h_db_negative;
     } else {
-        in["nec2"] = opts.nec_path;
+        if (opts.field_path.empty())
+            in["nec2"] = opts.nec_path;
+        else
+            in["file"] = opts.field_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
         in["freq_mhz"] = opts.request.freq_given ? nlohmann::ordered_json(opts.request.freq_mhz)
                                                  : nlohmann::ordered_json(nullptr);

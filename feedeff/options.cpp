@@ -9,20 +9,23 @@ const std::string feedeff_help =
     std::string(
         "Usage: feedeff [options] EFILE HFILE\n"
         "       feedeff [options] --nec2 NEC_OUTPUT\n"
+        "       feedeff [options] FILE\n"
         "\n"
         "Factorised efficiency of a feed in a parabolic dish: spillover, taper,\n"
         "polarisation, phase and blockage efficiency and their product, the aperture\n"
         "efficiency, each about the feed position that makes the phase efficiency\n"
         "largest. EFILE and HFILE are the E-plane and H-plane pattern files talveros\n"
         "reads (angle, dB below the maximum, phase), covering 0 to 180 degrees, at\n"
-        "most 36001 data lines each.\n"
+        "most 36001 data lines each. FILE is one field file instead: a NEC-2 output,\n"
+        "an openEMS near-to-far-field file (HDF5), a GRASP cut file or a grid of lines\n"
+        "\"theta phi |E_theta| phase_theta |E_phi| phase_phi\" (degrees).\n"
         "\n"
         "Options:\n"
         "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n") +
     db_sign_help +
     std::string(
-        "  --nec2 FILE  read the two cuts from a NEC-2 output file instead; with it:\n") +
-    cut_options_help +
+        "  --nec2 FILE  read the field from a NEC-2 output file; with it or FILE:\n") +
+    cut_options_help + field_options_help +
     "  --dish D     dish diameter in wavelengths: the gain column\n"
     "  --feed-dia F feed diameter in wavelengths, for the blockage (needs --dish)\n"
     "  --shift Z    take the phase about the point Z wavelengths from the data's\n"
@@ -101,6 +104,12 @@ bool read_names(const std::vector<std::string>& names, feedeff_options& opts, st
             return false;
         }
     }
+    if (!opts.nec_path.empty() && opts.field.input != input_kind::guess &&
+        opts.field.input != input_kind::nec2) {
+        error = std::string("--nec2 reads a NEC-2 output, not --input ") +
+                input_kind_name(opts.field.input);
+        return false;
+    }
     if (!opts.nec_path.empty()) {
         if (!names.empty()) {
             error = "--nec2 reads its own cuts; no EFILE HFILE with it";
@@ -112,9 +121,27 @@ bool read_names(const std::vector<std::string>& names, feedeff_options& opts, st
         }
         return true;
     }
-    if (names.size() != 2) {
-        error = names.size() < 2 ? "two file names needed: EFILE HFILE (or --nec2 NEC_OUTPUT)"
-                                 : "too many file names; two are needed: EFILE HFILE";
+    if (names.size() == 1) {
+        if (opts.field.input == input_kind::cuts) {
+            error = "--input cuts reads two pattern files: EFILE HFILE";
+            return false;
+        }
+        if (opts.nec2_phase) {
+            error = "--nec2-phase is for pattern files EFILE HFILE";
+            return false;
+        }
+        opts.field_path = names[0];
+        return true;
+    }
+    if (names.empty() || names.size() > 2) {
+        error = names.empty() ? "a field file FILE, or two pattern files EFILE HFILE, needed"
+                              : "too many file names; one field file FILE or two pattern files "
+                                "EFILE HFILE";
+        return false;
+    }
+    if (opts.field.input != input_kind::guess && opts.field.input != input_kind::cuts) {
+        error = std::string("--input ") + input_kind_name(opts.field.input) +
+                " reads one file FILE, not EFILE HFILE";
         return false;
     }
     opts.e_path = names[0];
@@ -134,6 +161,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     app.add_flag("--nec2-phase", opts.nec2_phase);
     cut_option_text cut;
     add_cut_options(app, cut);
+    field_option_text field;
+    add_field_options(app, field);
     option_text text;
     add_value_option(app, "--nec2", text.nec);
     add_value_option(app, "--dish", text.dish);
@@ -154,7 +183,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::help;
     if (version)
         return feedeff_parse::version;
-    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, opts.request, error))
+    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, opts.request, error) ||
+        !read_field_options(app, field, opts.field, error))
         return feedeff_parse::fail;
     if (!value_present(app, "--nec2", text.nec, "a NEC-2 output file", error) ||
         !value_present(app, "--plot", text.plot, "a file name", error) ||
@@ -185,12 +215,18 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::fail;
 
     opts.nec_path = text.nec;
-    if (opts.nec_path.empty() && (option_given(app, "--pol") || option_given(app, "--freq"))) {
-        error = "--pol and --freq go with --nec2";
-        return feedeff_parse::fail;
-    }
     if (!read_names(names, opts, error))
         return feedeff_parse::fail;
+    const bool pair = opts.nec_path.empty() && opts.field_path.empty();
+    if (pair && (option_given(app, "--pol") || option_given(app, "--freq") ||
+                 option_given(app, "--time-sign"))) {
+        error = "--pol, --freq and --time-sign go with a field file (FILE or --nec2)";
+        return feedeff_parse::fail;
+    }
+    if (!opts.field_path.empty() && option_given(app, "--db-sign")) {
+        error = "--db-sign is for pattern files EFILE HFILE";
+        return feedeff_parse::fail;
+    }
     opts.plot_path = text.plot;
     opts.title = text.title;
     opts.title_given = option_given(app, "--title");

@@ -5,6 +5,7 @@
 
 #include "reflector/efficiency.h"
 #include "farfield/cuts.h"
+#include "feedeff/field_options.h"
 #include "farfield/read_cut.h"
 
 enum class output_format { table, csv, json };
@@ -13,6 +14,8 @@ struct feedeff_options {
     std::string e_path;
     std::string h_path;
     std::string nec_path;  // the NEC-2 output, with --nec2
+    std::string field_path;  // the one field file FILE
+    field_choice field;
     bool nec2_phase = false;
     db_sign db = db_sign::automatic;
     cut_request request;

@@ -31,7 +31,7 @@ int fail(const std::string& message)
 bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::string& error)
 {
     for (const std::string& a : opts.feedeff_args)
-        for (const char* own : {"--nec2", "--nec2-phase", "--title"})
+        for (const char* own : {"--nec2", "--nec2-phase", "--title", "--input", "--write-cut"})
             if (a == own || a.compare(0, std::strlen(own) + 1, std::string(own) + "=") == 0) {
                 error = std::string(own) + " is not for feedsweep: the engine's output is "
                                            "feedeff's input";

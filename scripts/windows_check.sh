@@ -225,6 +225,11 @@ printf 'old plot\n' >"$work/case/plot.eps"
 session feedeff-text-modes feedeff "" --nec2-phase --format csv crlf-E.txt ctrlz-H.txt
 session feedeff-plot-again feedeff "" --nec2-phase E.txt H.txt --plot plot.eps
 session feedeff-missing feedeff "" missing-E.txt H.txt
+# A GRASP cut written by feedeff, and read as one field file.
+(cd "$nec" && "$linux/feedeff/feedeff" --nec2 model.out --write-cut disc.cut >/dev/null)
+case_files "$nec" model.out disc.cut
+session feedeff-write-cut feedeff "" --nec2 model.out --write-cut again.cut --fd 0.4
+session feedeff-grasp feedeff "" --format csv disc.cut
 "$wineserver" -w || true
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the Linux programs"
 echo "windows_check: the Windows programs print and write what the Linux ones do"

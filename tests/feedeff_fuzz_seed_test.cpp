@@ -58,3 +58,21 @@ TEST(FeedeffFuzzSeeds, Nec2Outputs)
         expect_clean_end(r, seed);
     }
 }
+
+TEST(FeedeffFuzzSeeds, FieldTextFiles)
+{
+    // The first byte picks the reader: even a GRASP cut, odd a grid.
+    const std::vector<std::string> paths = feedeff_seeds("field_text");
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& seed : paths) {
+        std::string dir = make_scratch_dir();
+        std::string bytes = read_file(seed);
+        ASSERT_FALSE(bytes.empty()) << seed;
+        write_file(dir + "/field", bytes.substr(1));
+        run_result r = run_feedeff({"--input", bytes[0] % 2 == 0 ? "grasp" : "grid", "--write-cut",
+                                    "w.cut", "--plot", "p.eps", "field"},
+                                   dir);
+        expect_clean_end(r, seed);
+        EXPECT_EQ(r.status, 0) << seed << ": " << r.err;
+    }
+}

@@ -1,0 +1,145 @@
+#include "farfield/field_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "farfield/grasp_cut.h"
+#include "farfield/nec2_field.h"
+#include "farfield/openems_field.h"
+#include "farfield/plain_grid.h"
+#include "farfield/text_lines.h"
+
+namespace {
+
+struct kind_name {
+    input_kind kind;
+    const char* name;
+};
+
+const kind_name kind_names[] = {
+    {input_kind::guess, "guess"}, {input_kind::nec2, "nec2"}, {input_kind::openems, "openems"},
+    {input_kind::grasp, "grasp"}, {input_kind::grid, "grid"}, {input_kind::cuts, "cuts"},
+};
+
+// A GRASP cut's second line: seven numbers, the last three 1 or 3, 1 and 2
+// in the formats read, but any small whole numbers here.
+bool grasp_head(const std::string& line)
+{
+    std::vector<double> v;
+    if (!line_numbers(line, v) || v.size() != 7)
+        return false;
+    for (int i : {2, 4, 5, 6})
+        if (v[i] != std::floor(v[i]) || v[i] < 0)
+            return false;
+    return true;
+}
+
+freq_choice choice_of(const field_options& options)
+{
+    freq_choice c;
+    if (options.freq_mhz) {
+        c.which = freq_choice::given;
+        c.mhz = *options.freq_mhz;
+    }
+    return c;
+}
+
+double text_frequency(const field_options& options)
+{
+    return options.freq_mhz ? *options.freq_mhz : std::nan("");
+}
+
+}  // namespace
+
+const char* input_kind_name(input_kind kind)
+{
+    for (const kind_name& k : kind_names)
+        if (k.kind == kind)
+            return k.name;
+    return "guess";
+}
+
+bool input_kind_named(const std::string& name, input_kind& kind)
+{
+    for (const kind_name& k : kind_names)
+        if (name == k.name) {
+            kind = k.kind;
+            return true;
+        }
+    return false;
+}
+
+time_sign text_default_sign(input_kind kind)
+{
+    return kind == input_kind::grasp ? time_sign::minus_jwt : time_sign::plus_jwt;
+}
+
+input_kind guess_kind(const std::string& bytes)
+{
+    if (hdf5_signature(bytes))
+        return input_kind::openems;
+    if (bytes.find("RADIATION PATTERNS") != std::string::npos)
+        return input_kind::nec2;
+    const std::vector<std::string> lines = text_lines(bytes.substr(0, 1 << 16));
+    if (lines.size() >= 3 && grasp_head(lines[1]))
+        return input_kind::grasp;
+    std::vector<double> v;
+    for (const std::string& line : lines) {
+        if (grid_comment(line))
+            continue;
+        return line_numbers(line, v) && v.size() == 6 ? input_kind::grid : input_kind::cuts;
+    }
+    return input_kind::cuts;
+}
+
+far_field read_field_bytes(const std::string& bytes, const std::string& source, input_kind kind,
+                           const field_options& options)
+{
+    if (kind == input_kind::guess)
+        kind = guess_kind(bytes);
+    const time_sign sign = options.sign ? *options.sign : text_default_sign(kind);
+    switch (kind) {
+    case input_kind::nec2: {
+        std::istringstream in(bytes);
+        return read_nec2_field(in, source, choice_of(options));
+    }
+    case input_kind::openems:
+        return read_openems_field(bytes, source, choice_of(options));
+    case input_kind::grasp:
+        return read_grasp_cut(bytes, source, text_frequency(options), sign);
+    case input_kind::grid:
+        return read_plain_grid(bytes, source, text_frequency(options), sign);
+    case input_kind::guess:
+    case input_kind::cuts:
+        break;
+    }
+    throw field_error(source + ": not a field file feedeff knows (NEC-2 output, openEMS, GRASP "
+                               "cut, grid); a pattern file needs its partner: EFILE HFILE");
+}
+
+std::string file_bytes(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw field_error(path + ": is a folder, not a field file");
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw field_error(path + ": cannot read: " +
+                          (errno ? std::strerror(errno) : "cannot be opened"));
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad())
+        throw field_error(path + ": cannot read: " + std::strerror(errno));
+    return s.str();
+}
+
+far_field read_field_file(const std::string& path, input_kind kind, const field_options& options)
+{
+    return read_field_bytes(file_bytes(path), path, kind, options);
+}

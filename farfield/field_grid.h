@@ -1,0 +1,37 @@
+#pragma once
+
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "farfield/far_field.h"
+
+// One direction's field as a reader found it.
+struct field_point {
+    double theta;  // degrees, 0..180
+    double phi;    // degrees, any turn; brought within 0..360 here
+    std::complex<double> e_theta;
+    std::complex<double> e_phi;
+    std::string where;  // "line 12", for messages
+};
+
+// How a reader's points make a grid.
+struct grid_rules {
+    double tolerance;  // degrees within which two angles are one
+    // Points given twice: false refuses them; true keeps the first where
+    // both agree, refusing them where they do not.
+    bool repeats_agree = false;
+    // Grid points missing at a pole are made from the field vector there.
+    bool fill_poles = false;
+};
+
+// The points as one sample on a theta x phi grid: every phi cut with the
+// same theta values, the phi cuts even over 0 <= phi < 360 (phi = 360 a
+// repeat of 0, dropped), at least 4 of them (or exactly phi = 0 and 90,
+// the two-cut form). field_error, naming source, where they do not.
+far_field grid_of(std::vector<field_point> points, const std::string& source,
+                  const grid_rules& rules, double freq_mhz);
+
+// The most theta values a cut, and phi cuts a grid, may hold.
+constexpr std::size_t max_theta_values = 36001;
+constexpr std::size_t max_phi_values = 36000;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "farfield/far_field.h"
+#include "farfield/field_file.h"
+#include "feedeff/analysis.h"
+#include "feedeff/cut_pair.h"
+#include "feedeff/options.h"
+
+// What feedeff read: two cuts (a pattern pair, or a NEC-2 output of two
+// cuts, taken as before), or a field on a grid.
+struct feed_input {
+    input_kind kind = input_kind::cuts;
+    std::optional<cut_pair> cuts;
+    std::optional<far_field> field;  // also a two-cut NEC-2 output's, where it reads
+};
+
+// Reads the input the options name. feed_error or field_error when it
+// cannot be had.
+feed_input read_feed_input(const feedeff_options& opts);
+
+// The analysis of what was read.
+feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts, bool sweep);
+
+// The text of --write-cut: the field read as a GRASP cut file, a two-cut
+// input made a sphere by the BOR1 law.
+std::string written_cut_text(const feed_input& in, const feed_analysis& a);

@@ -1,0 +1,231 @@
+// The reader of openEMS near-to-far-field files: the bundled file made by
+// openEMS, and HDF5 files of wrong layouts written here.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "farfield/field_file.h"
+#include "farfield/openems_field.h"
+#include "run_program.h"
+
+#ifdef TALVEROS_HDF5
+#include <hdf5.h>
+#endif
+
+namespace {
+
+std::string refusal(const std::string& bytes, const freq_choice& choice = {})
+{
+    try {
+        read_openems_field(bytes, "f.h5", choice);
+    } catch (const field_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+#ifndef TALVEROS_HDF5
+
+TEST(OpenemsReader, RefusedInABuildWithoutHdf5)
+{
+    EXPECT_FALSE(openems_supported());
+    EXPECT_EQ(refusal(read_file(data_path("openems/waveguide-5deg.h5"))),
+              "f.h5: openEMS files are not read by this build (it has no HDF5)");
+}
+
+#else
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+// What a test file holds and how it is wrong.
+struct layout {
+    int n_theta = 3, n_phi = 4;
+    std::vector<double> freq_hz = {1.296e9};
+    bool compound = false;
+    bool swapped = false;    // the fields stored (theta, phi)
+    bool integers = false;   // E_theta's real part as integers
+    bool nan = false;        // a NaN in E_phi
+    bool no_freq = false;    // no Frequency attribute
+    bool no_e_phi = false;
+};
+
+std::complex<double> value(int f, int p, int t, int component)
+{
+    return {1 + 0.1 * t + 0.01 * p + f, 0.5 * component - 0.02 * t};
+}
+
+void write_set(hid_t group, const std::string& name, hid_t type, const std::vector<hsize_t>& dims,
+               const void* data)
+{
+    hid_t space = H5Screate_simple(static_cast<int>(dims.size()), dims.data(), nullptr);
+    hid_t set = H5Dcreate2(group, name.c_str(), type, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    H5Dwrite(set, type == H5T_STD_I32LE ? H5T_NATIVE_INT : type, H5S_ALL, H5S_ALL, H5P_DEFAULT,
+             data);
+    H5Dclose(set);
+    H5Sclose(space);
+}
+
+std::string file_of(const layout& l)
+{
+    const std::string path = make_scratch_dir() + "/f.h5";
+    hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+    hid_t mesh = H5Gcreate2(file, "/Mesh", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    std::vector<float> theta, phi;
+    for (int t = 0; t < l.n_theta; ++t)
+        theta.push_back(static_cast<float>(pi * t / (l.n_theta - 1)));
+    for (int p = 0; p < l.n_phi; ++p)
+        phi.push_back(static_cast<float>(2 * pi * p / l.n_phi));
+    write_set(mesh, "theta", H5T_NATIVE_FLOAT, {theta.size()}, theta.data());
+    write_set(mesh, "phi", H5T_NATIVE_FLOAT, {phi.size()}, phi.data());
+    H5Gclose(mesh);
+    hid_t nf = H5Gcreate2(file, "/nf2ff", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    if (!l.no_freq) {
+        hsize_t n = l.freq_hz.size();
+        hid_t space = H5Screate_simple(1, &n, nullptr);
+        hid_t attr = H5Acreate2(nf, "Frequency", H5T_NATIVE_FLOAT, space, H5P_DEFAULT, H5P_DEFAULT);
+        std::vector<float> f(l.freq_hz.begin(), l.freq_hz.end());
+        H5Awrite(attr, H5T_NATIVE_FLOAT, f.data());
+        H5Aclose(attr);
+        H5Sclose(space);
+    }
+    const std::vector<hsize_t> dims =
+        l.swapped ? std::vector<hsize_t>{hsize_t(l.n_theta), hsize_t(l.n_phi)}
+                  : std::vector<hsize_t>{hsize_t(l.n_phi), hsize_t(l.n_theta)};
+    hid_t complex_type = H5Tcreate(H5T_COMPOUND, 2 * sizeof(double));
+    H5Tinsert(complex_type, "r", 0, H5T_NATIVE_DOUBLE);
+    H5Tinsert(complex_type, "i", sizeof(double), H5T_NATIVE_DOUBLE);
+    for (int c = 0; c < 2; ++c) {
+        if (c == 1 && l.no_e_phi)
+            continue;
+        const std::string name = c == 0 ? "/nf2ff/E_theta" : "/nf2ff/E_phi";
+        hid_t g = H5Gcreate2(file, name.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+        hid_t fd = H5Gcreate2(g, "FD", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+        for (std::size_t f = 0; f < l.freq_hz.size(); ++f) {
+            std::vector<double> re, im, both;
+            std::vector<int> whole;
+            for (int p = 0; p < l.n_phi; ++p)
+                for (int t = 0; t < l.n_theta; ++t) {
+                    const std::complex<double> v = value(static_cast<int>(f), p, t, c);
+                    re.push_back(v.real());
+                    im.push_back(v.imag());
+                    both.push_back(v.real());
+                    both.push_back(v.imag());
+                    whole.push_back(static_cast<int>(v.real()));
+                }
+            if (l.nan && c == 1)
+                im[1] = std::nan("");
+            const std::string base = "f" + std::to_string(f);
+            if (l.compound) {
+                write_set(fd, base, complex_type, dims, both.data());
+            } else if (l.integers && c == 0) {
+                write_set(fd, base + "_real", H5T_STD_I32LE, dims, whole.data());
+                write_set(fd, base + "_imag", H5T_NATIVE_DOUBLE, dims, im.data());
+            } else {
+                write_set(fd, base + "_real", H5T_NATIVE_DOUBLE, dims, re.data());
+                write_set(fd, base + "_imag", H5T_NATIVE_DOUBLE, dims, im.data());
+            }
+        }
+        H5Gclose(fd);
+        H5Gclose(g);
+    }
+    H5Tclose(complex_type);
+    H5Gclose(nf);
+    H5Fclose(file);
+    return read_file(path);
+}
+
+}  // namespace
+
+TEST(OpenemsReader, BundledFileOfOpenems)
+{
+    // Values read with h5dump -m %.17g.
+    const std::string bytes = read_file(data_path("openems/waveguide-5deg.h5"));
+    EXPECT_EQ(guess_kind(bytes), input_kind::openems);
+    const far_field f = read_openems_field(bytes, "w.h5", {});
+    EXPECT_EQ(f.kind, field_kind::openems);
+    EXPECT_EQ(f.convention, time_sign::plus_jwt);
+    ASSERT_EQ(f.theta.size(), 37u);
+    ASSERT_EQ(f.phi.size(), 72u);
+    for (std::size_t t = 0; t < f.theta.size(); ++t)
+        EXPECT_EQ(f.theta[t], 5.0 * static_cast<double>(t));
+    for (std::size_t p = 0; p < f.phi.size(); ++p)
+        EXPECT_EQ(f.phi[p], 5.0 * static_cast<double>(p));
+    ASSERT_EQ(f.samples.size(), 1u);
+    EXPECT_EQ(f.samples[0].freq_mhz, 10000);
+    EXPECT_EQ(f.samples[0].e_theta[field_index(f, 18, 7)].real(), 1.6393737140230546e-13);
+    EXPECT_EQ(f.samples[0].e_phi[field_index(f, 18, 7)].imag(), 7.3258546378165458e-13);
+}
+
+TEST(OpenemsReader, BothLayoutsAndTheChosenFrequency)
+{
+    layout pair;
+    pair.freq_hz = {1.3e9, 1.2e9};
+    layout compound = pair;
+    compound.compound = true;
+    for (const layout& l : {pair, compound}) {
+        const std::string bytes = file_of(l);
+        freq_choice all;
+        all.which = freq_choice::all;
+        const far_field f = read_openems_field(bytes, "f.h5", all);
+        ASSERT_EQ(f.samples.size(), 2u);
+        EXPECT_EQ(f.samples[0].freq_mhz, 1200);  // rising
+        EXPECT_EQ(f.samples[1].freq_mhz, 1300);
+        ASSERT_EQ(f.theta, (std::vector<double>{0, 90, 180}));
+        ASSERT_EQ(f.phi, (std::vector<double>{0, 90, 180, 270}));
+        for (int p = 0; p < 4; ++p)
+            for (int t = 0; t < 3; ++t) {
+                EXPECT_EQ(f.samples[0].e_theta[field_index(f, p, t)], value(1, p, t, 0));
+                EXPECT_EQ(f.samples[1].e_phi[field_index(f, p, t)], value(0, p, t, 1));
+            }
+        freq_choice given;
+        given.which = freq_choice::given;
+        given.mhz = 1200;
+        EXPECT_EQ(read_openems_field(bytes, "f.h5", given).samples.at(0).e_theta[0],
+                  value(1, 0, 0, 0));
+        EXPECT_EQ(read_openems_field(bytes, "f.h5", {}).samples.at(0).freq_mhz, 1300);  // first
+        given.mhz = 1250;
+        EXPECT_EQ(refusal(bytes, given),
+                  "f.h5: no field at 1250 MHz; the file has it at 1300 MHz, 1200 MHz");
+    }
+}
+
+TEST(OpenemsReader, WrongFilesAreRefused)
+{
+    layout swapped, integers, nan, no_freq, no_e_phi, few_phi;
+    swapped.swapped = true;
+    integers.integers = true;
+    nan.nan = true;
+    no_freq.no_freq = true;
+    no_e_phi.no_e_phi = true;
+    few_phi.n_phi = 3;
+    const std::string good = file_of(layout());
+    const struct {
+        std::string bytes, message;
+    } cases[] = {
+        {"theta phi\n0 0 1 0 0 0\n", "f.h5: not an HDF5 file"},
+        {good.substr(0, 600), "f.h5: not a readable HDF5 file"},
+        {file_of(swapped), "f.h5: /nf2ff/E_theta/FD/f0_real is 3 x 4 where /Mesh gives 4 phi x 3 theta"},
+        {file_of(integers),
+         "f.h5: /nf2ff/E_theta/FD/f0_real is not a dataset of floating-point numbers"},
+        {file_of(nan), "f.h5: /nf2ff/E_phi/FD/f0_imag holds a value that is not a finite number"},
+        {file_of(no_freq), "f.h5: /nf2ff has no attribute Frequency"},
+        {file_of(no_e_phi),
+         "f.h5: no dataset /nf2ff/E_phi/FD/f0_real; not a near-to-far-field file of openEMS"},
+        {file_of(few_phi), "f.h5: the phi cuts 0, 120, 240 are neither"},
+    };
+    for (const auto& c : cases) {
+        const std::string got = refusal(c.bytes);
+        EXPECT_EQ(got.substr(0, c.message.size()), c.message);
+    }
+    EXPECT_EQ(refusal(good), "");
+}
+
+#endif
