@@ -1,6 +1,7 @@
 #include "feedsweep/point.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "feedeff/feed_input.h"
 #include "feedsweep/engine.h"
@@ -40,6 +41,16 @@ std::string without_path(const std::string& message, const std::string& path)
     return message;
 }
 
+// The folder of a point done: its known files, then the folder, and
+// whatever else the engine left in it only when that fails.
+void remove_point_folder(const std::string& dir, std::initializer_list<std::string> files)
+{
+    for (const std::string& f : files)
+        unlink(f.c_str());
+    if (rmdir(dir.c_str()) != 0)
+        remove_tree(dir);
+}
+
 void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
 {
     feedeff_options opts = setup.feedeff;
@@ -73,7 +84,7 @@ point_result run_point(const sweep_setup& setup, const std::vector<double>& valu
         r.status = "cannot write the deck in " + dir;
     } else if (!run_engine(setup.engine, dir, deck, out, log, status, error)) {
         if (error.empty()) {
-            remove_tree(dir);
+            remove_point_folder(dir, {deck, out, log});
             return r;
         }
         r.status = error;
@@ -88,6 +99,6 @@ point_result run_point(const sweep_setup& setup, const std::vector<double>& valu
     }
     r.done = true;
     if (!setup.keep)
-        remove_tree(dir);
+        remove_point_folder(dir, {deck, out, log});
     return r;
 }
