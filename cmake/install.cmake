@@ -22,7 +22,9 @@ endif()
 
 install(TARGETS ${TALVEROS_INSTALLED_COMMANDS} RUNTIME DESTINATION ${TALVEROS_BIN_DIR})
 install(FILES README.md DESTINATION ${TALVEROS_DOC_DIR})
-install(FILES docs/example-report.png docs/feedeff-dipole-disc.png docs/feedsweep-map.png DESTINATION ${TALVEROS_DOC_DIR}/docs)
+install(FILES docs/example-report.png docs/feedeff-dipole-disc.png docs/feedeff-band.png
+  docs/feedeff-offset.png docs/feedeff-offset-beam.png docs/feedsweep-map.png
+  DESTINATION ${TALVEROS_DOC_DIR}/docs)
 install(DIRECTORY examples/ DESTINATION ${TALVEROS_DOC_DIR}/examples)
 
 if(NOT WIN32)

@@ -1,6 +1,7 @@
 #include "farfield/bor1.h"
 
 #include <cmath>
+#include <utility>
 
 #include "farfield/degree_trig.h"
 
@@ -30,6 +31,27 @@ far_field bor1_field(const std::vector<double>& theta, const std::vector<std::co
             s.e_phi[field_index(f, p, t)] = -B[t] * sn;
         }
     }
-    f.samples.push_back(s);
+    f.samples.push_back(std::move(s));
+    return f;
+}
+
+far_field bor1_circular_field(const std::vector<double>& theta,
+                              const std::vector<std::complex<double>>& A,
+                              const std::vector<std::complex<double>>& B, double phi_step,
+                              double freq_mhz, bool right)
+{
+    far_field f = bor1_field(theta, A, B, phi_step, freq_mhz);
+    const std::complex<double> q(0, right ? std::sqrt(0.5) : -std::sqrt(0.5));
+    field_sample& s = f.samples.front();
+    for (std::size_t p = 0; p < f.phi.size(); ++p) {
+        double c, sn;
+        cos_sin_degrees(f.phi[p], c, sn);
+        for (std::size_t t = 0; t < theta.size(); ++t) {
+            const std::size_t i = field_index(f, p, t);
+            // The turned feed: E_theta = A sin phi, E_phi = B cos phi.
+            s.e_theta[i] = std::sqrt(0.5) * s.e_theta[i] + q * (A[t] * sn);
+            s.e_phi[i] = std::sqrt(0.5) * s.e_phi[i] + q * (B[t] * c);
+        }
+    }
     return f;
 }

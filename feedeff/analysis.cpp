@@ -1,9 +1,12 @@
 #include "feedeff/analysis.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "farfield/field_cuts.h"
+#include "feedeff/lengths.h"
 #include "model/constants.h"
+#include "reflector/optimum.h"
 
 // The feed-position sweep of the plot: this far either side of the
 // phase centre, within the positions the analysis takes, in this many
@@ -23,6 +26,16 @@ std::vector<double> row_half_angles(const std::vector<double>& f_over_d)
     return angles;
 }
 
+static std::size_t nearest_row(const std::vector<efficiency_row>& rows, double half_angle)
+{
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (std::fabs(rows[i].half_angle - half_angle) <
+            std::fabs(rows[nearest].half_angle - half_angle))
+            nearest = i;
+    return nearest;
+}
+
 feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
                            const std::vector<double>& f_over_d, bool sweep)
 {
@@ -30,25 +43,40 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
     a.e_db_negative = cuts.e_db_negative;
     a.h_db_negative = cuts.h_db_negative;
-    for (double angle : row_half_angles(f_over_d))
+    a.freq_mhz = cuts.freq_mhz;
+    a.dish = dish;
+    for (double angle : row_half_angles(f_over_d)) {
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
-    a.best = best_row(a.rows);
+        a.rows.back().frequency_mhz = a.freq_mhz;
+    }
+    auto [lo, hi] = std::minmax_element(
+        a.rows.begin(), a.rows.end(),
+        [](const efficiency_row& x, const efficiency_row& y) { return x.half_angle < y.half_angle; });
+    a.best = best_half_angle_row(a.fields, lo->half_angle, hi->half_angle, dish);
+    a.best.frequency_mhz = a.freq_mhz;
+    a.nearest = nearest_row(a.rows, a.best.half_angle);
     a.imposed_position = dish.shift.has_value();
-    a.best_centre = a.rows[a.best].phase_center;
+    a.best_centre = a.best.phase_center;
     if (a.imposed_position) {
         dish_setup free = dish;
         free.shift.reset();
-        a.best_centre = efficiency_at(a.fields, a.rows[a.best].half_angle, free).phase_center;
+        a.best_centre = efficiency_at(a.fields, a.best.half_angle, free).phase_center;
     }
     if (!sweep)
         return a;
-    const efficiency_row& best = a.rows[a.best];
-    double from = std::max(best.phase_center - sweep_half_width, -max_feed_position);
-    double to = std::min(best.phase_center + sweep_half_width, max_feed_position);
+    double from = std::max(a.best.phase_center - sweep_half_width, -max_feed_position);
+    double to = std::min(a.best.phase_center + sweep_half_width, max_feed_position);
     for (int i = 0; i <= sweep_steps; ++i)
         a.z.push_back(from + (to - from) * i / sweep_steps);
-    a.aperture = aperture_against_position(a.fields, best.half_angle, dish, a.z);
+    a.aperture = aperture_against_position(a.fields, a.best.half_angle, dish, a.z);
     return a;
+}
+
+std::optional<double> centre_mm(const efficiency_row& row)
+{
+    if (!row.frequency_mhz)
+        return std::nullopt;
+    return row.phase_center * wavelength_m(*row.frequency_mhz) * 1000;
 }
 
 feed_analysis analyse_field(const far_field& field, polarisation pol, const dish_setup& dish,
@@ -56,5 +84,7 @@ feed_analysis analyse_field(const far_field& field, polarisation pol, const dish
 {
     cut_pair cuts;
     principal_cuts(field, 0, pol, cuts.e_plane, cuts.h_plane);
+    if (!field.samples.empty() && std::isfinite(field.samples.front().freq_mhz))
+        cuts.freq_mhz = field.samples.front().freq_mhz;
     return analyse_feed(cuts, dish, f_over_d, sweep);
 }

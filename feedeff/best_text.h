@@ -4,7 +4,8 @@
 
 #include "feedeff/analysis.h"
 
-// Where the best row's feed sits, for its summary line: "phase centre Z
-// wavelengths", or with a position imposed "feed position Z wavelengths
-// (best phase centre C)".
+// Where the best f/D's feed sits, for its summary line: "phase centre Z
+// wavelengths (M mm)", or with a position imposed "feed position Z
+// wavelengths (M mm; best phase centre C)", the millimetres where the
+// frequency is known.
 std::string best_position_text(const feed_analysis& a);

@@ -1,5 +1,6 @@
 #include "feedeff/columns.h"
 
+#include "feedeff/analysis.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -19,10 +20,12 @@ std::optional<double> aperture(const row& r) { return r.aperture; }
 std::optional<double> gain(const row& r) { return r.gain_dbi; }
 std::optional<double> phase_center(const row& r) { return r.phase_center; }
 std::optional<double> cross_pol(const row& r) { return r.cross_pol_db; }
+std::optional<double> frequency(const row& r) { return r.frequency_mhz; }
+std::optional<double> phase_center_mm(const row& r) { return centre_mm(r); }
 
 }  // namespace
 
-const column feedeff_columns[13] = {
+const column feedeff_columns[15] = {
     {"half_angle", "Half", "deg", 4, 1, 2, 6, half_angle},
     {"f_over_d", "f/D", "", 4, 1, 4, 6, f_over_d},
     {"edge_e_db", "Edge E", "dB", 2, 1, 2, 7, edge_e},
@@ -36,6 +39,8 @@ const column feedeff_columns[13] = {
     {"gain_dbi", "Gain", "dBi", 2, 1, 2, 6, gain},
     {"phase_center", "Centre", "wl", 4, 1, 3, 7, phase_center},
     {"cross_pol_db", "XP", "dB", 2, 1, 2, 7, cross_pol},
+    {"frequency_mhz", "Freq", "MHz", 3, 1, 2, 8, frequency},
+    {"phase_center_mm", "Centre", "mm", 2, 1, 2, 7, phase_center_mm},
 };
 
 const column& column_named(const char* key)
@@ -46,15 +51,20 @@ const column& column_named(const char* key)
     return feedeff_columns[0];
 }
 
-std::string csv_value(const column& c, const efficiency_row& r)
-{
-    std::optional<double> v = c.value(r);
-    return v ? fixed_text(*v, c.decimals) : "";
-}
+std::string csv_value(const column& c, const efficiency_row& r) { return csv_cell(c, c.value(r)); }
 
 std::string table_value(const column& c, const efficiency_row& r)
 {
-    std::optional<double> v = c.value(r);
+    return table_cell(c, c.value(r));
+}
+
+std::string csv_cell(const column& c, std::optional<double> v)
+{
+    return v ? fixed_text(*v, c.decimals) : "";
+}
+
+std::string table_cell(const column& c, std::optional<double> v)
+{
     if (!v)
         return "-";
     return fixed_text(*v * c.table_scale, c.table_decimals);

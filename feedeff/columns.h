@@ -18,7 +18,7 @@ struct column {
     std::optional<double> (*value)(const efficiency_row&);
 };
 
-extern const column feedeff_columns[13];
+extern const column feedeff_columns[15];
 
 // The column of that key; the first when there is none.
 const column& column_named(const char* key);
@@ -28,3 +28,7 @@ std::string csv_value(const column& c, const efficiency_row& row);
 
 // The same as the text table writes it; "-" when it has none.
 std::string table_value(const column& c, const efficiency_row& row);
+
+// A value in the column's CSV and text-table forms.
+std::string csv_cell(const column& c, std::optional<double> v);
+std::string table_cell(const column& c, std::optional<double> v);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "farfield/plane_cut.h"
@@ -11,6 +12,7 @@
 struct cut_pair {
     plane_cut e_plane;
     plane_cut h_plane;
+    std::optional<double> freq_mhz;  // where the input names it
     bool e_db_negative = false;  // the file's dB were negative below the maximum
     bool h_db_negative = false;
 };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "farfield/bor1.h"
+#include "farfield/field_cuts.h"
 #include "farfield/grasp_writer.h"
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
@@ -115,11 +116,34 @@ feed_input read_feed_input(const feedeff_options& opts)
     return in;
 }
 
-feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts, bool sweep)
+std::optional<double> input_frequency(const feed_input& in, const feedeff_options& opts)
 {
+    if (in.cuts && in.cuts->freq_mhz)
+        return in.cuts->freq_mhz;
+    if (in.field && !in.field->samples.empty() && std::isfinite(in.field->samples.front().freq_mhz))
+        return in.field->samples.front().freq_mhz;
+    if (opts.request.freq_given)
+        return opts.request.freq_mhz;
+    return std::nullopt;
+}
+
+cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
+                    std::optional<double> freq)
+{
+    cut_pair cuts;
     if (in.cuts)
-        return analyse_feed(*in.cuts, opts.dish, opts.f_over_d, sweep);
-    return analyse_field(*in.field, opts.request.pol, opts.dish, opts.f_over_d, sweep);
+        cuts = *in.cuts;
+    else
+        principal_cuts(*in.field, 0, opts.request.pol, cuts.e_plane, cuts.h_plane);
+    cuts.freq_mhz = freq;
+    return cuts;
+}
+
+feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts,
+                            const dish_setup& dish, const std::vector<double>& f_over_d,
+                            std::optional<double> freq, bool sweep)
+{
+    return analyse_feed(input_cuts(in, opts, freq), dish, f_over_d, sweep);
 }
 
 std::string written_cut_text(const feed_input& in, const feed_analysis& a)

@@ -20,8 +20,18 @@ struct feed_input {
 // cannot be had.
 feed_input read_feed_input(const feedeff_options& opts);
 
-// The analysis of what was read.
-feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts, bool sweep);
+// The frequency of what was read: the cuts', the field's first sample's,
+// or --freq's for pattern files; none when nothing names one.
+std::optional<double> input_frequency(const feed_input& in, const feedeff_options& opts);
+
+// The two cuts of what was read: the field's principal planes for a grid.
+cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
+                    std::optional<double> freq);
+
+// The analysis of what was read, the dish in wavelengths at freq.
+feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts,
+                            const dish_setup& dish, const std::vector<double>& f_over_d,
+                            std::optional<double> freq, bool sweep);
 
 // The text of --write-cut: the field read as a GRASP cut file, a two-cut
 // input made a sphere by the BOR1 law.

@@ -1,50 +1,75 @@
 #include "feedeff/formats.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "feedeff/best_text.h"
+#include "feedeff/column_text.h"
 #include "feedeff/columns.h"
 #include "feedeff/db_sign_option.h"
+#include "feedeff/offset_formats.h"
+#include "model/fixed_text.h"
 
 namespace {
 
-std::string padded(const std::string& text, int width)
+std::vector<const column*> all_columns()
 {
-    return text.size() < static_cast<std::size_t>(width)
-               ? std::string(width - text.size(), ' ') + text
-               : text;
+    std::vector<const column*> columns;
+    for (const column& c : feedeff_columns)
+        columns.push_back(&c);
+    return columns;
+}
+
+std::vector<std::optional<double>> values_of(const std::vector<const column*>& columns,
+                                             const efficiency_row& r)
+{
+    std::vector<std::optional<double>> values;
+    for (const column* c : columns)
+        values.push_back(c->value(r));
+    return values;
+}
+
+column_grid grid_of(const std::vector<const column*>& columns,
+                    const std::vector<efficiency_row>& rows)
+{
+    column_grid grid{columns, {}};
+    for (const efficiency_row& r : rows)
+        grid.rows.push_back(values_of(columns, r));
+    return grid;
+}
+
+// The table leaves out the frequency, which its heading gives, and the
+// centre in millimetres where there is no frequency.
+std::vector<const column*> table_columns(const feed_analysis& a)
+{
+    std::vector<const column*> columns;
+    for (const column* c : all_columns()) {
+        std::string key = c->key;
+        if (key == "frequency_mhz" || (key == "phase_center_mm" && !a.freq_mhz))
+            continue;
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+std::string frequency_line(const std::optional<double>& mhz)
+{
+    if (!mhz)
+        return "Frequency: not known (--freq MHZ gives it)\n";
+    return "Frequency: " + short_text(*mhz) + " MHz\n";
 }
 
 std::string best_line(const feed_analysis& a)
 {
-    const efficiency_row& r = a.rows[a.best];
+    const efficiency_row& r = a.best;
+    const efficiency_row& nearest = a.rows[a.nearest];
     std::string line = "Best: f/D " + table_value(column_named("f_over_d"), r) + " (half-angle " +
                        table_value(column_named("half_angle"), r) +
                        " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
-    return line + ", " + best_position_text(a) + "\n";
-}
-
-// The number the CSV shows, for JSON: the same digits.
-nlohmann::ordered_json json_value(const column& c, const efficiency_row& r)
-{
-    std::string text = csv_value(c, r);
-    if (text.empty())
-        return nullptr;
-    double v = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return v;
-}
-
-nlohmann::ordered_json json_row(const efficiency_row& r)
-{
-    nlohmann::ordered_json row = nlohmann::ordered_json::object();
-    for (const column& c : feedeff_columns)
-        row[c.key] = json_value(c, r);
-    return row;
+    line += ", " + best_position_text(a);
+    return line + "; nearest row f/D " + table_value(column_named("f_over_d"), nearest) + "\n";
 }
 
 nlohmann::ordered_json optional_json(const std::optional<double>& v)
@@ -62,7 +87,9 @@ const char* db_sign_name(db_sign sign)
     return "auto";
 }
 
-nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
+}  // namespace
+
+nlohmann::ordered_json json_sources(const feedeff_options& opts)
 {
     nlohmann::ordered_json in = nlohmann::ordered_json::object();
     if (opts.nec_path.empty() && opts.field_path.empty()) {
@@ -70,22 +97,33 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["h_file"] = opts.h_path;
         in["nec2_phase"] = opts.nec2_phase;
         in["db_sign"] = db_sign_name(opts.db);
-        in["e_db_negative"] = a.e_db_negative;
-        in["h_db_negative"] = a.h_db_negative;
     } else {
         if (opts.field_path.empty())
             in["nec2"] = opts.nec_path;
         else
             in["file"] = opts.field_path;
         in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
-        in["freq_mhz"] = opts.request.freq_given ? nlohmann::ordered_json(opts.request.freq_mhz)
-                                                 : nlohmann::ordered_json(nullptr);
     }
-    in["dish"] = optional_json(opts.dish.dish);
-    in["feed_dia"] = optional_json(opts.dish.feed_dia);
-    in["shift"] = optional_json(opts.dish.shift);
+    return in;
+}
+
+namespace {
+
+nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
+{
+    nlohmann::ordered_json in = json_sources(opts);
+    if (opts.nec_path.empty()) {
+        in["e_db_negative"] = a.e_db_negative;
+        in["h_db_negative"] = a.h_db_negative;
+    }
+    in["frequency_mhz"] = optional_json(a.freq_mhz);
+    in["dish"] = optional_json(a.dish.dish);
+    in["feed_dia"] = optional_json(a.dish.feed_dia);
+    in["shift"] = optional_json(a.dish.shift);
     in["fd"] = opts.f_over_d.empty() ? nlohmann::ordered_json(nullptr)
                                      : nlohmann::ordered_json(opts.f_over_d);
+    if (opts.lengths.focal)
+        in["fd"] = nlohmann::ordered_json::array({a.rows.front().f_over_d});
     return in;
 }
 
@@ -93,58 +131,35 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
 
 std::string table_text(const feed_analysis& a)
 {
-    std::string heading, units;
-    for (const column& c : feedeff_columns) {
-        heading += "  " + padded(c.heading, c.width);
-        units += "  " + padded(c.unit, c.width);
-    }
-    std::string text = heading.substr(2) + "\n" + units.substr(2) + "\n";
-    for (const efficiency_row& r : a.rows) {
-        std::string line;
-        for (const column& c : feedeff_columns)
-            line += "  " + padded(table_value(c, r), c.width);
-        text += line.substr(2) + "\n";
-    }
-    return text + best_line(a);
+    return frequency_line(a.freq_mhz) + grid_table(grid_of(table_columns(a), a.rows)) +
+           best_line(a);
 }
 
-std::string csv_text(const feed_analysis& a)
-{
-    std::string text;
-    for (const column& c : feedeff_columns)
-        text += std::string(text.empty() ? "" : ",") + c.key;
-    text += "\n";
-    for (const efficiency_row& r : a.rows) {
-        std::string line;
-        for (const column& c : feedeff_columns)
-            line += (&c == feedeff_columns ? "" : ",") + csv_value(c, r);
-        text += line + "\n";
-    }
-    return text;
-}
+std::string csv_text(const feed_analysis& a) { return grid_csv(grid_of(all_columns(), a.rows)); }
 
-std::string json_text(const feedeff_options& opts, const feed_analysis& a)
+std::string json_text(const feedeff_options& opts, const feed_analysis& a, const dish_beam* beam)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     doc["inputs"] = json_inputs(opts, a);
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const efficiency_row& r : a.rows)
-        rows.push_back(json_row(r));
-    doc["rows"] = rows;
-    doc["best"] = json_row(a.rows[a.best]);
-    efficiency_row centred = a.rows[a.best];
-    centred.phase_center = a.best_centre;
-    doc["best_phase_center"] = json_value(column_named("phase_center"), centred);
+    doc["rows"] = grid_json(grid_of(all_columns(), a.rows));
+    doc["best"] = grid_json_row(all_columns(), values_of(all_columns(), a.best));
+    doc["best"]["nearest_row"] = a.nearest;
+    doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
+    if (beam)
+        doc["beam"] = beam_json(*beam);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string output_text(const feedeff_options& opts, const feed_analysis& a)
+std::string output_text(const feedeff_options& opts, const feed_analysis& a,
+                        const dish_beam* beam)
 {
     switch (opts.format) {
     case output_format::csv: return csv_text(a);
-    case output_format::json: return json_text(opts, a);
+    case output_format::json: return json_text(opts, a, beam);
     case output_format::table: break;
     }
-    return db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative, opts.db) +
-           table_text(a);
+    std::string text = db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative,
+                                    opts.db) +
+                       table_text(a);
+    return beam ? text + "\n" + beam_block_text(*beam) : text;
 }

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "feedeff/analysis.h"
 #include "feedeff/options.h"
+#include "reflector/beam.h"
 
 // The rows as aligned columns, efficiencies in percent, and a line
 // naming the best row.
@@ -14,7 +17,13 @@ std::string csv_text(const feed_analysis& a);
 
 // The inputs, every row under the column keys (null where empty) and the
 // best row.
-std::string json_text(const feedeff_options& opts, const feed_analysis& a);
+std::string json_text(const feedeff_options& opts, const feed_analysis& a,
+                      const dish_beam* beam = nullptr);
 
-// The text of the chosen format.
-std::string output_text(const feedeff_options& opts, const feed_analysis& a);
+// The input files, as the JSON's inputs show them.
+nlohmann::ordered_json json_sources(const feedeff_options& opts);
+
+// The text of the chosen format; with a beam, its summary after the
+// table's rows and in the JSON (the CSV keeps its rows alone).
+std::string output_text(const feedeff_options& opts, const feed_analysis& a,
+                        const dish_beam* beam = nullptr);

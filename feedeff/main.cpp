@@ -3,10 +3,19 @@
 #include <vector>
 
 #include "feedeff/analysis.h"
+#include "feedeff/beam_plot.h"
+#include "feedeff/band.h"
+#include "feedeff/band_formats.h"
+#include "feedeff/band_input.h"
+#include "feedeff/band_plot.h"
 #include "feedeff/feed_input.h"
 #include "feedeff/formats.h"
+#include "feedeff/offset_analysis.h"
+#include "feedeff/offset_formats.h"
+#include "feedeff/offset_plot.h"
 #include "feedeff/options.h"
 #include "feedeff/plot.h"
+#include "feedeff/run.h"
 #include "model/version.h"
 #include "nec2cuts/pattern_file.h"
 
@@ -29,6 +38,50 @@ static std::string default_title(const feedeff_options& opts)
     return opts.nec_path.empty() ? opts.e_path : opts.nec_path;
 }
 
+static std::string title_of(const feedeff_options& opts)
+{
+    return opts.title_given ? opts.title : default_title(opts);
+}
+
+static bool write_plot(const feedeff_options& opts, const std::string& page)
+{
+    std::string error;
+    if (write_files({{opts.plot_path, page}}, error))
+        return true;
+    fail(error);
+    return false;
+}
+
+static int print(const std::string& text)
+{
+    std::cout << text;
+    std::cout.flush();
+    return std::cout ? 0 : fail("cannot write the output");
+}
+
+static int run_band(const feedeff_options& opts)
+{
+    band_analysis b = analyse_band(band_inputs(opts), opts.lengths, opts.f_over_d);
+    std::string text = band_output_text(opts, b);
+    if (!opts.plot_path.empty() && !write_plot(opts, band_plot_text(b, title_of(opts))))
+        return 1;
+    return print(text);
+}
+
+// The files of the run: the plot, the beam's page and its cuts.
+static std::vector<output_file> run_files(const feedeff_options& opts, const std::string& page,
+                                          const dish_beam* beam)
+{
+    std::vector<output_file> files;
+    if (!opts.plot_path.empty())
+        files.push_back({opts.plot_path, page});
+    if (beam && !opts.plot_path.empty())
+        files.push_back({beam_plot_path(opts.plot_path), beam_plot_text(*beam, title_of(opts))});
+    if (beam && !opts.beam.csv_path.empty())
+        files.push_back({opts.beam.csv_path, beam_csv_text(*beam)});
+    return files;
+}
+
 static int run(const feedeff_options& opts)
 {
     const std::string& cut_path = opts.field.write_cut_path;
@@ -40,24 +93,51 @@ static int run(const feedeff_options& opts)
     }
     if (!cut_path.empty() && same_file(cut_path, opts.plot_path))
         return fail("the plot and the cut file are the same file " + cut_path);
+    std::vector<std::string> outputs = {opts.beam.csv_path};
+    if (opts.beam.on && !opts.plot_path.empty())
+        outputs.push_back(beam_plot_path(opts.plot_path));
+    for (const std::string& out : outputs)
+        for (const std::string& input :
+             {opts.e_path, opts.h_path, opts.nec_path, opts.field_path, opts.plot_path, cut_path})
+            if (!out.empty() && same_file(out, input))
+                return fail("the output " + out + " would overwrite " + input);
+    if (!cut_path.empty() && (opts.band.on || opts.offset.on))
+        return fail(std::string("--write-cut writes the feed of one prime-focus run; not with ") +
+                    (opts.band.on ? "--band" : "--offset"));
 
+    if (opts.band.on)
+        return run_band(opts);
     feed_input in = read_feed_input(opts);
+    const std::optional<double> freq = input_frequency(in, opts);
     bool plot = !opts.plot_path.empty();
-    feed_analysis a = analyse_input(in, opts, plot);
-    std::string text = output_text(opts, a);
+    const dish_setup dish = dish_at(opts.lengths, freq);
+    std::string text, page;
     std::vector<output_file> files;
-    if (!cut_path.empty())
-        files.push_back({cut_path, written_cut_text(in, a)});
-    if (plot) {
-        std::string title = opts.title_given ? opts.title : default_title(opts);
-        files.push_back({opts.plot_path, plot_text(a, title)});
+    if (opts.offset.on) {
+        offset_analysis a = analyse_offset(input_cuts(in, opts, freq), in.cuts ? nullptr : &*in.field,
+                                           opts, dish, plot);
+        text = offset_output_text(opts, a);
+        if (plot)
+            page = offset_plot_text(a, title_of(opts));
+        files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr);
+    } else {
+        feed_analysis a = prime_focus_analysis(in, opts, plot);
+        dish_beam beam;
+        if (opts.beam.on)
+            beam = prime_focus_beam(a);
+        text = output_text(opts, a, opts.beam.on ? &beam : nullptr);
+        if (plot)
+            page = plot_text(a, title_of(opts));
+        files = run_files(opts, page, opts.beam.on ? &beam : nullptr);
+        if (!cut_path.empty())
+            files.push_back({cut_path, written_cut_text(in, a)});
     }
-    std::string error;
-    if (!files.empty() && !write_files(files, error))
-        return fail(error);
-    std::cout << text;
-    std::cout.flush();
-    return std::cout ? 0 : fail("cannot write the output");
+    if (!files.empty()) {
+        std::string error;
+        if (!write_files(files, error))
+            return fail(error);
+    }
+    return print(text);
 }
 
 int main(int argc, char** argv)

@@ -25,15 +25,13 @@ const std::string feedeff_help =
     db_sign_help +
     std::string(
         "  --nec2 FILE  read the field from a NEC-2 output file; with it or FILE:\n") +
-    cut_options_help + field_options_help +
-    "  --dish D     dish diameter in wavelengths: the gain column\n"
-    "  --feed-dia F feed diameter in wavelengths, for the blockage (needs --dish)\n"
-    "  --shift Z    take the phase about the point Z wavelengths from the data's\n"
-    "               reference point, positive toward the dish, in every row\n"
+    cut_options_help + "               (for pattern files: the frequency they are at)\n" +
+    field_options_help + dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"
     "  --format F   table (default), csv or json\n"
-    "  --plot FILE  also write a one-page EPS report\n"
+    "  --plot FILE  also write a one-page EPS report (with --band, the band page)\n" +
+    std::string(offset_options_help) +
     "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n"
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
@@ -41,27 +39,8 @@ const std::string feedeff_help =
 namespace {
 
 struct option_text {
-    std::string nec, dish, feed_dia, shift, fd, format, plot, title, db_sign;
+    std::string nec, fd, format, plot, title, db_sign;
 };
-
-// The named option's number, if given; above 0 where positive.
-bool read_option_number(const CLI::App& app, const char* name, const std::string& text,
-                        const char* what, bool positive, std::optional<double>& value,
-                        std::string& error)
-{
-    if (!option_given(app, name))
-        return true;
-    if (!value_present(app, name, text, what, error))
-        return false;
-    double v = 0.0;
-    if (!read_number(text, v) || (positive && !(v > 0.0))) {
-        error = std::string(name) + " takes " + what + (positive ? " above 0" : "") + ", not '" +
-                text + "'";
-        return false;
-    }
-    value = v;
-    return true;
-}
 
 bool read_fd_list(const std::string& text, std::vector<double>& list, std::string& error)
 {
@@ -165,19 +144,20 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     add_field_options(app, field);
     option_text text;
     add_value_option(app, "--nec2", text.nec);
-    add_value_option(app, "--dish", text.dish);
-    add_value_option(app, "--feed-dia", text.feed_dia);
-    add_value_option(app, "--shift", text.shift);
+    dish_option_text dish;
+    add_dish_options(app, dish);
     add_value_option(app, "--fd", text.fd);
     add_value_option(app, "--format", text.format);
     add_value_option(app, "--plot", text.plot);
     add_value_option(app, "--title", text.title);
+    offset_option_text offset;
+    add_offset_options(app, offset);
     add_db_sign_option(app, text.db_sign);
     std::vector<std::string> names;
     app.add_option("names", names);
 
     bool help = false;
-    if (!parse_command_line(app, args, help, error))
+    if (!parse_command_line(app, band_arguments(args), help, error))
         return feedeff_parse::fail;
     if (help)
         return feedeff_parse::help;
@@ -194,22 +174,9 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::fail;
     if (!read_db_sign_option(app, text.db_sign, opts.db, error))
         return feedeff_parse::fail;
-    if (!read_option_number(app, "--dish", text.dish, "a diameter in wavelengths", true,
-                            opts.dish.dish, error) ||
-        !read_option_number(app, "--feed-dia", text.feed_dia, "a diameter in wavelengths", true,
-                            opts.dish.feed_dia, error) ||
-        !read_option_number(app, "--shift", text.shift, "a feed position in wavelengths", false,
-                            opts.dish.shift, error))
-        return feedeff_parse::fail;
-    if (opts.dish.feed_dia && !opts.dish.dish) {
-        error = "--feed-dia needs --dish";
-        return feedeff_parse::fail;
-    }
-    if (opts.dish.feed_dia && !(*opts.dish.feed_dia < *opts.dish.dish)) {
-        error = "--feed-dia must be smaller than --dish";
-        return feedeff_parse::fail;
-    }
     if (option_given(app, "--fd") && !read_fd_list(text.fd, opts.f_over_d, error))
+        return feedeff_parse::fail;
+    if (!read_dish_options(app, dish, opts.f_over_d, opts.lengths, opts.band, error))
         return feedeff_parse::fail;
     if (option_given(app, "--format") && !read_format(text.format, opts.format, error))
         return feedeff_parse::fail;
@@ -218,9 +185,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     if (!read_names(names, opts, error))
         return feedeff_parse::fail;
     const bool pair = opts.nec_path.empty() && opts.field_path.empty();
-    if (pair && (option_given(app, "--pol") || option_given(app, "--freq") ||
-                 option_given(app, "--time-sign"))) {
-        error = "--pol, --freq and --time-sign go with a field file (FILE or --nec2)";
+    if (pair && (option_given(app, "--pol") || option_given(app, "--time-sign"))) {
+        error = "--pol and --time-sign go with a field file (FILE or --nec2)";
         return feedeff_parse::fail;
     }
     if (!opts.field_path.empty() && option_given(app, "--db-sign")) {
@@ -230,5 +196,7 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     opts.plot_path = text.plot;
     opts.title = text.title;
     opts.title_given = option_given(app, "--title");
+    if (!read_offset_options(app, offset, opts, error))
+        return feedeff_parse::fail;
     return feedeff_parse::run;
 }

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "reflector/efficiency.h"
 #include "farfield/cuts.h"
+#include "feedeff/dish_options.h"
+#include "feedeff/offset_options.h"
 #include "feedeff/field_options.h"
 #include "farfield/read_cut.h"
 
@@ -19,12 +20,15 @@ struct feedeff_options {
     bool nec2_phase = false;
     db_sign db = db_sign::automatic;
     cut_request request;
-    dish_setup dish;
+    dish_lengths lengths;
+    band_request band;
     std::vector<double> f_over_d;  // empty: the default half-angles
     output_format format = output_format::table;
     std::string plot_path;  // empty: no plot
     std::string title;
     bool title_given = false;
+    offset_request offset;
+    beam_request beam;
 };
 
 enum class feedeff_parse { run, help, version, fail };

@@ -16,3 +16,6 @@ std::string ps_literal(const std::string& text);
 // The start of every feedeff page: the EPS header and the procedures the
 // pages use.
 std::string plot_prolog();
+
+// The page's title line, centred at its top.
+std::string title_line(const std::string& title);

@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
-// The drawing pieces of the EPS pages of feedeff and feedsweep.
+#include "reflector/efficiency.h"
+
+// The drawing pieces of feedeff's EPS pages.
+
+// The pattern panels' lowest level, in dB below the peak.
+constexpr double db_bottom = -50.0;
+constexpr double degrees_per_radian = 57.295779513082320876;
 
 // A panel: its place on the page in points and the ranges it shows.
 struct frame {
@@ -20,6 +26,10 @@ struct curve_style {
     const char* dash;
     double width;
 };
+
+// The six efficiency curves and the output columns they draw, in one order.
+extern const curve_style efficiency_styles[6];
+extern const char* const efficiency_curves[6];
 
 // The PostScript text of a page, a line at a time.
 struct page {
@@ -48,3 +58,14 @@ void legend(page& p, const frame& f, const curve_style* styles, int n, double fx
 
 // A dotted vertical line at x.
 void marker(page& p, const frame& f, double x);
+
+// The frame showing lo..hi on its x axis (a little either side of a
+// single value).
+frame scaled(frame f, double lo, double hi);
+
+// The feed's patterns of the three planes.
+void pattern_panel(page& p, const feed_fields& ff, const frame& f);
+
+// The aperture efficiency against the feed position z, marked at centre.
+void position_panel(page& p, const std::vector<double>& z, const std::vector<double>& aperture,
+                    double centre, const std::string& xtitle, frame f);

@@ -68,7 +68,7 @@ bool read_goal(const sweep_options& opts, const feedeff_options& fe,
                     ", which this build does not have";
             return false;
         }
-        if (std::strcmp(g.key, "gain_dbi") == 0 && !fe.dish.dish) {
+        if (std::strcmp(g.key, "gain_dbi") == 0 && !fe.lengths.dish) {
             error = "--goal gain needs feedeff's --dish";
             return false;
         }
@@ -115,7 +115,7 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
 {
     if (!read_feedeff_options(opts, p.setup.feedeff, error))
         return false;
-    p.result.columns = metric_columns(!p.setup.feedeff.f_over_d.empty());
+    p.result.columns = metric_columns(!p.setup.feedeff.f_over_d.empty() || p.setup.feedeff.lengths.focal);
     if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
     for (const std::string& out : {opts.plot_path, opts.write_best})
@@ -147,7 +147,7 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     p.result.feedeff_args = opts.feedeff_args;
     p.result.names = opts.names;
     p.setup.keep = !opts.keep.empty();
-    p.result.fixed_position = p.setup.feedeff.dish.shift.has_value();
+    p.result.fixed_position = p.setup.feedeff.lengths.shift.has_value();
     return true;
 }
 

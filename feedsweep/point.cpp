@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "feedeff/feed_input.h"
+#include "feedeff/run.h"
 #include "feedsweep/engine.h"
 #include "feedsweep/scratch.h"
 #include "farfield/read_cut.h"
@@ -56,8 +56,8 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
     feedeff_options opts = setup.feedeff;
     opts.nec_path = out;
     try {
-        feed_analysis a = analyse_input(read_feed_input(opts), opts, false);
-        r.row = a.rows[a.best];
+        feed_analysis a = prime_focus_analysis(read_feed_input(opts), opts, false);
+        r.row = a.best;
         pattern_levels levels = levels_of(a.fields);
         r.angle_e_10db = level_drop_angle(a.fields.theta, levels.e_plane, edge_drop_db);
         r.angle_h_10db = level_drop_angle(a.fields.theta, levels.h_plane, edge_drop_db);

@@ -1,6 +1,9 @@
 #include "feedeff_run.h"
 
 #include "feedeff/analysis.h"
+#include "feedeff/band.h"
+#include "feedeff/band_formats.h"
+#include "feedeff/band_plot.h"
 #include "feedeff/formats.h"
 #include "feedeff/plot.h"
 #include "harness.h"
@@ -10,17 +13,38 @@ void run_feedeff_outputs(const cut_pair& cuts, std::size_t seed)
     feedeff_options opts;
     opts.e_path = "E.txt";
     opts.h_path = "H.txt";
+    dish_setup dish;
     if (seed % 3 > 0)
-        opts.dish.dish = 20.0;
+        dish.dish = 20.0;
     if (seed % 3 == 2)
-        opts.dish.feed_dia = 1.0;
+        dish.feed_dia = 1.0;
     if (seed % 5 == 0)
-        opts.dish.shift = 0.3;
+        dish.shift = 0.3;
     if (seed % 7 == 0)
         opts.f_over_d = {0.3, 0.5, 2.0};
-    feed_analysis a = analyse_feed(cuts, opts.dish, opts.f_over_d, true);
+    feed_analysis a = analyse_feed(cuts, dish, opts.f_over_d, true);
     check_finite_text(table_text(a), "the table");
     check_finite_text(csv_text(a), "the CSV");
     check_finite_text(json_text(opts, a), "the JSON");
     check_finite_text(plot_text(a, "fuzz"), "the plot");
+}
+
+void run_feedeff_band_outputs(const nec_output& nec, std::size_t seed)
+{
+    feedeff_options opts;
+    opts.nec_path = "model.out";
+    opts.band.on = true;
+    std::string error;
+    dish_lengths lengths;
+    read_length("3m", lengths.dish.emplace(), error);
+    if (seed % 3 > 0)
+        read_length("90mm", lengths.feed_dia.emplace(), error);
+    if (seed % 5 == 0)
+        read_length("-12.5mm", lengths.shift.emplace(), error);
+    band_analysis b = analyse_band(nec_band_samples(nec, "model.out", opts.request, opts.band),
+                                   lengths, {0.2 + 0.1 * static_cast<double>(seed % 7)});
+    check_finite_text(band_table_text(b), "the band table");
+    check_finite_text(band_csv_text(b), "the band CSV");
+    check_finite_text(band_json_text(opts, b), "the band JSON");
+    check_finite_text(band_plot_text(b, "fuzz"), "the band page");
 }

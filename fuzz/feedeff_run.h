@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "farfield/nec_output.h"
 #include "feedeff/cut_pair.h"
 
 // Runs feedeff's analysis of the cuts with options picked by seed, and
@@ -9,3 +10,7 @@
 // non-finite number in any of them. A feed_error is an answer, not a
 // fault.
 void run_feedeff_outputs(const cut_pair& cuts, std::size_t seed);
+
+// The same of a band: every frequency of the NEC-2 output in a 3 m dish,
+// the feed at the band's best position or at one picked by seed.
+void run_feedeff_band_outputs(const nec_output& nec, std::size_t seed);

@@ -1,4 +1,5 @@
-// Arbitrary bytes as the NEC-2 output feedeff --nec2 reads, analysed.
+// Arbitrary bytes as the NEC-2 output feedeff --nec2 reads, analysed at one
+// frequency and across the band of all its frequencies.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -10,8 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     cut_request request;
     request.pol = size % 2 ? polarisation::y : polarisation::x;
+    nec_output nec;
+    std::string error;
+    if (!read_nec_output(in, nec, error))
+        return 0;
     try {
-        run_feedeff_outputs(nec_cut_pair(in, "model.out", request), size / 2);
+        run_feedeff_outputs(nec_output_cut_pair(nec, "model.out", request), size / 2);
+    } catch (const feed_error&) {
+    }
+    try {
+        run_feedeff_band_outputs(nec, size / 2);
     } catch (const feed_error&) {
     }
     return 0;

@@ -72,6 +72,7 @@ struct efficiency_row {
     // Peak |XP| within the half-angle against the peak |CO| of the whole
     // pattern, dB; none where XP is 200 dB or more below that peak.
     std::optional<double> cross_pol_db;
+    std::optional<double> frequency_mhz;  // of the field, where its caller knows it
 };
 
 double f_over_d_of(double half_angle_deg);

@@ -150,6 +150,8 @@ nec=$work/nec
 mkdir -p "$nec"
 cp "$pkg/examples/nec2/dipole-disc.nec" "$nec/"
 (cd "$nec" && nec2c -i dipole-disc.nec -o model.out >/dev/null && "$linux/nec2cuts/nec2cuts" model.out E.txt H.txt)
+cp "$pkg/examples/nec2/dipole-disc-band.nec" "$nec/"
+(cd "$nec" && nec2c -i dipole-disc-band.nec -o band.out >/dev/null)
 
 # What each command says of itself.
 case_files "$pkg"
@@ -225,6 +227,15 @@ printf 'old plot\n' >"$work/case/plot.eps"
 session feedeff-text-modes feedeff "" --nec2-phase --format csv crlf-E.txt ctrlz-H.txt
 session feedeff-plot-again feedeff "" --nec2-phase E.txt H.txt --plot plot.eps
 session feedeff-missing feedeff "" missing-E.txt H.txt
+# A band of the swept model, lengths in units, and its band page.
+case_files "$nec" band.out
+session feedeff-band feedeff "" --nec2 band.out --band --dish 3m --fd 0.36 --feed-dia 90mm --plot band.eps
+session feedeff-band-json feedeff "" --nec2 band.out --band 1250:1280 --dish 10ft --focal 1.1m --format json
+# An offset dish measured in millimetres, its beam's page and cuts.
+case_files "$nec" model.out
+session feedeff-offset feedeff "" --nec2 model.out --offset --measured 800mm,880mm,65mm --circular rhcp \
+    --beam --plot offset.eps --beam-csv cuts.csv
+session feedeff-offset-json feedeff "" --nec2 model.out --offset --dish 20 --focal 12 --clearance 2 --format json
 # A GRASP cut written by feedeff, and read as one field file.
 (cd "$nec" && "$linux/feedeff/feedeff" --nec2 model.out --write-cut disc.cut >/dev/null)
 case_files "$nec" model.out disc.cut

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <iomanip>
 #include <sstream>
@@ -140,12 +141,15 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
          "to 28.6472)\n"},
         {{"-x", "E.txt", "H.txt"}, "unknown option -x" + help},
         {{"--dish", "abc", "E.txt", "H.txt"},
-         "--dish takes a diameter in wavelengths above 0, not 'abc'" + help},
+         "--dish takes a diameter above 0: a number of wavelengths or a length with a unit, "
+         "not 'abc'" + help},
         {{"--dish", "0", "E.txt", "H.txt"},
-         "--dish takes a diameter in wavelengths above 0, not '0'" + help},
-        {{"E.txt", "H.txt", "--dish"}, "--dish needs a diameter in wavelengths" + help},
+         "--dish takes a diameter above 0: a number of wavelengths or a length with a unit, "
+         "not '0'" + help},
+        {{"E.txt", "H.txt", "--dish"}, "--dish needs a diameter" + help},
         {{"--shift", "1e999", "E.txt", "H.txt"},
-         "--shift takes a feed position in wavelengths, not '1e999'" + help},
+         "--shift takes a feed position: a number of wavelengths or a length with a unit, not "
+         "'1e999'" + help},
         {{"--feed-dia", "1", "E.txt", "H.txt"}, "--feed-dia needs --dish" + help},
         {{"--dish", "2", "--feed-dia", "2", "E.txt", "H.txt"},
          "--feed-dia must be smaller than --dish" + help},
@@ -154,7 +158,7 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
         {{"--format", "xml", "E.txt", "H.txt"},
          "--format takes table, csv or json, not 'xml'" + help},
         {{"--pol", "y", "E.txt", "H.txt"},
-         "--pol, --freq and --time-sign go with a field file (FILE or --nec2)" + help},
+         "--pol and --time-sign go with a field file (FILE or --nec2)" + help},
         {{"--nec2", tiny, "--pol", "z"}, "--pol takes x or y, not 'z'" + help},
         {{"--nec2", tiny, "--freq", "-3"},
          "--freq takes a frequency in MHz above 0, not '-3'" + help},
@@ -202,7 +206,7 @@ TEST(FeedeffRun, BundledModelsGiveTheSameRowsBothWaysAndPlots)
                                                "csv"};
         std::vector<std::string> from_nec = dish, from_files = dish;
         from_nec.insert(from_nec.end(), {"--nec2", "model.out", "--plot", "nec.eps"});
-        from_files.insert(from_files.end(), {"--nec2-phase", "E.txt", "H.txt"});
+        from_files.insert(from_files.end(), {"--nec2-phase", "--freq", "1296", "E.txt", "H.txt"});
         run_result a = run_feedeff(from_nec, dir);
         run_result b = run_feedeff(from_files, dir);
         ASSERT_EQ(a.status, 0) << a.err;
@@ -230,6 +234,7 @@ TEST(FeedeffRun, TableAndCsvOfTheFixtureFeed)
     EXPECT_EQ(t.status, 0) << t.err;
     EXPECT_EQ(t.err, "");
     EXPECT_EQ(t.out,
+              "Frequency: not known (--freq MHZ gives it)\n"
               "  Half     f/D   Edge E   Edge H   Spill   Taper     Pol   Phase   Block   Apert    "
               "Gain   Centre       XP\n"
               "   deg               dB       dB       %       %       %       %       %       %    "
@@ -241,19 +246,19 @@ TEST(FeedeffRun, TableAndCsvOfTheFixtureFeed)
               " 53.13  0.5000    -9.69   -12.60   89.39   88.15   99.53  100.00   96.44   75.64   "
               "28.73    0.200   -24.68\n"
               "Best: f/D 0.5000 (half-angle 53.13 deg): aperture efficiency 75.64 %, gain 28.73 "
-              "dBi, phase centre 0.200 wavelengths\n");
+              "dBi, phase centre 0.200 wavelengths; nearest row f/D 0.5000\n");
 
     run_result c = run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "E.txt", "H.txt"}, dir);
     EXPECT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(c.out,
               "half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,phase,"
-              "blockage,aperture,gain_dbi,phase_center,cross_pol_db\n"
+              "blockage,aperture,gain_dbi,phase_center,cross_pol_db,frequency_mhz,phase_center_mm\n"
               "79.6111,0.3000,-22.90,-29.77,0.994271,0.576090,0.990693,1.000000,1.000000,0.567458,,"
-              "0.2002,-24.68\n"
+              "0.2002,-24.68,,\n"
               "64.0108,0.4000,-14.33,-18.61,0.962437,0.774465,0.992974,1.000000,1.000000,0.740137,,"
-              "0.2001,-24.68\n"
+              "0.2001,-24.68,,\n"
               "53.1301,0.5000,-9.69,-12.60,0.893902,0.881484,0.995343,1.000000,1.000000,0.784290,,"
-              "0.2000,-24.68\n");
+              "0.2000,-24.68,,\n");
 
     // Without --fd: the half-angles 20, 25, ..., 90 degrees.
     run_result d = run_feedeff({"--format", "csv", "E.txt", "H.txt"}, dir);
@@ -264,7 +269,7 @@ TEST(FeedeffRun, TableAndCsvOfTheFixtureFeed)
 }
 
 // The JSON holds the inputs and the rows of the CSV, key by key, with
-// null for its empty fields, and the best row.
+// null for its empty fields, and the best f/D.
 TEST(FeedeffRun, JsonReadsBackAsTheCsv)
 {
     std::string dir = feed_dir();
@@ -274,11 +279,12 @@ TEST(FeedeffRun, JsonReadsBackAsTheCsv)
     } cases[] = {
         {{"--fd", "0.4", "--dish", "8", "--shift", "-0.25", "E.txt", "H.txt"},
          R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":false,"db_sign":"auto",)"
-         R"("e_db_negative":false,"h_db_negative":false,"dish":8.0,"feed_dia":null,)"
-         R"("shift":-0.25,"fd":[0.4]})"},
+         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish":8.0,)"
+         R"("feed_dia":null,"shift":-0.25,"fd":[0.4]})"},
         {{"--nec2-phase", "E.txt", "H.txt"},
          R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":true,"db_sign":"auto",)"
-         R"("e_db_negative":false,"h_db_negative":false,"dish":null,"feed_dia":null,)"
+         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish":null,)"
+         R"("feed_dia":null,)"
          R"("shift":null,"fd":null})"},
         {{"--nec2", data_path("nec2/tiny-freqs.out"), "--freq", "1320", "--pol", "x", "--dish",
           "5", "--feed-dia", "0.5"},
@@ -299,7 +305,7 @@ TEST(FeedeffRun, JsonReadsBackAsTheCsv)
         else
             EXPECT_EQ(doc["inputs"].dump(),
                       R"({"nec2":")" + data_path("nec2/tiny-freqs.out") +
-                          R"(","pol":"x","freq_mhz":1320.0,"dish":5.0,"feed_dia":0.5,)"
+                          R"(","pol":"x","frequency_mhz":1320.0,"dish":5.0,"feed_dia":0.5,)"
                           R"("shift":null,"fd":null})");
 
         std::vector<std::string> lines = split(v.out, '\n');
@@ -322,7 +328,19 @@ TEST(FeedeffRun, JsonReadsBackAsTheCsv)
             if (row["aperture"].get<double>() > doc["rows"][best]["aperture"].get<double>())
                 best = r;
         }
-        EXPECT_EQ(doc["best"], doc["rows"][best]) << what;
+        // The best f/D lies between the rows' and beats every row; the row
+        // named nearest is the one of the closest half-angle.
+        const nlohmann::ordered_json& top = doc["best"];
+        EXPECT_EQ(top.size(), keys.size() + 1) << what;
+        EXPECT_GE(top["aperture"].get<double>(), doc["rows"][best]["aperture"].get<double>())
+            << what;
+        std::size_t nearest = 0;
+        for (std::size_t r = 0; r < doc["rows"].size(); ++r)
+            if (std::fabs(doc["rows"][r]["half_angle"].get<double>() - top["half_angle"].get<double>()) <
+                std::fabs(doc["rows"][nearest]["half_angle"].get<double>() -
+                          top["half_angle"].get<double>()))
+                nearest = r;
+        EXPECT_EQ(top["nearest_row"], nearest) << what;
     }
 }
 

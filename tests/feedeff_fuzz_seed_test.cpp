@@ -56,6 +56,10 @@ TEST(FeedeffFuzzSeeds, Nec2Outputs)
         std::string dir = make_scratch_dir();
         run_result r = run_feedeff({"--format", "json", "--plot", "p.eps", "--nec2", seed}, dir);
         expect_clean_end(r, seed);
+        run_result band = run_feedeff({"--band", "--dish", "3m", "--fd", "0.4", "--feed-dia",
+                                       "90mm", "--plot", "p.eps", "--nec2", seed},
+                                      dir);
+        expect_clean_end(band, seed);
     }
 }
 

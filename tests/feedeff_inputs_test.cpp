@@ -47,7 +47,7 @@ TEST(FeedeffInputs, NegativeDecibelsAreFoundOrTold)
     write_file(dir + "/nH.txt", negated(read_file(dir + "/H.txt")));
     write_file(dir + "/flat.txt", "flat\n0 0 0\n90 0 0\n180 0 0\n");
     const std::string plain = feedeff({"--nec2-phase", "E.txt", "H.txt"}, dir).out;
-    ASSERT_NE(plain.find("Best: f/D 0.3570"), std::string::npos) << plain;
+    ASSERT_NE(plain.find("Best: f/D 0.3675"), std::string::npos) << plain;
     const std::string found = "dB read as negative below the maximum (every value 0 or below; "
                               "--db-sign positive reads them as positive)\n";
     struct Case {
@@ -74,7 +74,7 @@ TEST(FeedeffInputs, NegativeDecibelsAreFoundOrTold)
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out.compare(0, c.heading.size(), c.heading), 0) << r.out;
         EXPECT_EQ(r.out.substr(c.heading.size()) == plain, c.same_numbers) << r.out;
-        EXPECT_EQ(r.out.compare(c.heading.size(), 6, "  Half"), 0) << r.out;
+        EXPECT_EQ(r.out.compare(c.heading.size(), 10, "Frequency:"), 0) << r.out;
     }
 
     run_result j = feedeff({"--nec2-phase", "--format", "json", "nE.txt", "H.txt"}, dir);
@@ -133,10 +133,10 @@ TEST(FeedeffInputs, EveryValueOptionRefusesAMissingValue)
         {FEEDEFF_BIN, {"--nec2"}, "--nec2 needs a NEC-2 output file"},
         {FEEDEFF_BIN, {"--nec2", "dd.out", "--pol"}, "--pol needs a value, x or y"},
         {FEEDEFF_BIN, {"--nec2", "dd.out", "--freq"}, "--freq needs a frequency in MHz"},
-        {FEEDEFF_BIN, {"--nec2", "dd.out", "--dish"}, "--dish needs a diameter in wavelengths"},
+        {FEEDEFF_BIN, {"--nec2", "dd.out", "--dish"}, "--dish needs a diameter"},
         {FEEDEFF_BIN, {"--nec2", "dd.out", "--feed-dia"},
-         "--feed-dia needs a diameter in wavelengths"},
-        {FEEDEFF_BIN, {"--nec2", "dd.out", "--shift"}, "--shift needs a feed position in wavelengths"},
+         "--feed-dia needs a diameter"},
+        {FEEDEFF_BIN, {"--nec2", "dd.out", "--shift"}, "--shift needs a feed position"},
         {FEEDEFF_BIN, {"--nec2", "dd.out", "--fd"}, "--fd needs a list of f/D values"},
         {FEEDEFF_BIN, {"--nec2", "dd.out", "--format"}, "--format needs table, csv or json"},
         {FEEDEFF_BIN, {"--nec2", "dd.out", "--plot"}, "--plot needs a file name"},
@@ -168,27 +168,32 @@ TEST(FeedeffInputs, EveryValueOptionRefusesAMissingValue)
 TEST(FeedeffInputs, ImposedFeedPositionAndTheBestCentre)
 {
     std::string dir = dipole_disc_dir();
-    run_result shifted = feedeff({"--nec2", "dd.out", "--shift", "0.5"}, dir);
+    run_result shifted = feedeff({"--nec2", "dd.out", "--fd", "0.4802", "--shift", "0.5"}, dir);
     ASSERT_EQ(shifted.status, 0) << shifted.err;
     EXPECT_EQ(last_line(shifted.out),
               "Best: f/D 0.4802 (half-angle 55.00 deg): aperture efficiency 49.02 %, feed "
-              "position 0.500 wavelengths (best phase centre -0.128)\n");
+              "position 0.500 wavelengths (115.66 mm; best phase centre -0.128); nearest row "
+              "f/D 0.4802\n");
     // The best centre is the phase centre a run without --shift finds there.
     run_result free = feedeff({"--nec2", "dd.out", "--fd", "0.4802", "--format", "csv"}, dir);
     EXPECT_NE(free.out.find(",-0.1281,"), std::string::npos) << free.out;
     EXPECT_EQ(last_line(feedeff({"--nec2", "dd.out", "--fd", "0.4802"}, dir).out),
               "Best: f/D 0.4802 (half-angle 55.00 deg): aperture efficiency 62.31 %, phase "
-              "centre -0.128 wavelengths\n");
+              "centre -0.128 wavelengths (-29.64 mm); nearest row f/D 0.4802\n");
 
-    run_result j = feedeff({"--nec2", "dd.out", "--shift", "0.5", "--format", "json"}, dir);
+    run_result j =
+        feedeff({"--nec2", "dd.out", "--fd", "0.4802", "--shift", "0.5", "--format", "json"}, dir);
     EXPECT_NE(j.out.find("    \"phase_center\": 0.5,\n"), std::string::npos) << j.out;
     EXPECT_NE(j.out.find("\n  \"best_phase_center\": -0.1281\n}"), std::string::npos) << j.out;
     j = feedeff({"--nec2", "dd.out", "--format", "json"}, dir);
-    EXPECT_NE(j.out.find("\n  \"best_phase_center\": -0.1098\n}"), std::string::npos) << j.out;
+    EXPECT_NE(j.out.find("\n  \"best_phase_center\": -0.1118\n}"), std::string::npos) << j.out;
 
-    ASSERT_EQ(feedeff({"--nec2", "dd.out", "--shift", "0.5", "--plot", "p.eps"}, dir).status, 0);
-    EXPECT_NE(read_file(dir + "/p.eps").find("feed position 0.500 wavelengths \\(best phase "
-                                             "centre -0.128\\))"),
+    ASSERT_EQ(
+        feedeff({"--nec2", "dd.out", "--fd", "0.4802", "--shift", "0.5", "--plot", "p.eps"}, dir)
+            .status,
+        0);
+    EXPECT_NE(read_file(dir + "/p.eps").find("feed position 0.500 wavelengths \\(115.66 mm; best "
+                                             "phase centre -0.128\\))"),
               std::string::npos);
 }
 

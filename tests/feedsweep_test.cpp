@@ -177,7 +177,7 @@ TEST(FeedsweepRun, EveryRowIsFeedeffOnTheDeckWrittenByHand)
                 EXPECT_EQ(as_number(rows[i + 1][c]), fe[head[c]]) << head[c];
                 ++compared;
             }
-            EXPECT_EQ(compared, one_fd ? 13 : 5);
+            EXPECT_EQ(compared, one_fd ? 15 : 5);
         }
     }
     EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch folders left";
@@ -198,19 +198,19 @@ TEST(FeedsweepRun, HeaderTableAndJsonOfAOneNameSweep)
                           d);
     EXPECT_EQ(split(fd.out, '\n')[0],
               "spacing,half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,"
-              "phase,blockage,aperture,gain_dbi,phase_center,cross_pol_db,angle_e_10db,"
-              "angle_h_10db,status");
+              "phase,blockage,aperture,gain_dbi,phase_center,cross_pol_db,frequency_mhz,"
+              "phase_center_mm,angle_e_10db,angle_h_10db,status");
 
     run_result table = sweep({deck, "--vary", "spacing=58,60", "--quiet"}, d);
     ASSERT_EQ(table.status, 0) << table.err;
     std::vector<std::string> lines = split(table.out, '\n');
     ASSERT_EQ(lines.size(), 6u) << table.out;
-    EXPECT_EQ(lines[4].rfind("Best: spacing=58: aperture efficiency 67.17 % at f/D 0.3570", 0), 0u)
+    EXPECT_EQ(lines[4].rfind("Best: spacing=58: aperture efficiency 67.24 % at f/D 0.3675", 0), 0u)
         << lines[4];
 
     run_result json = sweep({deck, "--vary", "spacing=58", "--format", "json", "--quiet"}, d);
     ASSERT_EQ(json.status, 0) << json.err;
-    for (const char* key : {"\"points\"", "\"best\"", "\"spacing\": 58.0", "\"aperture\": 0.671736",
+    for (const char* key : {"\"points\"", "\"best\"", "\"spacing\": 58.0", "\"aperture\": 0.672352",
                             "\"status\": null", "\"goal\": \"aperture\""})
         EXPECT_NE(json.out.find(key), std::string::npos) << key << "\n" << json.out;
 }

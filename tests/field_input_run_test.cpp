@@ -132,7 +132,8 @@ TEST(FieldInputRun, Nec2FullSphereOfTheBundledModelsIsTheGrid)
         run_result a = run_feedeff({"--format", "csv", "--write-cut", "sphere.cut", "sphere.out"}, dir);
         ASSERT_EQ(a.status, 0) << a.err;
         EXPECT_EQ(lines_of(a.out).size(), 16u);
-        run_result b = run_feedeff({"--format", "csv", "sphere.cut"}, dir);
+        // A GRASP cut names no frequency; --freq gives it.
+        run_result b = run_feedeff({"--format", "csv", "--freq", "1296", "sphere.cut"}, dir);
         ASSERT_EQ(b.status, 0) << b.err;
         EXPECT_EQ(b.out, a.out);
     }
@@ -160,6 +161,8 @@ TEST(FieldInputRun, WrittenCutsReadBackToTheSameRows)
         args.insert(args.end(), c.source.begin(), c.source.end());
         run_result a = run_feedeff(args, dir);
         ASSERT_EQ(a.status, 0) << a.err;
+        // The cut file names no frequency: without one its row's
+        // frequency columns are empty.
         run_result b = run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "out.cut"}, dir);
         ASSERT_EQ(b.status, 0) << b.err;
         const std::vector<std::string> ra = lines_of(a.out), rb = lines_of(b.out);
@@ -170,7 +173,7 @@ TEST(FieldInputRun, WrittenCutsReadBackToTheSameRows)
             std::istringstream sa(ra[i]), sb(rb[i]);
             std::string x, y;
             while (std::getline(sa, x, ',') && std::getline(sb, y, ',')) {
-                if (x == y)
+                if (x == y || x.empty() != y.empty())
                     continue;
                 EXPECT_NEAR(std::stod(x), std::stod(y), 1.01e-4) << ra[i] << "\n" << rb[i];
             }
@@ -192,9 +195,10 @@ TEST(FieldInputRun, OpenemsFileGivesStableRows)
         {"--format", "csv", "--fd", "0.4", data_path("openems/waveguide-5deg.h5")}, make_scratch_dir());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,phase,"
-                     "blockage,aperture,gain_dbi,phase_center,cross_pol_db\n"
+                     "blockage,aperture,gain_dbi,phase_center,cross_pol_db,frequency_mhz,"
+                     "phase_center_mm\n"
                      "64.0108,0.4000,-11.17,-11.01,0.806796,0.855788,0.999303,0.999424,1.000000,"
-                     "0.689567,,-0.0807,-31.73\n");
+                     "0.689567,,-0.0807,-31.73,10000.000,-2.42\n");
 }
 
 TEST(FieldInputRun, GuessInputOverrideAndTimeSign)
@@ -226,9 +230,9 @@ TEST(FieldInputRun, GuessInputOverrideAndTimeSign)
     ASSERT_EQ(guessed.status, 0) << guessed.err;
     EXPECT_EQ(guessed.out, told.out);
     EXPECT_EQ(guessed.out, plus.out);  // grids are e^{+jwt} unless told
-    const std::string centre = lines_of(plus.out).at(1).substr(lines_of(plus.out).at(1).rfind(",,") + 2);
+    const std::string centre = lines_of(plus.out).at(1).substr(lines_of(plus.out).at(1).find(",,") + 2);
     EXPECT_EQ(centre.substr(0, centre.find(',')), "0.3000");
-    const std::string turned = lines_of(minus.out).at(1).substr(lines_of(minus.out).at(1).rfind(",,") + 2);
+    const std::string turned = lines_of(minus.out).at(1).substr(lines_of(minus.out).at(1).find(",,") + 2);
     EXPECT_EQ(turned.substr(0, turned.find(',')), "-0.3000");
 
     run_result wrong = run_feedeff({"--input", "grasp", "g.txt"}, dir);

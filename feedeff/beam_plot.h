@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "reflector/beam.h"
+
+// A one-page EPS of the dish's secondary pattern: co- and cross-polar
+// levels of the planes phi = 0, 45 and 90, under the summary's lines.
+std::string beam_plot_text(const dish_beam& b, const std::string& title);
+
+// The beam page's file beside the plot: "-beam" before the plot's
+// ending, or at the end of a name without one.
+std::string beam_plot_path(const std::string& plot_path);

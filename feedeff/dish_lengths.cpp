@@ -1,0 +1,53 @@
+#include "feedeff/dish_lengths.h"
+
+#include <cmath>
+#include <string>
+
+#include "farfield/plane_cut.h"
+
+namespace {
+
+std::optional<double> in_wavelengths(const std::optional<length_value>& v, const char* option,
+                                     std::optional<double> freq_mhz)
+{
+    if (!v)
+        return std::nullopt;
+    if (is_physical(*v) && !freq_mhz)
+        throw feed_error(std::string(option) + " " + v->text +
+                         " is a length that needs the frequency, and the input names none; "
+                         "give it with --freq MHZ");
+    double wavelengths = wavelengths_of(*v, freq_mhz.value_or(0.0));
+    if (!std::isfinite(wavelengths))
+        throw feed_error(std::string(option) + " " + v->text + " is too large");
+    return wavelengths;
+}
+
+}  // namespace
+
+dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz)
+{
+    dish_setup d;
+    d.dish = in_wavelengths(lengths.dish, "--dish", freq_mhz);
+    d.feed_dia = in_wavelengths(lengths.feed_dia, "--feed-dia", freq_mhz);
+    d.shift = in_wavelengths(lengths.shift, "--shift", freq_mhz);
+    in_wavelengths(lengths.focal, "--focal", freq_mhz);
+    if (d.dish && d.feed_dia && !(*d.feed_dia < *d.dish))
+        throw feed_error("--feed-dia " + lengths.feed_dia->text + " is not smaller than --dish " +
+                         lengths.dish->text);
+    return d;
+}
+
+std::optional<double> focal_f_over_d(const dish_lengths& lengths, std::optional<double> freq_mhz)
+{
+    if (!lengths.focal || !lengths.dish)
+        return std::nullopt;
+    double focal = *in_wavelengths(lengths.focal, "--focal", freq_mhz);
+    double dish = *in_wavelengths(lengths.dish, "--dish", freq_mhz);
+    return focal / dish;
+}
+
+double length_in_wavelengths(const length_value& v, const char* option,
+                             std::optional<double> freq_mhz)
+{
+    return *in_wavelengths(v, option, freq_mhz);
+}

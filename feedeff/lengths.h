@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// A length as the options take it: a bare number of wavelengths, or a
+// number with one of the units wl, m, cm, mm, in, ft.
+enum class length_unit { wl, m, cm, mm, in, ft };
+
+struct length_value {
+    double number = 0;
+    length_unit unit = length_unit::wl;
+    std::string text;  // as typed, for messages
+};
+
+// Reads "3m", "-12.5mm", "1e3mm", "20". False, with what is wrong in
+// error (the unit, or the number), when it does not read.
+bool read_length(const std::string& text, length_value& value, std::string& error);
+
+// True for every unit but wl.
+bool is_physical(const length_value& value);
+
+// The length in metres; only for a physical one.
+double metres_of(const length_value& value);
+
+// The free-space wavelength at the frequency, metres (c = 299 792 458 m/s).
+double wavelength_m(double freq_mhz);
+
+// The length in wavelengths at the frequency; a bare number as it is.
+double wavelengths_of(const length_value& value, double freq_mhz);
