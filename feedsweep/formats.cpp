@@ -99,6 +99,9 @@ std::string goal_line(const sweep_result& s, const point_result& p)
     std::string line = point_text(s.names, p.values);
     if (const metric_column* c = column_of(s, s.goal->key))
         line += ": " + std::string(s.goal->words) + " " + table_metric(*c, p) + " " + s.goal->unit;
+    if (p.band)
+        line += " at f/D " + fixed_text(p.band->f_over_d, 4) + ", feed position " +
+                fixed_text(p.band->position_mm, 2) + " mm";
     if (p.row)
         line += " at f/D " + fixed_text(p.row->f_over_d, 4) +
                 (s.fixed_position ? ", feed position " : ", phase centre ") +

@@ -52,20 +52,27 @@ bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::s
     return true;
 }
 
+bool has_column(const std::vector<metric_column>& columns, const char* key)
+{
+    for (const metric_column& c : columns)
+        if (std::strcmp(c.format.key, key) == 0)
+            return true;
+    return false;
+}
+
+// The goal named; with --band the default, aperture, is the band's mean.
 bool read_goal(const sweep_options& opts, const feedeff_options& fe,
                const std::vector<metric_column>& columns, const goal_metric*& goal,
                std::string& error)
 {
+    std::string name = opts.goal == "aperture" && fe.band.on ? "band-mean" : opts.goal;
     for (const goal_metric& g : goal_metrics) {
-        if (opts.goal != g.name)
+        if (name != g.name)
             continue;
         goal = &g;
-        bool column = false;
-        for (const metric_column& c : columns)
-            column = column || std::strcmp(c.format.key, g.key) == 0;
-        if (!column) {
-            error = "--goal " + opts.goal + " needs feedeff's " + g.needs +
-                    ", which this build does not have";
+        if (!has_column(columns, g.key)) {
+            error = "--goal " + name + " is none of this sweep's figures; it comes with feedeff's " +
+                    g.needs + (fe.band.on ? " without --band" : "");
             return false;
         }
         if (std::strcmp(g.key, "gain_dbi") == 0 && !fe.lengths.dish) {
@@ -115,7 +122,10 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
 {
     if (!read_feedeff_options(opts, p.setup.feedeff, error))
         return false;
-    p.result.columns = metric_columns(!p.setup.feedeff.f_over_d.empty() || p.setup.feedeff.lengths.focal);
+    const feedeff_options& fe = p.setup.feedeff;
+    p.result.columns = metric_columns(fe.band.on                          ? metric_set::band
+                                      : !fe.f_over_d.empty() || fe.lengths.focal ? metric_set::one_f_over_d
+                                                                          : metric_set::best_f_over_d);
     if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
     for (const std::string& out : {opts.plot_path, opts.write_best})

@@ -30,6 +30,9 @@ const metric_style metric_styles[] = {
     {"phase_center", {"Phase centre", "0 0 0", "[]", 1.4}},
     {"angle_e_10db", {"E-plane", "0 0 0.8", "[]", 1.2}},
     {"angle_h_10db", {"H-plane", "0.8 0 0", "[]", 1.2}},
+    {"band_min", {"Least in the band", "0 0 0.8", "[4 2]", 1.4}},
+    {"band_mean", {"Band's mean", "0 0 0", "[]", 1.8}},
+    {"position_mm", {"Feed position", "0 0 0", "[]", 1.4}},
 };
 
 // The panels of a one-name plot, top down: each draws those of its
@@ -50,6 +53,8 @@ const panel_group panel_groups[] = {
     {"Edge level (dB)", {"edge_e_db", "edge_h_db"}, 1, false, false},
     {"Phase centre (wavelengths)", {"phase_center"}, 1, false, false},
     {"-10 dB angle (degrees)", {"angle_e_10db", "angle_h_10db"}, 1, false, false},
+    {"Aperture efficiency in the band (%)", {"band_min", "band_mean"}, 2, true, false},
+    {"Feed position (mm)", {"position_mm"}, 1, false, false},
 };
 
 constexpr double page_top = 770, page_bottom = 60, panel_gap = 42;
@@ -195,7 +200,7 @@ void one_name(page& p, const sweep_result& s)
         std::vector<curve_style> styles;
     };
     std::vector<drawn> panels;
-    bool every_row = column_of(s, "spillover") != nullptr;
+    bool every_row = column_of(s, "spillover") || column_of(s, "band_min");
     for (const panel_group& g : panel_groups) {
         if (g.best_f_over_d && every_row)
             continue;

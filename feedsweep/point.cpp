@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "feedeff/band.h"
 #include "feedeff/run.h"
 #include "feedsweep/engine.h"
 #include "feedsweep/scratch.h"
@@ -56,6 +57,12 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
     feedeff_options opts = setup.feedeff;
     opts.nec_path = out;
     try {
+        if (opts.band.on) {
+            band_analysis b = analyse_band(band_inputs(opts), opts.lengths, opts.f_over_d);
+            r.band = band_figures{b.f_over_d, b.aperture.min, b.aperture.mean,
+                                  b.position_m * 1000};
+            return;
+        }
         feed_analysis a = prime_focus_analysis(read_feed_input(opts), opts, false);
         r.row = a.best;
         pattern_levels levels = levels_of(a.fields);

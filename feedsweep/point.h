@@ -17,11 +17,21 @@ struct sweep_setup {
     bool keep = false;       // leave them there
 };
 
-// One point's results; without a row, status says why.
+// A band's figures with feedeff's --band: one dish and one feed
+// position across its frequencies.
+struct band_figures {
+    double f_over_d;
+    double aperture_min;
+    double aperture_mean;
+    double position_mm;
+};
+
+// One point's results; without a row or band figures, status says why.
 struct point_result {
     std::vector<double> values;
     bool done = false;  // false: the sweep stopped before it
     std::optional<efficiency_row> row;
+    std::optional<band_figures> band;
     std::optional<double> angle_e_10db;  // degrees off the axis where each plane is
     std::optional<double> angle_h_10db;  // 10 dB below its level on the axis
     std::string status;

@@ -1,11 +1,29 @@
 #include "feedsweep/sweep_columns.h"
 
+#include <iterator>
+
 #include "model/fixed_text.h"
 
 namespace {
 
 std::optional<double> angle_e(const point_result& r) { return r.angle_e_10db; }
 std::optional<double> angle_h(const point_result& r) { return r.angle_h_10db; }
+std::optional<double> band_f_over_d(const point_result& r)
+{
+    return r.band ? std::optional<double>(r.band->f_over_d) : std::nullopt;
+}
+std::optional<double> band_min(const point_result& r)
+{
+    return r.band ? std::optional<double>(r.band->aperture_min) : std::nullopt;
+}
+std::optional<double> band_mean(const point_result& r)
+{
+    return r.band ? std::optional<double>(r.band->aperture_mean) : std::nullopt;
+}
+std::optional<double> band_position(const point_result& r)
+{
+    return r.band ? std::optional<double>(r.band->position_mm) : std::nullopt;
+}
 
 // feedeff's columns of the best row when no --fd is given.
 const char* const best_row_keys[5] = {"half_angle", "f_over_d", "aperture", "gain_dbi",
@@ -14,6 +32,14 @@ const char* const best_row_keys[5] = {"half_angle", "f_over_d", "aperture", "gai
 const metric_column angle_columns[2] = {
     {{"angle_e_10db", "E -10", "deg", 2, 1, 2, 6, nullptr}, angle_e},
     {{"angle_h_10db", "H -10", "deg", 2, 1, 2, 6, nullptr}, angle_h},
+};
+
+// The band's figures under the keys of feedeff's band summary.
+const metric_column band_columns[4] = {
+    {{"f_over_d", "f/D", "", 4, 1, 4, 6, nullptr}, band_f_over_d},
+    {{"band_min", "Ap min", "%", 6, 100, 2, 6, nullptr}, band_min},
+    {{"band_mean", "Ap mean", "%", 6, 100, 2, 7, nullptr}, band_mean},
+    {{"position_mm", "Feed at", "mm", 2, 1, 2, 8, nullptr}, band_position},
 };
 
 }  // namespace
@@ -26,10 +52,12 @@ const goal_metric goal_metrics[5] = {
     {"g-over-t", "g_over_t", "G/T", "dB/K", "--noise"},
 };
 
-std::vector<metric_column> metric_columns(bool fd_given)
+std::vector<metric_column> metric_columns(metric_set set)
 {
     std::vector<metric_column> columns;
-    if (fd_given) {
+    if (set == metric_set::band)
+        return std::vector<metric_column>(std::begin(band_columns), std::end(band_columns));
+    if (set == metric_set::one_f_over_d) {
         for (const column& c : feedeff_columns)
             columns.push_back({c, nullptr});
     } else {

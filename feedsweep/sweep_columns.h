@@ -14,10 +14,13 @@ struct metric_column {
     std::optional<double> (*own)(const point_result&);  // null for feedeff's columns
 };
 
-// The metric columns: without --fd the best row's half-angle, f/D,
-// aperture efficiency, gain and phase centre; with one --fd every column
-// of that row; then the planes' -10 dB angles.
-std::vector<metric_column> metric_columns(bool fd_given);
+enum class metric_set { best_f_over_d, one_f_over_d, band };
+
+// The metric columns: for the best f/D its half-angle, f/D, aperture
+// efficiency, gain and phase centre; at one f/D every column of its row;
+// both then the planes' -10 dB angles. With a band its f/D, least and
+// mean aperture efficiency and the feed position.
+std::vector<metric_column> metric_columns(metric_set set);
 
 std::optional<double> metric_value(const metric_column& c, const point_result& r);
 

@@ -183,6 +183,49 @@ TEST(FeedsweepRun, EveryRowIsFeedeffOnTheDeckWrittenByHand)
     EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch folders left";
 }
 
+// With feedeff's --band a row is the band's summary feedeff gives for the
+// deck written by hand: one dish and one feed position over three
+// frequencies.
+TEST(FeedsweepRun, BandRowsAreFeedeffsBandSummary)
+{
+    sweep_dir d;
+    auto band_deck = [](std::string deck) {
+        deck = replaced(deck, "FR 0 1 0 0 1296 0", "FR 0 3 0 0 1250 50");
+        deck = replaced(deck, "RP 0 181 1 1000 0 0 1 0\nRP 0 181 1 1000 0 90 1 0",
+                        "RP 0 181 2 1000 0 0 1 90");
+        return deck;
+    };
+    write_file(d.path("band.nec"), band_deck(read_file(data_path("sweep/dipole-disc-spacing.nec"))));
+    const std::vector<std::string> band = {"--band", "--dish", "3m", "--focal", "1.2m"};
+    std::vector<std::string> args = {"band.nec", "--vary", "spacing=50,58", "--format", "csv",
+                                     "--quiet"};
+    args.insert(args.end(), band.begin(), band.end());
+    run_result r = sweep(args, d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto rows = csv_cells(r.out);
+    ASSERT_EQ(rows.size(), 3u) << r.out;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "spacing,f_over_d,band_min,band_mean,position_mm,status");
+    for (int i = 0; i < 2; ++i) {
+        const std::string spacing = rows[i + 1][0];
+        std::string deck = replaced(read_file(std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec"),
+                                    "-58", "-" + spacing);
+        write_file(d.path("hand.nec"), band_deck(deck));
+        ASSERT_EQ(run_program(nec2c_path(), {"-i", "hand.nec", "-o", "hand.out"}, "", d.dir).status,
+                  0);
+        std::vector<std::string> fe_args = {"--nec2", "hand.out", "--format", "json"};
+        fe_args.insert(fe_args.end(), band.begin(), band.end());
+        run_result fe = run_program(FEEDEFF_BIN, fe_args, "", d.dir);
+        ASSERT_EQ(fe.status, 0) << fe.err;
+        const nlohmann::json doc = nlohmann::json::parse(fe.out);
+        const nlohmann::json& s = doc.at("summary");
+        EXPECT_EQ(as_number(rows[i + 1][2]), shortest(s.at("aperture").at("min").get<double>()));
+        EXPECT_EQ(as_number(rows[i + 1][3]), shortest(s.at("aperture").at("mean").get<double>()));
+        EXPECT_EQ(as_number(rows[i + 1][4]), shortest(s.at("position_mm").get<double>()));
+        EXPECT_EQ(as_number(rows[i + 1][1]), shortest(doc.at("inputs").at("f_over_d").get<double>()));
+    }
+}
+
 // The CSV header and the JSON keys of both kinds of rows, as documented.
 TEST(FeedsweepRun, HeaderTableAndJsonOfAOneNameSweep)
 {
@@ -375,7 +418,8 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         {{"s.nec", "--vary", "spacing=1", "--write-cut", "x.cut"}, "--write-cut is not for feedsweep"},
         {{"s.nec", "--vary", "spacing=1", "--dish", "-3"}, "feedeff's options: --dish takes"},
         {{"s.nec", "--vary", "spacing=1", "--goal", "gain"}, "--goal gain needs feedeff's --dish"},
-        {{"s.nec", "--vary", "spacing=1", "--goal", "band-min"}, "--goal band-min needs"},
+        {{"s.nec", "--vary", "spacing=1", "--goal", "band-min"},
+         "--goal band-min is none of this sweep's figures; it comes with feedeff's --band"},
         {{"s.nec", "--vary", "spacing=1", "--goal", "best"}, "--goal takes aperture, gain,"},
         {{"--dish", "20", "s.nec", "--vary", "spacing=1"}, "unknown option --dish (feedeff's options go after MODEL.nec)"},
         {{"s.nec", "--vary", "spacing=1", "-j", "0"}, "-j takes a whole number of at least 1"},
