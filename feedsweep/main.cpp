@@ -31,7 +31,8 @@ int fail(const std::string& message)
 bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::string& error)
 {
     for (const std::string& a : opts.feedeff_args)
-        for (const char* own : {"--nec2", "--nec2-phase", "--title", "--input", "--write-cut"})
+        for (const char* own :
+             {"--nec2", "--nec2-phase", "--title", "--input", "--write-cut", "--beam-csv"})
             if (a == own || a.compare(0, std::strlen(own) + 1, std::string(own) + "=") == 0) {
                 error = std::string(own) + " is not for feedsweep: the engine's output is "
                                            "feedeff's input";
@@ -43,6 +44,11 @@ bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::s
     std::string why;
     if (parse_feedeff_options(args, fe, why) != feedeff_parse::run) {
         error = "feedeff's options: " + (why.empty() ? "not for a sweep" : why);
+        return false;
+    }
+    if (fe.offset.on || fe.beam.on) {
+        error = std::string(fe.offset.on ? "--offset" : "--beam") +
+                " is not swept: feedsweep gives the prime-focus and band figures";
         return false;
     }
     if (fe.f_over_d.size() > 1) {
