@@ -1,13 +1,16 @@
 // Times feedeff's analysis of one feed cut every degree: both planes
 // resampled, the 15 rows at 20..90 degrees each at its best phase centre,
-// and the best row's aperture efficiency at 101 feed positions.
+// and the best row's aperture efficiency at 101 feed positions; the
+// search for the best f/D and for a band's feed position.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "reflector/band_position.h"
 #include "reflector/efficiency.h"
+#include "reflector/optimum.h"
 
 namespace {
 
@@ -104,6 +107,38 @@ void BM_FeedeffPositionCurve(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FeedeffPositionCurve)->Unit(benchmark::kMicrosecond);
+
+// The best f/D between the 15 rows, each half-angle at its own centre.
+void BM_FeedeffBestFd(benchmark::State& state)
+{
+    const dish_setup dish = example_dish();
+    const feed_fields feed = resample_feed(e_cut, h_cut);
+    const std::vector<efficiency_row> rows = rows_of(feed, dish);
+    for (auto _ : state) {
+        efficiency_row best = best_half_angle_row(feed, rows, dish);
+        benchmark::DoNotOptimize(best.aperture);
+    }
+}
+BENCHMARK(BM_FeedeffBestFd)->Unit(benchmark::kMicrosecond);
+
+// The feed position of a band of 7 frequencies, 1240 to 1300 MHz (the
+// same feed at each, in wavelengths of each), to 1e-7 m.
+void BM_FeedeffBandPosition(benchmark::State& state)
+{
+    const dish_setup dish = example_dish();
+    const feed_fields feed = resample_feed(e_cut, h_cut);
+    const efficiency_row row = efficiency_at(feed, 65.0, dish);
+    std::vector<band_member> members;
+    for (int i = 0; i < 7; ++i) {
+        double per_metre = (1240e6 + 10e6 * i) / 299792458.0;
+        members.push_back({&feed, 65.0, dish, per_metre, row.phase_center / per_metre});
+    }
+    for (auto _ : state) {
+        double z = best_band_position(members, 1e-7);
+        benchmark::DoNotOptimize(z);
+    }
+}
+BENCHMARK(BM_FeedeffBandPosition)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

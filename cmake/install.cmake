@@ -23,8 +23,8 @@ endif()
 install(TARGETS ${TALVEROS_INSTALLED_COMMANDS} RUNTIME DESTINATION ${TALVEROS_BIN_DIR})
 install(FILES README.md DESTINATION ${TALVEROS_DOC_DIR})
 install(FILES docs/example-report.png docs/feedeff-dipole-disc.png docs/feedeff-band.png
-  docs/feedeff-offset.png docs/feedeff-offset-beam.png docs/feedsweep-map.png
-  DESTINATION ${TALVEROS_DOC_DIR}/docs)
+  docs/feedeff-offset.png docs/feedeff-offset-beam.png docs/feedeff-noise.png
+  docs/feedsweep-map.png DESTINATION ${TALVEROS_DOC_DIR}/docs)
 install(DIRECTORY examples/ DESTINATION ${TALVEROS_DOC_DIR}/examples)
 
 if(NOT WIN32)

@@ -49,10 +49,7 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
         a.rows.back().frequency_mhz = a.freq_mhz;
     }
-    auto [lo, hi] = std::minmax_element(
-        a.rows.begin(), a.rows.end(),
-        [](const efficiency_row& x, const efficiency_row& y) { return x.half_angle < y.half_angle; });
-    a.best = best_half_angle_row(a.fields, lo->half_angle, hi->half_angle, dish);
+    a.best = best_half_angle_row(a.fields, a.rows, dish);
     a.best.frequency_mhz = a.freq_mhz;
     a.nearest = nearest_row(a.rows, a.best.half_angle);
     a.imposed_position = dish.shift.has_value();

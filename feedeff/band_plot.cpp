@@ -24,18 +24,6 @@ std::vector<double> frequencies(const band_analysis& b)
     return f;
 }
 
-// The frame's y range: round steps about the values.
-frame fitted(frame f, const std::vector<double>& values)
-{
-    double lo = *std::min_element(values.begin(), values.end());
-    double hi = *std::max_element(values.begin(), values.end());
-    double pad = std::max((hi - lo) * 0.1, 0.05);
-    double step = nice_step(hi - lo + 2 * pad);
-    f.ymin = std::floor((lo - pad) / step) * step;
-    f.ymax = std::ceil((hi + pad) / step) * step;
-    return f;
-}
-
 void efficiency_panel(page& p, const band_analysis& b, frame f)
 {
     std::vector<double> freq = frequencies(b), eff[6];
@@ -83,7 +71,7 @@ std::string band_plot_text(const band_analysis& b, const std::string& title)
 {
     page p;
     p.text = plot_prolog();
-    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(title) + " ct");
+    p.line(title_line(title));
     std::string summary = "Dish " + short_text(b.dish_m) + " m, f/D " + fixed_text(b.f_over_d, 4) +
                           ", feed at " + fixed_text(b.position_m * 1000, 2) +
                           " mm: aperture efficiency " + fixed_text(100 * b.aperture.min, 2) +

@@ -5,6 +5,7 @@
 #include "feedeff/best_text.h"
 #include "feedeff/column_text.h"
 #include "feedeff/columns.h"
+#include "feedeff/noise_formats.h"
 #include "feedeff/db_sign_option.h"
 #include "feedeff/offset_formats.h"
 #include "model/fixed_text.h"
@@ -129,21 +130,36 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
 
 }  // namespace
 
-std::string table_text(const feed_analysis& a)
+std::string table_text(const feed_analysis& a, const noise_report* noise)
 {
-    return frequency_line(a.freq_mhz) + grid_table(grid_of(table_columns(a), a.rows)) +
-           best_line(a);
+    column_grid grid = grid_of(table_columns(a), a.rows);
+    if (noise)
+        add_noise_columns(grid, *noise);
+    return frequency_line(a.freq_mhz) + grid_table(grid) + best_line(a);
 }
 
-std::string csv_text(const feed_analysis& a) { return grid_csv(grid_of(all_columns(), a.rows)); }
+std::string csv_text(const feed_analysis& a, const noise_report* noise)
+{
+    column_grid grid = grid_of(all_columns(), a.rows);
+    if (!noise)
+        return grid_csv(grid);
+    add_noise_columns(grid, *noise);
+    return grid_csv(grid) + noise_csv_tail(*noise);
+}
 
-std::string json_text(const feedeff_options& opts, const feed_analysis& a, const dish_beam* beam)
+std::string json_text(const feedeff_options& opts, const feed_analysis& a, const dish_beam* beam,
+                      const noise_report* noise)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     doc["inputs"] = json_inputs(opts, a);
-    doc["rows"] = grid_json(grid_of(all_columns(), a.rows));
+    column_grid grid = grid_of(all_columns(), a.rows);
+    if (noise)
+        add_noise_columns(grid, *noise);
+    doc["rows"] = grid_json(grid);
     doc["best"] = grid_json_row(all_columns(), values_of(all_columns(), a.best));
     doc["best"]["nearest_row"] = a.nearest;
+    if (noise)
+        add_noise_json(doc, opts.noise, *noise);
     doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
     if (beam)
         doc["beam"] = beam_json(*beam);
@@ -151,15 +167,17 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a, const
 }
 
 std::string output_text(const feedeff_options& opts, const feed_analysis& a,
-                        const dish_beam* beam)
+                        const dish_beam* beam, const noise_report* noise)
 {
     switch (opts.format) {
-    case output_format::csv: return csv_text(a);
-    case output_format::json: return json_text(opts, a, beam);
+    case output_format::csv: return csv_text(a, noise);
+    case output_format::json: return json_text(opts, a, beam, noise);
     case output_format::table: break;
     }
     std::string text = db_sign_note(opts.e_path, a.e_db_negative, opts.h_path, a.h_db_negative,
                                     opts.db) +
-                       table_text(a);
+                       table_text(a, noise);
+    if (noise)
+        text += noise_table_tail(opts.noise, *noise);
     return beam ? text + "\n" + beam_block_text(*beam) : text;
 }

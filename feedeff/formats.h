@@ -5,25 +5,27 @@
 #include <nlohmann/json.hpp>
 
 #include "feedeff/analysis.h"
+#include "feedeff/noise_analysis.h"
 #include "feedeff/options.h"
 #include "reflector/beam.h"
 
 // The rows as aligned columns, efficiencies in percent, and a line
 // naming the best row.
-std::string table_text(const feed_analysis& a);
+std::string table_text(const feed_analysis& a, const noise_report* noise = nullptr);
 
 // A heading line of the column keys, then one line a row.
-std::string csv_text(const feed_analysis& a);
+std::string csv_text(const feed_analysis& a, const noise_report* noise = nullptr);
 
 // The inputs, every row under the column keys (null where empty) and the
 // best row.
 std::string json_text(const feedeff_options& opts, const feed_analysis& a,
-                      const dish_beam* beam = nullptr);
+                      const dish_beam* beam = nullptr, const noise_report* noise = nullptr);
 
 // The input files, as the JSON's inputs show them.
 nlohmann::ordered_json json_sources(const feedeff_options& opts);
 
 // The text of the chosen format; with a beam, its summary after the
-// table's rows and in the JSON (the CSV keeps its rows alone).
+// table's rows and in the JSON (the CSV keeps its rows alone); with the
+// report of --noise, its columns, Best line and block.
 std::string output_text(const feedeff_options& opts, const feed_analysis& a,
-                        const dish_beam* beam = nullptr);
+                        const dish_beam* beam = nullptr, const noise_report* noise = nullptr);

@@ -10,6 +10,8 @@
 #include "feedeff/band_plot.h"
 #include "feedeff/feed_input.h"
 #include "feedeff/formats.h"
+#include "feedeff/noise_analysis.h"
+#include "feedeff/noise_plot.h"
 #include "feedeff/offset_analysis.h"
 #include "feedeff/offset_formats.h"
 #include "feedeff/offset_plot.h"
@@ -88,6 +90,9 @@ static int run(const feedeff_options& opts)
     for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path, opts.field_path}) {
         if (!opts.plot_path.empty() && same_file(opts.plot_path, input))
             return fail("the plot would overwrite the input " + input);
+        if (!opts.plot_path.empty() && opts.noise.on &&
+            same_file(noise_plot_path(opts.plot_path), input))
+            return fail("the noise plot would overwrite the input " + input);
         if (!cut_path.empty() && same_file(cut_path, input))
             return fail("the cut file would overwrite the input " + input);
     }
@@ -116,19 +121,31 @@ static int run(const feedeff_options& opts)
     if (opts.offset.on) {
         offset_analysis a = analyse_offset(input_cuts(in, opts, freq), in.cuts ? nullptr : &*in.field,
                                            opts, dish, plot);
-        text = offset_output_text(opts, a);
+        std::optional<std::vector<elevation_noise>> noise;
+        if (opts.noise.on)
+            noise = offset_noise_block(a.fields, a.geometry, a.gain_dbi, opts.noise);
+        text = offset_output_text(opts, a, noise ? &*noise : nullptr);
         if (plot)
             page = offset_plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr);
+        if (plot && noise)
+            files.push_back({noise_plot_path(opts.plot_path),
+                             offset_noise_plot_text(opts.noise, *noise, title_of(opts))});
     } else {
         feed_analysis a = prime_focus_analysis(in, opts, plot);
         dish_beam beam;
         if (opts.beam.on)
             beam = prime_focus_beam(a);
-        text = output_text(opts, a, opts.beam.on ? &beam : nullptr);
+        std::optional<noise_report> noise;
+        if (opts.noise.on)
+            noise = analyse_noise(a, opts.noise);
+        text = output_text(opts, a, opts.beam.on ? &beam : nullptr, noise ? &*noise : nullptr);
         if (plot)
             page = plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &beam : nullptr);
+        if (plot && noise)
+            files.push_back({noise_plot_path(opts.plot_path),
+                             noise_plot_text(a, opts.noise, *noise, title_of(opts))});
         if (!cut_path.empty())
             files.push_back({cut_path, written_cut_text(in, a)});
     }

@@ -5,6 +5,7 @@
 #include "feedeff/beam_columns.h"
 #include "feedeff/formats.h"
 #include "feedeff/lengths.h"
+#include "feedeff/noise_formats.h"
 #include "feedeff/offset_columns.h"
 #include "model/fixed_text.h"
 
@@ -153,10 +154,12 @@ std::string beam_csv_text(const dish_beam& b)
     return text;
 }
 
-std::string offset_output_text(const feedeff_options& opts, const offset_analysis& a)
+std::string offset_output_text(const feedeff_options& opts, const offset_analysis& a,
+                               const std::vector<elevation_noise>* noise)
 {
     switch (opts.format) {
-    case output_format::csv: return offset_csv_heading() + csv_row(a);
+    case output_format::csv:
+        return offset_csv_heading() + csv_row(a) + (noise ? "\n" + noise_block_csv(*noise) : "");
     case output_format::json: {
         json doc = json::object();
         doc["inputs"] = offset_inputs(opts);
@@ -170,11 +173,15 @@ std::string offset_output_text(const feedeff_options& opts, const offset_analysi
         doc["row"] = row;
         if (opts.beam.on)
             doc["beam"] = beam_json(a.beam);
+        if (noise)
+            doc["noise"] = noise_block_json(opts.noise, *noise);
         return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     }
     case output_format::table: break;
     }
     std::string text = geometry_block_text(a) + "\n" + row_table(a);
+    if (noise)
+        text += "\n" + noise_block_table(opts.noise, *noise, "of the offset dish");
     if (opts.beam.on)
         text += "\n" + beam_block_text(a.beam);
     return text;

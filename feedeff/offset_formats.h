@@ -4,12 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "feedeff/noise_analysis.h"
 #include "feedeff/offset_analysis.h"
 #include "feedeff/options.h"
 
 // The geometry block, the row under its headings and, with the beam, its
 // summary: the table; the row under its CSV heading; or all as JSON.
-std::string offset_output_text(const feedeff_options& opts, const offset_analysis& a);
+// With --noise, the block of the noise against elevation after the row.
+std::string offset_output_text(const feedeff_options& opts, const offset_analysis& a,
+                               const std::vector<elevation_noise>* noise = nullptr);
 
 // The CSV heading of the offset row.
 std::string offset_csv_heading();

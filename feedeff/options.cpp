@@ -32,7 +32,8 @@ const std::string feedeff_help =
     "  --format F   table (default), csv or json\n"
     "  --plot FILE  also write a one-page EPS report (with --band, the band page)\n" +
     std::string(offset_options_help) +
-    "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n"
+    "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n" +
+    noise_options_help +
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
 
@@ -152,6 +153,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     add_value_option(app, "--title", text.title);
     offset_option_text offset;
     add_offset_options(app, offset);
+    noise_option_text noise;
+    add_noise_options(app, noise);
     add_db_sign_option(app, text.db_sign);
     std::vector<std::string> names;
     app.add_option("names", names);
@@ -178,6 +181,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::fail;
     if (!read_dish_options(app, dish, opts.f_over_d, opts.lengths, opts.band, error))
         return feedeff_parse::fail;
+    if (!read_noise_options(app, noise, opts.noise, error))
+        return feedeff_parse::fail;
     if (option_given(app, "--format") && !read_format(text.format, opts.format, error))
         return feedeff_parse::fail;
 
@@ -197,6 +202,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     opts.title = text.title;
     opts.title_given = option_given(app, "--title");
     if (!read_offset_options(app, offset, opts, error))
+        return feedeff_parse::fail;
+    if (!noise_fits(opts.noise, opts.lengths, opts.band, opts.offset.on, error))
         return feedeff_parse::fail;
     return feedeff_parse::run;
 }

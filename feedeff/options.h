@@ -8,6 +8,7 @@
 #include "feedeff/offset_options.h"
 #include "feedeff/field_options.h"
 #include "farfield/read_cut.h"
+#include "feedeff/noise_options.h"
 
 enum class output_format { table, csv, json };
 
@@ -29,6 +30,7 @@ struct feedeff_options {
     bool title_given = false;
     offset_request offset;
     beam_request beam;
+    noise_setup noise;
 };
 
 enum class feedeff_parse { run, help, version, fail };

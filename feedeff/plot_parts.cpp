@@ -1,5 +1,6 @@
 #include "feedeff/plot_parts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "feedeff/plot.h"
@@ -194,4 +195,15 @@ void position_panel(page& p, const std::vector<double>& z, const std::vector<dou
          "Aperture efficiency (%)");
     marker(p, f, centre);
     curve(p, f, z, pct, sweep_style);
+}
+
+frame fitted(frame f, const std::vector<double>& values)
+{
+    double lo = *std::min_element(values.begin(), values.end());
+    double hi = *std::max_element(values.begin(), values.end());
+    double pad = std::max((hi - lo) * 0.1, 0.05);
+    double step = nice_step(hi - lo + 2 * pad);
+    f.ymin = std::floor((lo - pad) / step) * step;
+    f.ymax = std::ceil((hi + pad) / step) * step;
+    return f;
 }

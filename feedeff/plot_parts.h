@@ -69,3 +69,6 @@ void pattern_panel(page& p, const feed_fields& ff, const frame& f);
 // The aperture efficiency against the feed position z, marked at centre.
 void position_panel(page& p, const std::vector<double>& z, const std::vector<double>& aperture,
                     double centre, const std::string& xtitle, frame f);
+
+// The frame's y range: round steps about the values (at least one).
+frame fitted(frame f, const std::vector<double>& values);

@@ -46,8 +46,8 @@ bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::s
         error = "feedeff's options: " + (why.empty() ? "not for a sweep" : why);
         return false;
     }
-    if (fe.offset.on || fe.beam.on) {
-        error = std::string(fe.offset.on ? "--offset" : "--beam") +
+    if (fe.offset.on || fe.beam.on || fe.noise.on) {
+        error = std::string(fe.offset.on ? "--offset" : fe.beam.on ? "--beam" : "--noise") +
                 " is not swept: feedsweep gives the prime-focus and band figures";
         return false;
     }

@@ -1,10 +1,13 @@
 #include "feedeff_run.h"
 
+#include <optional>
+
 #include "feedeff/analysis.h"
 #include "feedeff/band.h"
 #include "feedeff/band_formats.h"
 #include "feedeff/band_plot.h"
 #include "feedeff/formats.h"
+#include "feedeff/noise_analysis.h"
 #include "feedeff/plot.h"
 #include "harness.h"
 
@@ -23,9 +26,16 @@ void run_feedeff_outputs(const cut_pair& cuts, std::size_t seed)
     if (seed % 7 == 0)
         opts.f_over_d = {0.3, 0.5, 2.0};
     feed_analysis a = analyse_feed(cuts, dish, opts.f_over_d, true);
-    check_finite_text(table_text(a), "the table");
-    check_finite_text(csv_text(a), "the CSV");
-    check_finite_text(json_text(opts, a), "the JSON");
+    std::optional<noise_report> noise;
+    if (dish.dish && seed % 2 == 0) {
+        opts.noise.on = true;
+        opts.noise.t_rx = 30;
+        noise = analyse_noise(a, opts.noise);
+    }
+    const noise_report* n = noise ? &*noise : nullptr;
+    check_finite_text(table_text(opts, a, n), "the table");
+    check_finite_text(csv_text(a, n), "the CSV");
+    check_finite_text(json_text(opts, a, n), "the JSON");
     check_finite_text(plot_text(a, "fuzz"), "the plot");
 }
 

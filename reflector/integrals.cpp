@@ -104,3 +104,17 @@ double interpolate(const double* f, std::size_t n, double h, double x)
     std::size_t p = nearest_four(n, h, x);
     return cubic_at(f + p, x / h - static_cast<double>(p));
 }
+
+step_weights step_weights_of(std::size_t n, std::size_t j, double t)
+{
+    step_weights s;
+    s.first = cubic_start(j, n);
+    double off = static_cast<double>(j - s.first);
+    double upper[4];
+    double lower[4];
+    lagrange_integrals(off + t, upper);
+    lagrange_integrals(off, lower);
+    for (int k = 0; k < 4; ++k)
+        s.w[k] = upper[k] - lower[k];
+    return s;
+}

@@ -22,3 +22,12 @@ double cubic_at(const double* f, double s);
 
 // The cubic through the four samples nearest to x, at x; n >= 4.
 double interpolate(const double* f, std::size_t n, double h, double x);
+
+// The weights w of the integral over [x_j, x_j + t h], 0 <= t <= 1,
+// j < n - 1, of the cubic through the four samples nearest to that step,
+// as the sum of w_k f_{first + k} in units of h; n >= 4.
+struct step_weights {
+    std::size_t first = 0;
+    double w[4] = {};
+};
+step_weights step_weights_of(std::size_t n, std::size_t j, double t);

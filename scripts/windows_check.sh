@@ -241,6 +241,11 @@ session feedeff-offset-json feedeff "" --nec2 model.out --offset --dish 20 --foc
 case_files "$nec" model.out disc.cut
 session feedeff-write-cut feedeff "" --nec2 model.out --write-cut again.cut --fd 0.4
 session feedeff-grasp feedeff "" --format csv disc.cut
+# G/T at seven elevations with its noise page, and at one in CSV.
+case_files "$nec" model.out
+session feedeff-noise feedeff "" --nec2 model.out --dish 3m --feed-dia 208mm --noise --t-rx 30 --plot gt.eps
+session feedeff-noise-csv feedeff "" --nec2 model.out --dish 3m --noise --elevation 30 --feed-roll 45 --format csv
+session feedeff-noise-offset feedeff "" --nec2 model.out --offset --dish 20 --focal 12 --clearance 2 --noise --plot off.eps
 "$wineserver" -w || true
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the Linux programs"
 echo "windows_check: the Windows programs print and write what the Linux ones do"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <complex>
 #include <iomanip>
 #include <nlohmann/json.hpp>
@@ -494,4 +495,29 @@ TEST(FeedeffBand, SweptModelRowsAreSingleRunsConverted)
     EXPECT_EQ(lines[3].find(" 1250.00   69.56  0.3600"), 0u) << lines[3];
     EXPECT_EQ(lines[6].find("Feed position "), 0u) << lines[6];
     EXPECT_NE(lines[6].find("; gain min "), std::string::npos) << lines[6];
+}
+
+// The README's band table is what its command prints on the swept model.
+TEST(FeedeffBand, ReadmeTableIsWhatItsCommandPrints)
+{
+    const std::vector<std::string> readme =
+        lines_of(read_file(std::string(EXAMPLES_DIR) + "/../README.md"));
+    const std::string command =
+        "    feedeff --nec2 dipole-disc-band.out --band --dish 3m --fd 0.36 --feed-dia 90mm \\";
+    std::vector<std::string> table;
+    for (std::size_t i = 0; i < readme.size(); ++i) {
+        if (readme[i] != command)
+            continue;
+        for (std::size_t j = i + 3; j < readme.size() && !readme[j].empty(); ++j)
+            table.push_back(readme[j].substr(4));
+        break;
+    }
+    ASSERT_EQ(table.size(), 11u);
+    std::string dir = swept_model_dir();
+    rename((dir + "/band.out").c_str(), (dir + "/dipole-disc-band.out").c_str());
+    run_result r = run_feedeff({"--nec2", "dipole-disc-band.out", "--band", "--dish", "3m", "--fd",
+                                "0.36", "--feed-dia", "90mm"},
+                               dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_of(r.out), table);
 }

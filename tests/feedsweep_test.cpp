@@ -418,6 +418,7 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         {{"s.nec", "--vary", "spacing=1", "--write-cut", "x.cut"}, "--write-cut is not for feedsweep"},
         {{"s.nec", "--vary", "spacing=1", "--beam-csv", "b.csv"}, "--beam-csv is not for feedsweep"},
         {{"s.nec", "--vary", "spacing=1", "--offset", "--measured", "1m,0.5m,0.2m"}, "is not swept"},
+        {{"s.nec", "--vary", "spacing=1", "--noise", "--dish", "20"}, "--noise is not swept"},
         {{"s.nec", "--vary", "spacing=1", "--dish", "-3"}, "feedeff's options: --dish takes"},
         {{"s.nec", "--vary", "spacing=1", "--goal", "gain"}, "--goal gain needs feedeff's --dish"},
         {{"s.nec", "--vary", "spacing=1", "--goal", "band-min"},
