@@ -33,9 +33,9 @@ void run_feedeff_outputs(const cut_pair& cuts, std::size_t seed)
         noise = analyse_noise(a, opts.noise);
     }
     const noise_report* n = noise ? &*noise : nullptr;
-    check_finite_text(table_text(opts, a, n), "the table");
+    check_finite_text(table_text(a, n), "the table");
     check_finite_text(csv_text(a, n), "the CSV");
-    check_finite_text(json_text(opts, a, n), "the JSON");
+    check_finite_text(json_text(opts, a, nullptr, n), "the JSON");
     check_finite_text(plot_text(a, "fuzz"), "the plot");
 }
 
