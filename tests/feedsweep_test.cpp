@@ -177,7 +177,7 @@ TEST(FeedsweepRun, EveryRowIsFeedeffOnTheDeckWrittenByHand)
                 EXPECT_EQ(as_number(rows[i + 1][c]), fe[head[c]]) << head[c];
                 ++compared;
             }
-            EXPECT_EQ(compared, one_fd ? 15 : 5);
+            EXPECT_EQ(compared, one_fd ? 16 : 5);
         }
     }
     EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch folders left";
@@ -241,7 +241,7 @@ TEST(FeedsweepRun, HeaderTableAndJsonOfAOneNameSweep)
                           d);
     EXPECT_EQ(split(fd.out, '\n')[0],
               "spacing,half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,polarization,"
-              "phase,blockage,aperture,gain_dbi,phase_center,cross_pol_db,frequency_mhz,"
+              "phase,blockage,aperture,gain_dbi,phase_center,cross_pol_db,bor1,frequency_mhz,"
               "phase_center_mm,angle_e_10db,angle_h_10db,status");
 
     run_result table = sweep({deck, "--vary", "spacing=58,60", "--quiet"}, d);
