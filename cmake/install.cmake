@@ -3,7 +3,7 @@
 
 # Every command of the project; those that this tree builds are installed,
 # each with its page man/NAME.1.
-set(TALVEROS_COMMANDS talveros nec2cuts feedeff)
+set(TALVEROS_COMMANDS talveros nec2cuts feedeff feedsweep)
 set(TALVEROS_INSTALLED_COMMANDS "")
 foreach(command ${TALVEROS_COMMANDS})
   if(TARGET ${command})
@@ -22,7 +22,9 @@ endif()
 
 install(TARGETS ${TALVEROS_INSTALLED_COMMANDS} RUNTIME DESTINATION ${TALVEROS_BIN_DIR})
 install(FILES README.md DESTINATION ${TALVEROS_DOC_DIR})
-install(FILES docs/example-report.png docs/feedeff-dipole-disc.png docs/feedeff-band.png docs/feedeff-offset.png docs/feedeff-offset-beam.png docs/feedeff-noise.png DESTINATION ${TALVEROS_DOC_DIR}/docs)
+install(FILES docs/example-report.png docs/feedeff-dipole-disc.png docs/feedeff-band.png
+  docs/feedeff-offset.png docs/feedeff-offset-beam.png docs/feedeff-noise.png
+  docs/feedsweep-map.png DESTINATION ${TALVEROS_DOC_DIR}/docs)
 install(DIRECTORY examples/ DESTINATION ${TALVEROS_DOC_DIR}/examples)
 
 if(NOT WIN32)
@@ -88,7 +90,9 @@ spillover, blockage and phase efficiencies of dishes with f/D from 1.42
 down to 0.25, and writes a one-page Encapsulated PostScript report.
 .
 nec2cuts cuts the pattern files out of NEC-2 output, and feedeff gives the
-factorised aperture efficiency of the same feed, with its cross-polar loss.")
+factorised aperture efficiency of the same feed, with its cross-polar loss.
+feedsweep runs a NEC-2 model over a grid of its dimensions on every core,
+gives feedeff's figures of each point, maps them and optimises the model.")
 
 if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME talveros-${PROJECT_VERSION}-win64)

@@ -34,14 +34,31 @@ static bool whole_number(const std::string& token, double& value)
     return end != begin && *end == '\0' && std::isfinite(value);
 }
 
+// The character in upper case, as toupper gives it in the C locale.
+static char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// Where word (in upper case) first stands in text in any case; npos if nowhere.
+static std::string::size_type find_any_case(const std::string& text, const char* word)
+{
+    const std::size_t n = std::strlen(word);
+    for (std::string::size_type at = 0; at + n <= text.size(); ++at) {
+        std::size_t k = 0;
+        while (k < n && ascii_upper(text[at + k]) == word[k])
+            ++k;
+        if (k == n)
+            return at;
+    }
+    return std::string::npos;
+}
+
 // "FREQUENCY : 1.2960E+03 MHz" (nec2c) or "FREQUENCY= 1.2960E+03 MHZ".
 static bool frequency_line(const std::string& line, double& mhz)
 {
-    const std::string u = upper(line);
-    std::string::size_type at = u.find("FREQUENCY");
+    std::string::size_type at = find_any_case(line, "FREQUENCY");
     if (at == std::string::npos)
         return false;
-    std::string::size_type p = u.find_first_not_of(' ', at + 9);
+    const std::string u = upper(line.substr(at + 9));
+    std::string::size_type p = u.find_first_not_of(' ');
     if (p == std::string::npos || (u[p] != ':' && u[p] != '='))
         return false;
     const char* begin = u.c_str() + p + 1;
@@ -60,11 +77,15 @@ static bool frequency_line(const std::string& line, double& mhz)
 // magnitude and phase.
 static bool table_row(const std::string& line, pattern_row& row)
 {
-    std::istringstream s(line);
+    // The words between white space, as a stream's >> takes them.
+    const char* const space = " \t\n\v\f\r";
     std::vector<std::string> tokens;
-    std::string t;
-    while (s >> t)
-        tokens.push_back(t);
+    std::string::size_type at = line.find_first_not_of(space);
+    while (at != std::string::npos) {
+        std::string::size_type end = line.find_first_of(space, at);
+        tokens.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(space, end);
+    }
     if (tokens.size() == 12) {
         double dummy;
         if (whole_number(tokens[7], dummy))

@@ -17,6 +17,7 @@
 #include "feedeff/offset_plot.h"
 #include "feedeff/options.h"
 #include "feedeff/plot.h"
+#include "feedeff/run.h"
 #include "model/version.h"
 #include "nec2cuts/pattern_file.h"
 
@@ -113,9 +114,6 @@ static int run(const feedeff_options& opts)
         return run_band(opts);
     feed_input in = read_feed_input(opts);
     const std::optional<double> freq = input_frequency(in, opts);
-    std::vector<double> f_over_d = opts.f_over_d;
-    if (std::optional<double> fd = focal_f_over_d(opts.lengths, freq))
-        f_over_d = {*fd};
     bool plot = !opts.plot_path.empty();
     const dish_setup dish = dish_at(opts.lengths, freq);
     std::string text, page;
@@ -134,7 +132,7 @@ static int run(const feedeff_options& opts)
             files.push_back({noise_plot_path(opts.plot_path),
                              offset_noise_plot_text(opts.noise, *noise, title_of(opts))});
     } else {
-        feed_analysis a = analyse_input(in, opts, dish, f_over_d, freq, plot);
+        feed_analysis a = prime_focus_analysis(in, opts, plot);
         dish_beam beam;
         if (opts.beam.on)
             beam = prime_focus_beam(a);

@@ -54,7 +54,7 @@ done <"$files"
 doc=/usr/share/doc/talveros
 scratch=$(mktemp -d)
 cd "$scratch"
-for command in talveros nec2cuts feedeff; do
+for command in talveros nec2cuts feedeff feedsweep; do
     [ -x "/usr/bin/$command" ] || fail "the package has no /usr/bin/$command"
     [ "$($command --version)" = "$command $version" ] || fail "$command --version is not $command $version"
 done
@@ -85,6 +85,11 @@ if command -v nec2c >/dev/null 2>&1; then
     "$build/feedeff/feedeff" --nec2 dipole-disc.out --dish 20 --feed-dia 1 >built-feedeff.txt
     cmp feedeff.txt built-feedeff.txt || fail "installed feedeff prints otherwise"
     talveros-eps2png feedeff.eps >/dev/null || fail "Ghostscript cannot render feedeff's plot"
+    sweep="$doc/examples/nec2/dipole-disc-sweep.nec --vary spacing=30,58 --vary disc=208 --dish 20 --feed-dia 1 --quiet"
+    feedsweep $sweep --plot sweep.eps >feedsweep.txt || fail "installed feedsweep failed"
+    "$build/feedsweep/feedsweep" $sweep >built-feedsweep.txt
+    cmp feedsweep.txt built-feedsweep.txt || fail "installed feedsweep prints otherwise"
+    talveros-eps2png sweep.eps >/dev/null || fail "Ghostscript cannot render feedsweep's plot"
 fi
 cd "$root"
 rm -rf "$scratch"

@@ -52,6 +52,8 @@ echo "windows_check: in the zip: ${commands[*]}, needing no DLL beyond Windows' 
 for name in talveros nec2cuts feedeff; do
     [ -f "$pkg/$name.exe" ] || fail "$name.exe is not in the zip"
 done
+# feedsweep needs muParser and NLopt, which MinGW-w64 lacks.
+[ ! -f "$pkg/feedsweep.exe" ] || fail "feedsweep.exe is in the zip, but its Windows build is not checked"
 
 # The Wine prefix is made on the first run, which talks about it on the
 # error stream: make it before the runs that are compared.

@@ -1,0 +1,256 @@
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "feedeff/options.h"
+#include "feedsweep/engine.h"
+#include "feedsweep/formats.h"
+#include "feedsweep/optimise.h"
+#include "feedsweep/options.h"
+#include "feedsweep/plot.h"
+#include "feedsweep/runner.h"
+#include "feedsweep/scratch.h"
+#include "model/version.h"
+#include "nec2cuts/file_system.h"
+#include "nec2cuts/pattern_file.h"
+
+namespace {
+
+int fail(const std::string& message)
+{
+    std::cerr << "feedsweep: " << message << '\n';
+    return 1;
+}
+
+// feedeff's options of the command line, checked as feedeff checks
+// them, with the engine's output as their --nec2 file.
+bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::string& error)
+{
+    for (const std::string& a : opts.feedeff_args)
+        for (const char* own :
+             {"--nec2", "--nec2-phase", "--title", "--input", "--write-cut", "--beam-csv"})
+            if (a == own || a.compare(0, std::strlen(own) + 1, std::string(own) + "=") == 0) {
+                error = std::string(own) + " is not for feedsweep: the engine's output is "
+                                           "feedeff's input";
+                return false;
+            }
+    std::vector<std::string> args = opts.feedeff_args;
+    args.push_back("--nec2");
+    args.push_back("engine-output");
+    std::string why;
+    if (parse_feedeff_options(args, fe, why) != feedeff_parse::run) {
+        error = "feedeff's options: " + (why.empty() ? "not for a sweep" : why);
+        return false;
+    }
+    if (fe.offset.on || fe.beam.on || fe.noise.on) {
+        error = std::string(fe.offset.on ? "--offset" : fe.beam.on ? "--beam" : "--noise") +
+                " is not swept: feedsweep gives the prime-focus and band figures";
+        return false;
+    }
+    if (fe.f_over_d.size() > 1) {
+        error = "--fd takes one f/D in a sweep: that row's figures are each point's";
+        return false;
+    }
+    return true;
+}
+
+bool has_column(const std::vector<metric_column>& columns, const char* key)
+{
+    for (const metric_column& c : columns)
+        if (std::strcmp(c.format.key, key) == 0)
+            return true;
+    return false;
+}
+
+// The goal named; with --band the default, aperture, is the band's mean.
+bool read_goal(const sweep_options& opts, const feedeff_options& fe,
+               const std::vector<metric_column>& columns, const goal_metric*& goal,
+               std::string& error)
+{
+    std::string name = opts.goal == "aperture" && fe.band.on ? "band-mean" : opts.goal;
+    for (const goal_metric& g : goal_metrics) {
+        if (name != g.name)
+            continue;
+        goal = &g;
+        if (!has_column(columns, g.key)) {
+            error = "--goal " + name + " is none of this sweep's figures; it comes with feedeff's " +
+                    g.needs + (fe.band.on ? " without --band" : "");
+            return false;
+        }
+        if (std::strcmp(g.key, "gain_dbi") == 0 && !fe.lengths.dish) {
+            error = "--goal gain needs feedeff's --dish";
+            return false;
+        }
+        return true;
+    }
+    error = "--goal takes aperture, gain, band-min, band-mean or g-over-t, not '" + opts.goal + "'";
+    return false;
+}
+
+// The folder the points' folders go in: --keep's, made when missing,
+// or a new scratch folder.
+bool scratch_root(const sweep_options& opts, std::string& root, std::string& error)
+{
+    if (opts.keep.empty()) {
+        root = absolute_folder(make_scratch_root(error));
+        return !root.empty();
+    }
+    root = opts.keep;
+    struct stat st;
+    if (stat(root.c_str(), &st) != 0 && mkdir(root.c_str(), 0755) != 0) {
+        error = "--keep: cannot make the folder " + root + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!empty_folder(root)) {
+        error = "--keep: " + root + " is not an empty folder";
+        return false;
+    }
+    root = absolute_folder(root);
+    return !root.empty();
+}
+
+bool same_file(const std::string& a, const std::string& b)
+{
+    std::string ra = resolved_path(a);
+    return !a.empty() && !b.empty() && !ra.empty() && ra == resolved_path(b);
+}
+
+struct prepared {
+    sweep_setup setup;
+    sweep_result result;
+};
+
+bool prepare(const sweep_options& opts, prepared& p, std::string& error)
+{
+    if (!read_feedeff_options(opts, p.setup.feedeff, error))
+        return false;
+    const feedeff_options& fe = p.setup.feedeff;
+    p.result.columns = metric_columns(fe.band.on                          ? metric_set::band
+                                      : !fe.f_over_d.empty() || fe.lengths.focal ? metric_set::one_f_over_d
+                                                                          : metric_set::best_f_over_d);
+    if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
+        return false;
+    for (const std::string& out : {opts.plot_path, opts.write_best})
+        if (same_file(out, opts.model)) {
+            error = "the output " + out + " would overwrite the deck";
+            return false;
+        }
+    std::string text;
+    if (!read_text_file(opts.model, text)) {
+        error = "cannot read the deck " + opts.model;
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const varied& v : opts.names.names)
+        names.push_back(v.name);
+    if (!p.setup.deck.read(text, names, error) || !p.setup.deck.check_grid(opts.names, error)) {
+        error = opts.model + ": " + error;
+        return false;
+    }
+    p.setup.engine = find_engine(opts.engine);
+    if (p.setup.engine.empty()) {
+        error = opts.engine_given ? "--engine " + opts.engine + ": no such program"
+                                  : "the NEC-2 engine nec2c is not installed (Debian: apt-get "
+                                    "install nec2c), or name one with --engine";
+        return false;
+    }
+    p.result.model = opts.model;
+    p.result.engine = opts.engine;
+    p.result.feedeff_args = opts.feedeff_args;
+    p.result.names = opts.names;
+    p.setup.keep = !opts.keep.empty();
+    p.result.fixed_position = p.setup.feedeff.lengths.shift.has_value();
+    return true;
+}
+
+// The plot and the best deck, each written whole or not at all.
+bool write_outputs(const sweep_options& opts, const prepared& p, std::string& error)
+{
+    std::vector<output_file> files;
+    if (!opts.plot_path.empty())
+        files.push_back({opts.plot_path, sweep_plot_text(p.result)});
+    const point_result* best = p.result.optimum ? &p.result.optimum->point
+                               : p.result.best  ? &p.result.points[*p.result.best]
+                                                : nullptr;
+    if (!opts.write_best.empty()) {
+        std::string deck;
+        if (!best) {
+            error = "--write-best: no point gave a " + std::string(p.result.goal->words);
+            return false;
+        }
+        if (!p.setup.deck.deck_text(best->values, deck, error))
+            return false;
+        files.push_back({opts.write_best, deck});
+    }
+    return files.empty() || write_files(files, error);
+}
+
+int run(const sweep_options& opts)
+{
+    prepared p;
+    std::string error;
+    if (!prepare(opts, p, error) || !scratch_root(opts, p.setup.root, error))
+        return fail(error);
+    progress shown(progress_style_of(opts.quiet), opts.names.size());
+    std::vector<point_result> points;
+    int caught = run_watched([&] { run_grid(p.setup, opts.names, opts.jobs, shown, points); },
+                             shown);
+    for (point_result& r : points)
+        if (r.done)
+            p.result.points.push_back(std::move(r));
+    p.result.best = best_point(p.result);
+    if (!caught && opts.optimise && p.result.best) {
+        search_limits limits{opts.xtol, opts.max_runs};
+        optimum_result o;
+        caught = run_watched(
+            [&] { o = optimise(p.setup, p.result, p.result.points[*p.result.best], limits, shown); },
+            shown);
+        if (!caught)
+            p.result.optimum = o;
+    }
+    shown.finish(caught ? ", stopped" : "");
+    if (!p.setup.keep)
+        remove_tree(p.setup.root);
+    std::cout << sweep_text(p.result, opts.format);
+    std::cout.flush();
+    if (caught)
+        return 128 + caught;
+    if (!write_outputs(opts, p, error))
+        return fail(error);
+    if (!std::cout)
+        return fail("cannot write the output");
+    return p.result.best ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    block_stop_signals();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    sweep_options opts;
+    std::string error;
+    try {
+        switch (parse_sweep_options(args, opts, error)) {
+        case sweep_parse::help:
+            std::cout << feedsweep_help;
+            return 0;
+        case sweep_parse::version:
+            std::cout << "feedsweep " << talveros_version << '\n';
+            return 0;
+        case sweep_parse::fail:
+            return fail(error + " (feedsweep --help tells the options)");
+        case sweep_parse::run:
+            break;
+        }
+        return run(opts);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}

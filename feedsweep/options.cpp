@@ -1,0 +1,218 @@
+#include "feedsweep/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <thread>
+
+#include "nec2cuts/cut_options.h"
+
+const std::string feedsweep_help =
+    "Usage: feedsweep [options] MODEL.nec --vary NAME=FROM:TO:STEP [--vary ...]\n"
+    "                 [feedeff options]\n"
+    "\n"
+    "Runs a NEC-2 deck with placeholders, {NAME} or an expression such as\n"
+    "{-spacing} or {disc/2}, at every point of the grid of the --vary values,\n"
+    "on every core, and gives one row of feedeff's figures a point. The feedeff\n"
+    "options (--dish, --feed-dia, --shift, --fd with one value or --focal,\n"
+    "--band, --pol, --freq) follow MODEL.nec; the point's NEC-2 output is\n"
+    "feedeff's --nec2 file.\n"
+    "\n"
+    "Options:\n"
+    "  --vary NAME=FROM:TO:STEP  or NAME=V1,V2,...: the values of a placeholder's\n"
+    "               name; the grid is the product of all (at most 100000 points)\n"
+    "  --engine PROG the NEC-2 engine, run as PROG -i DECK -o OUTPUT (default nec2c)\n"
+    "  -j N         run N engines at once (default: the number of cores)\n"
+    "  --goal G     aperture (default) or gain (needs --dish); with --band\n"
+    "               band-mean (the default there) or band-min: ranks the points\n"
+    "  --format F   table (default), csv or json\n"
+    "  --plot FILE  an EPS plot: the metrics against one name, a map of the goal\n"
+    "               over two, the goal against each name through the best point\n"
+    "  --optimise   search on from the best point (BOBYQA, within the ranges)\n"
+    "  --xtol X     the search's tolerance, a fraction of each range (default 0.001)\n"
+    "  --max-runs N at most N engine runs of the search (default 200)\n"
+    "  --write-best FILE  the deck of the optimum (or of the best point)\n"
+    "  --keep DIR   keep the points' decks and outputs in DIR (new or empty)\n"
+    "  --quiet      no progress on the error stream\n"
+    "  --version    print the version and exit\n"
+    "  -h, --help   print this help and exit\n";
+
+namespace {
+
+const char* const value_options[] = {"--vary", "-j", "--engine", "--goal", "--format", "--plot",
+                                     "--xtol", "--max-runs", "--write-best", "--keep"};
+const char* const flag_options[] = {"--quiet", "--optimise", "--optimize", "-h", "--help",
+                                    "--version"};
+
+// 0: not the sweep's; 1: a flag or NAME=VALUE; 2: takes the next argument.
+int sweep_option(const std::string& a)
+{
+    for (const char* f : flag_options)
+        if (a == f)
+            return 1;
+    for (const char* o : value_options) {
+        std::string n = o;
+        if (a == n)
+            return 2;
+        if (a.compare(0, n.size() + 1, n + "=") == 0)
+            return 1;
+    }
+    if (a.size() > 2 && a.compare(0, 2, "-j") == 0 &&
+        a.find_first_not_of("0123456789", 2) == std::string::npos)
+        return 1;
+    return 0;
+}
+
+bool split_arguments(const std::vector<std::string>& args, std::vector<std::string>& own,
+                     std::vector<std::string>& feedeff, std::string& error)
+{
+    bool model_seen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        int kind = sweep_option(a);
+        if (kind > 0) {
+            own.push_back(a);
+            if (kind == 2 && i + 1 < args.size())
+                own.push_back(args[++i]);
+        } else if (model_seen) {
+            feedeff.push_back(a);
+        } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option " + a + " (feedeff's options go after MODEL.nec)";
+            return false;
+        } else {
+            own.push_back(a);
+            model_seen = true;
+        }
+    }
+    return true;
+}
+
+bool read_whole(const std::string& text, const char* name, int least, int& value,
+                std::string& error)
+{
+    double v = 0;
+    if (!read_number(text, v) || v != static_cast<int>(v) || v < least) {
+        error = std::string(name) + " takes a whole number of at least " + std::to_string(least) +
+                ", not '" + text + "'";
+        return false;
+    }
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool read_choice(const std::string& text, sweep_options& opts, std::string& error)
+{
+    if (text == "table")
+        opts.format = sweep_format::table;
+    else if (text == "csv")
+        opts.format = sweep_format::csv;
+    else if (text == "json")
+        opts.format = sweep_format::json;
+    else {
+        error = "--format takes table, csv or json, not '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+struct option_text {
+    std::vector<std::string> vary;
+    std::string jobs, engine, goal, format, plot, xtol, max_runs, write_best, keep;
+    std::vector<std::string> model;
+};
+
+bool read_values(const CLI::App& app, const option_text& t, sweep_options& opts,
+                 std::string& error)
+{
+    const std::pair<const char*, const std::string*> needed[] = {
+        {"-j", &t.jobs},         {"--engine", &t.engine},         {"--goal", &t.goal},
+        {"--format", &t.format}, {"--plot", &t.plot},             {"--xtol", &t.xtol},
+        {"--max-runs", &t.max_runs}, {"--write-best", &t.write_best}, {"--keep", &t.keep}};
+    for (const auto& n : needed)
+        if (!value_present(app, n.first, *n.second, "a value", error))
+            return false;
+    if (option_given(app, "-j") && !read_whole(t.jobs, "-j", 1, opts.jobs, error))
+        return false;
+    if (option_given(app, "--max-runs") &&
+        !read_whole(t.max_runs, "--max-runs", 1, opts.max_runs, error))
+        return false;
+    if (option_given(app, "--xtol") &&
+        (!read_number(t.xtol, opts.xtol) || !(opts.xtol > 0.0) || !(opts.xtol < 1.0))) {
+        error = "--xtol takes a fraction of the range above 0 and below 1, not '" + t.xtol + "'";
+        return false;
+    }
+    if (option_given(app, "--format") && !read_choice(t.format, opts, error))
+        return false;
+    if (option_given(app, "--engine")) {
+        opts.engine = t.engine;
+        opts.engine_given = true;
+    }
+    if (option_given(app, "--goal"))
+        opts.goal = t.goal;
+    opts.plot_path = t.plot;
+    opts.write_best = t.write_best;
+    opts.keep = t.keep;
+    return true;
+}
+
+}  // namespace
+
+sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_options& opts,
+                                std::string& error)
+{
+    opts = sweep_options();
+    unsigned cores = std::thread::hardware_concurrency();
+    opts.jobs = cores > 0 ? static_cast<int>(cores) : 1;
+    std::vector<std::string> own;
+    if (!split_arguments(args, own, opts.feedeff_args, error))
+        return sweep_parse::fail;
+
+    CLI::App app;
+    option_text t;
+    bool version = false, optimise = false;
+    app.add_flag("--version", version);
+    app.add_flag("--quiet", opts.quiet);
+    app.add_flag("--optimise,--optimize", optimise);
+    app.add_option("--vary", t.vary)->expected(0, 1)->multi_option_policy(
+        CLI::MultiOptionPolicy::TakeAll);
+    add_value_option(app, "-j", t.jobs);
+    for (auto n : {std::make_pair("--engine", &t.engine), std::make_pair("--goal", &t.goal),
+                   std::make_pair("--format", &t.format), std::make_pair("--plot", &t.plot),
+                   std::make_pair("--xtol", &t.xtol), std::make_pair("--max-runs", &t.max_runs),
+                   std::make_pair("--write-best", &t.write_best),
+                   std::make_pair("--keep", &t.keep)})
+        add_value_option(app, n.first, *n.second);
+    app.add_option("model", t.model);
+
+    bool help = false;
+    if (!parse_command_line(app, own, help, error))
+        return sweep_parse::fail;
+    if (help)
+        return sweep_parse::help;
+    if (version)
+        return sweep_parse::version;
+    if (!no_unknown_options(app, error) || !read_values(app, t, opts, error))
+        return sweep_parse::fail;
+    opts.optimise = optimise;
+    if (t.model.size() != 1 || t.model[0].empty()) {
+        error = t.model.empty() ? "a NEC-2 deck MODEL.nec is needed" : "one MODEL.nec only";
+        return sweep_parse::fail;
+    }
+    opts.model = t.model[0];
+    if (t.vary.empty()) {
+        error = "at least one --vary NAME=FROM:TO:STEP is needed";
+        return sweep_parse::fail;
+    }
+    for (const std::string& v : t.vary) {
+        varied named;
+        if (!read_vary(v, named, error))
+            return sweep_parse::fail;
+        opts.names.names.push_back(named);
+    }
+    if (!check_grid(opts.names, error))
+        return sweep_parse::fail;
+    if (!opts.write_best.empty() && opts.write_best == opts.plot_path) {
+        error = "--write-best and --plot name the same file";
+        return sweep_parse::fail;
+    }
+    return sweep_parse::run;
+}
