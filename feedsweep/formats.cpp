@@ -102,10 +102,13 @@ std::string goal_line(const sweep_result& s, const point_result& p)
     if (p.band)
         line += " at f/D " + fixed_text(p.band->f_over_d, 4) + ", feed position " +
                 fixed_text(p.band->position_mm, 2) + " mm";
-    if (p.row)
-        line += " at f/D " + fixed_text(p.row->f_over_d, 4) +
+    const efficiency_row* at = p.row ? &*p.row : nullptr;
+    if (p.g_over_t_row && std::strcmp(s.goal->key, "g_over_t_db") == 0)
+        at = &*p.g_over_t_row;
+    if (at)
+        line += " at f/D " + fixed_text(at->f_over_d, 4) +
                 (s.fixed_position ? ", feed position " : ", phase centre ") +
-                fixed_text(p.row->phase_center, 3) + " wavelengths";
+                fixed_text(at->phase_center, 3) + " wavelengths";
     return line;
 }
 

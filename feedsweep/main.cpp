@@ -46,8 +46,8 @@ bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::s
         error = "feedeff's options: " + (why.empty() ? "not for a sweep" : why);
         return false;
     }
-    if (fe.offset.on || fe.beam.on || fe.noise.on) {
-        error = std::string(fe.offset.on ? "--offset" : fe.beam.on ? "--beam" : "--noise") +
+    if (fe.offset.on || fe.beam.on) {
+        error = std::string(fe.offset.on ? "--offset" : "--beam") +
                 " is not swept: feedsweep gives the prime-focus and band figures";
         return false;
     }
@@ -131,7 +131,8 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     const feedeff_options& fe = p.setup.feedeff;
     p.result.columns = metric_columns(fe.band.on                          ? metric_set::band
                                       : !fe.f_over_d.empty() || fe.lengths.focal ? metric_set::one_f_over_d
-                                                                          : metric_set::best_f_over_d);
+                                                                          : metric_set::best_f_over_d,
+                                      fe.noise.on);
     if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
     for (const std::string& out : {opts.plot_path, opts.write_best})

@@ -52,6 +52,18 @@ void remove_point_folder(const std::string& dir, std::initializer_list<std::stri
         remove_tree(dir);
 }
 
+// feedeff's noise of the row: at its one f/D, or at its f/D best for G/T.
+void add_noise(const feedeff_options& opts, const feed_analysis& a, point_result& r)
+{
+    noise_report n = analyse_noise(a, opts.noise);
+    if (!opts.f_over_d.empty() || opts.lengths.focal) {
+        r.noise = n.best_gain_noise;
+        return;
+    }
+    r.noise = n.best_noise;
+    r.g_over_t_row = n.best;
+}
+
 void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
 {
     feedeff_options opts = setup.feedeff;
@@ -64,6 +76,8 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
             return;
         }
         feed_analysis a = prime_focus_analysis(read_feed_input(opts), opts, false);
+        if (opts.noise.on)
+            add_noise(opts, a, r);
         r.row = a.best;
         pattern_levels levels = levels_of(a.fields);
         r.angle_e_10db = level_drop_angle(a.fields.theta, levels.e_plane, edge_drop_db);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "feedeff/noise_analysis.h"
 #include "feedeff/options.h"
 #include "feedsweep/deck_template.h"
 #include "reflector/efficiency.h"
@@ -34,6 +35,10 @@ struct point_result {
     std::optional<band_figures> band;
     std::optional<double> angle_e_10db;  // degrees off the axis where each plane is
     std::optional<double> angle_h_10db;  // 10 dB below its level on the axis
+    // With feedeff's --noise: the noise of the row at the one f/D, or
+    // without one that of g_over_t_row, feedeff's row best for G/T.
+    std::optional<row_noise> noise;
+    std::optional<efficiency_row> g_over_t_row;
     std::string status;
 };
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "feedeff/noise_columns.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -25,6 +26,19 @@ std::optional<double> band_position(const point_result& r)
     return r.band ? std::optional<double>(r.band->position_mm) : std::nullopt;
 }
 
+std::optional<double> g_over_t_f_over_d(const point_result& r)
+{
+    return r.g_over_t_row ? std::optional<double>(r.g_over_t_row->f_over_d) : std::nullopt;
+}
+std::optional<double> t_ant(const point_result& r)
+{
+    return r.noise ? std::optional<double>(r.noise->t_ant_k) : std::nullopt;
+}
+std::optional<double> g_over_t(const point_result& r)
+{
+    return r.noise ? std::optional<double>(r.noise->g_over_t_db) : std::nullopt;
+}
+
 // feedeff's columns of the best row when no --fd is given.
 const char* const best_row_keys[5] = {"half_angle", "f_over_d", "aperture", "gain_dbi",
                                       "phase_center"};
@@ -42,6 +56,11 @@ const metric_column band_columns[4] = {
     {{"position_mm", "Feed at", "mm", 2, 1, 2, 8, nullptr}, band_position},
 };
 
+// With --noise, after the angles: without --fd the f/D best for G/T
+// first, then feedeff's two noise columns there.
+const metric_column best_noise_column = {
+    {"g_over_t_f_over_d", "G/T f/D", "", 4, 1, 4, 7, nullptr}, g_over_t_f_over_d};
+
 }  // namespace
 
 const goal_metric goal_metrics[5] = {
@@ -49,10 +68,10 @@ const goal_metric goal_metrics[5] = {
     {"gain", "gain_dbi", "gain", "dBi", "--dish"},
     {"band-min", "band_min", "band's least aperture efficiency", "%", "--band"},
     {"band-mean", "band_mean", "band's mean aperture efficiency", "%", "--band"},
-    {"g-over-t", "g_over_t", "G/T", "dB/K", "--noise"},
+    {"g-over-t", "g_over_t_db", "G/T", "dB/K", "--noise"},
 };
 
-std::vector<metric_column> metric_columns(metric_set set)
+std::vector<metric_column> metric_columns(metric_set set, bool noise)
 {
     std::vector<metric_column> columns;
     if (set == metric_set::band)
@@ -66,6 +85,12 @@ std::vector<metric_column> metric_columns(metric_set set)
     }
     for (const metric_column& c : angle_columns)
         columns.push_back(c);
+    if (!noise)
+        return columns;
+    if (set == metric_set::best_f_over_d)
+        columns.push_back(best_noise_column);
+    columns.push_back({noise_columns[0].format, t_ant});
+    columns.push_back({noise_columns[1].format, g_over_t});
     return columns;
 }
 

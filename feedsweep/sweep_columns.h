@@ -18,9 +18,11 @@ enum class metric_set { best_f_over_d, one_f_over_d, band };
 
 // The metric columns: for the best f/D its half-angle, f/D, aperture
 // efficiency, gain and phase centre; at one f/D every column of its row;
-// both then the planes' -10 dB angles. With a band its f/D, least and
-// mean aperture efficiency and the feed position.
-std::vector<metric_column> metric_columns(metric_set set);
+// both then the planes' -10 dB angles; with noise then feedeff's T_A
+// and G/T, for the best f/D at the f/D best for G/T, which comes first.
+// With a band its f/D, least and mean aperture efficiency and the feed
+// position.
+std::vector<metric_column> metric_columns(metric_set set, bool noise);
 
 std::optional<double> metric_value(const metric_column& c, const point_result& r);
 

@@ -17,6 +17,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -181,6 +182,90 @@ TEST(FeedsweepRun, EveryRowIsFeedeffOnTheDeckWrittenByHand)
         }
     }
     EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch folders left";
+}
+
+// With feedeff's --noise a row carries feedeff's T_A and G/T of the deck
+// written by hand: without --fd those of its row best for G/T (whose f/D
+// is the row's g_over_t_f_over_d), the rest its best row's; with one --fd
+// that row's, over several elevations their mean. --goal g-over-t ranks
+// the points by the G/T.
+TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
+{
+    sweep_dir d;
+    const std::vector<std::string> spacings = {"45", "58", "75"};
+    const std::vector<std::string> cases[] = {
+        {"--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "30", "--t-rx", "30"},
+        {"--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "10,45,90", "--t-sky", "8",
+         "--t-ground", "280", "--feed-roll", "90", "--fd", "0.35"},
+    };
+    for (const std::vector<std::string>& fe_options : cases) {
+        const bool one_fd = fe_options.back() == "0.35";
+        std::vector<std::string> args = {data_path("sweep/dipole-disc-spacing.nec"), "--vary",
+                                         "spacing=45,58,75", "--format", "csv", "--quiet"};
+        args.insert(args.end(), fe_options.begin(), fe_options.end());
+        run_result r = sweep(args, d);
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto rows = csv_cells(r.out);
+        ASSERT_EQ(rows.size(), spacings.size() + 1) << r.out;
+        const std::vector<std::string>& head = rows[0];
+        const std::size_t n = head.size();
+        ASSERT_GT(n, 4u);
+        EXPECT_EQ(head[n - 3], "t_ant_k");
+        EXPECT_EQ(head[n - 2], "g_over_t_db");
+        EXPECT_EQ(head[n - 4], one_fd ? "angle_h_10db" : "g_over_t_f_over_d");
+        for (std::size_t i = 0; i < spacings.size(); ++i) {
+            SCOPED_TRACE(spacings[i] + (one_fd ? " with --fd 0.35" : ""));
+            const nlohmann::json doc =
+                nlohmann::json::parse(feedeff_by_hand(d, spacings[i], fe_options));
+            const nlohmann::json& noise = doc.at(one_fd ? "best" : "best_g_over_t");
+            EXPECT_EQ(rows[i + 1][0], spacings[i]);
+            EXPECT_EQ(rows[i + 1].back(), "");
+            EXPECT_EQ(as_number(rows[i + 1][n - 3]), shortest(noise.at("t_ant_k").get<double>()));
+            EXPECT_EQ(as_number(rows[i + 1][n - 2]),
+                      shortest(noise.at("g_over_t_db").get<double>()));
+            if (!one_fd) {
+                EXPECT_EQ(as_number(rows[i + 1][n - 4]),
+                          shortest(noise.at("f_over_d").get<double>()));
+            }
+            std::map<std::string, std::string> best = best_feedeff_row(doc.dump());
+            int compared = 0;
+            for (std::size_t c = 1; c + 3 < n; ++c)
+                if (best.count(head[c])) {
+                    EXPECT_EQ(as_number(rows[i + 1][c]), best[head[c]]) << head[c];
+                    ++compared;
+                }
+            EXPECT_EQ(compared, one_fd ? 16 : 5);
+        }
+    }
+
+    // The G/T ranks: the point of the largest, which is not the one of
+    // the largest aperture efficiency, and the line says at which f/D.
+    const std::vector<std::string> noise = {"--dish", "20", "--feed-dia", "1", "--noise",
+                                            "--elevation", "75", "--t-rx", "30"};
+    std::vector<std::string> args = {data_path("sweep/dipole-disc-spacing.nec"), "--vary",
+                                     "spacing=30,62.5", "--quiet", "--goal", "g-over-t"};
+    args.insert(args.end(), noise.begin(), noise.end());
+    run_result r = sweep(args, d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    std::map<std::string, nlohmann::json> fe;
+    for (const char* spacing : {"30", "62.5"})
+        fe[spacing] = nlohmann::json::parse(feedeff_by_hand(d, spacing, noise));
+    auto g_over_t = [&](const char* spacing) {
+        return fe[spacing].at("best_g_over_t").at("g_over_t_db").get<double>();
+    };
+    auto aperture = [&](const char* spacing) {
+        return fe[spacing].at("best").at("aperture").get<double>();
+    };
+    const char* best = g_over_t("30") > g_over_t("62.5") ? "30" : "62.5";
+    const char* other = best[0] == '3' ? "62.5" : "30";
+    ASSERT_NE(g_over_t(best), g_over_t(other));
+    EXPECT_LT(aperture(best), aperture(other)) << "the two goals should part here";
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "Best: spacing=%s: G/T %.2f dB/K at f/D %.4f, ", best,
+                  g_over_t(best), fe[best].at("best_g_over_t").at("f_over_d").get<double>());
+    EXPECT_EQ(lines[4].rfind(expected, 0), 0u) << lines[4];
 }
 
 // With feedeff's --band a row is the band's summary feedeff gives for the
@@ -418,7 +503,14 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         {{"s.nec", "--vary", "spacing=1", "--write-cut", "x.cut"}, "--write-cut is not for feedsweep"},
         {{"s.nec", "--vary", "spacing=1", "--beam-csv", "b.csv"}, "--beam-csv is not for feedsweep"},
         {{"s.nec", "--vary", "spacing=1", "--offset", "--measured", "1m,0.5m,0.2m"}, "is not swept"},
-        {{"s.nec", "--vary", "spacing=1", "--noise", "--dish", "20"}, "--noise is not swept"},
+        {{"s.nec", "--vary", "spacing=1", "--goal", "g-over-t", "--dish", "20"},
+         "--goal g-over-t is none of this sweep's figures; it comes with feedeff's --noise"},
+        {{"s.nec", "--vary", "spacing=1", "--noise"}, "feedeff's options: --noise needs --dish"},
+        {{"s.nec", "--vary", "spacing=1", "--t-rx", "30", "--dish", "20"}, "--t-rx goes with --noise"},
+        {{"s.nec", "--vary", "spacing=1", "--noise", "--dish", "20", "--elevation", "30,95"},
+         "--elevation takes elevations of 0 to 90 degrees"},
+        {{"s.nec", "--vary", "spacing=1", "--noise", "--dish", "3m", "--band", "--fd", "0.4"},
+         "--noise is for one frequency, not --band"},
         {{"s.nec", "--vary", "spacing=1", "--dish", "-3"}, "feedeff's options: --dish takes"},
         {{"s.nec", "--vary", "spacing=1", "--goal", "gain"}, "--goal gain needs feedeff's --dish"},
         {{"s.nec", "--vary", "spacing=1", "--goal", "band-min"},
