@@ -83,8 +83,23 @@ json json_point(const sweep_result& s, const point_result& p)
         std::from_chars(text.data(), text.data() + text.size(), v);
         row[c.format.key] = text.empty() ? json(nullptr) : json(v);
     }
+    if (p.g_over_t_row)
+        row["g_over_t_at_limit"] = p.g_over_t_at_limit;
     row["status"] = p.status.empty() ? json(nullptr) : json(p.status);
     return row;
+}
+
+// A line for the points whose f/D best for G/T is at the end of
+// feedeff's rows, where f/D beyond them may do better; none without.
+std::string g_over_t_limit_line(const sweep_result& s)
+{
+    std::size_t n = 0;
+    for (const point_result& p : s.points)
+        n += p.g_over_t_at_limit ? 1 : 0;
+    if (n == 0)
+        return "";
+    return "At " + std::to_string(n) + " of the points the f/D best for G/T is at the end of "
+           "feedeff's rows: f/D beyond them may do better\n";
 }
 
 std::string optimum_status(const optimum_result& o)
@@ -133,6 +148,7 @@ std::string sweep_table_text(const sweep_result& s)
         text += "Best: " + goal_line(s, s.points[*s.best]) + "\n";
     else
         text += "Best: none, no point gave a " + std::string(s.goal->words) + "\n";
+    text += g_over_t_limit_line(s);
     if (s.optimum) {
         text += "Optimum after " + std::to_string(s.optimum->engine_runs) +
                 " engine runs of the search: " + goal_line(s, s.optimum->point) + "\n";

@@ -62,6 +62,7 @@ void add_noise(const feedeff_options& opts, const feed_analysis& a, point_result
     }
     r.noise = n.best_noise;
     r.g_over_t_row = n.best;
+    r.g_over_t_at_limit = n.best_at_limit;
 }
 
 void analyse(const sweep_setup& setup, const std::string& out, point_result& r)

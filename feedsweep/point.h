@@ -39,6 +39,7 @@ struct point_result {
     // without one that of g_over_t_row, feedeff's row best for G/T.
     std::optional<row_noise> noise;
     std::optional<efficiency_row> g_over_t_row;
+    bool g_over_t_at_limit = false;  // at the first or last of feedeff's rows
     std::string status;
 };
 

@@ -266,6 +266,21 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
     std::snprintf(expected, sizeof expected, "Best: spacing=%s: G/T %.2f dB/K at f/D %.4f, ", best,
                   g_over_t(best), fe[best].at("best_g_over_t").at("f_over_d").get<double>());
     EXPECT_EQ(lines[4].rfind(expected, 0), 0u) << lines[4];
+
+    // Where feedeff's best for G/T is at the end of its rows, so says the sweep.
+    args = {data_path("sweep/dipole-disc-spacing.nec"), "--vary", "spacing=30,80", "--quiet",
+            "--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "30", "--t-rx", "30"};
+    r = sweep(args, d);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nAt 1 of the points the f/D best for G/T is at the end of feedeff's "
+                         "rows: f/D beyond them may do better\n"),
+              std::string::npos)
+        << r.out;
+    feedeff_by_hand(d, "80", {});
+    run_result fe80 = run_program(FEEDEFF_BIN, {"--nec2", "hand.out", "--dish", "20", "--feed-dia", "1",
+                                     "--noise", "--elevation", "30", "--t-rx", "30"},
+                       "", d.dir);
+    EXPECT_NE(fe80.out.find("at the end of the rows"), std::string::npos) << fe80.out;
 }
 
 // With feedeff's --band a row is the band's summary feedeff gives for the
