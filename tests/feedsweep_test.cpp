@@ -759,6 +759,9 @@ TEST(FeedsweepRun, TheReadmesDesignLoopIsWhatItPrints)
         {"    $ feedsweep --optimise --write-best best.nec",
          {"--optimise", "--write-best", "best.nec", model, "--vary", "spacing=20:60:5", "--vary",
           "disc=160:280:20", "--fd", "0.4", "--dish", "20", "--feed-dia", "1"}},
+        {"    $ feedsweep examples/nec2/dipole-disc-sweep.nec --vary spacing=20:60:10 --vary disc=208 \\",
+         {model, "--vary", "spacing=20:60:10", "--vary", "disc=208", "--goal", "g-over-t", "--noise",
+          "--t-rx", "30", "--dish", "3m", "--feed-dia", "1"}},
     };
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.command);
