@@ -217,7 +217,7 @@ far_field two_cut_sphere(const feed_fields& f, feed_sense sense, double phi_step
 }
 
 offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const offset_dish& dish,
-                             const offset_geometry& g, feed_sense sense)
+                             const offset_geometry& g, feed_sense sense, double shadow)
 {
     const double half = g.half_angle * rad_per_deg;
     const double reach = half + std::fabs(g.feed_tilt - g.cone_axis) * rad_per_deg;
@@ -231,7 +231,7 @@ offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const of
     a.diameter = dish.dish;
     a.area = full_pi * dish.dish * dish.dish / 4;
     a.total_power = grid_power(feed, sample, grid);
-    std::vector<double> wr = integral_weights(grid.nt, grid.ht, 0, half);
+    std::vector<double> wr = integral_weights(grid.nt, grid.ht, shadow * rad_per_deg, half);
     const std::size_t points = wr.size() * grid.np;
     for (std::vector<double>* v : {&a.x, &a.y, &a.u, &a.w, &a.rho})
         v->reserve(points);
