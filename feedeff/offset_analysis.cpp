@@ -75,9 +75,14 @@ static feed_sense sense_of(polarisation pol)
 
 dish_beam prime_focus_beam(const feed_analysis& a, const far_field* field)
 {
-    if (a.full_grid && field && a.pol)
-        return point_beam(prime_points(*field, 0, sense_of(*a.pol), a.best.half_angle,
-                                       *a.dish.dish, a.dish.feed_dia, a.best.phase_center));
+    if (a.full_grid && field && a.pol) {
+        try {
+            return point_beam(prime_points(*field, 0, sense_of(*a.pol), a.best.half_angle,
+                                           *a.dish.dish, a.dish.feed_dia, a.best.phase_center));
+        } catch (const feed_error& e) {
+            throw feed_error(field->source + ": --beam: " + e.what());
+        }
+    }
     return ring_beam(prime_rings(a.fields, a.best.half_angle, *a.dish.dish, a.dish.feed_dia,
                                  a.best.phase_center));
 }

@@ -62,10 +62,10 @@ feed_grid grid_of(const far_field& f, std::size_t sample, double reach)
 {
     const std::size_t nt = f.theta.size(), np = f.phi.size();
     if (nt < 4 || !even_steps(f.theta, 0, 180.0 / static_cast<double>(nt - 1)))
-        throw feed_error("the offset analysis needs the feed's theta grid evenly spaced over 0 "
+        throw feed_error("the aperture integration needs the feed's theta grid evenly spaced over 0 "
                          "to 180 degrees, in 4 points or more");
     if (np < 4 || !even_steps(f.phi, 0, 360.0 / static_cast<double>(np)))
-        throw feed_error("the offset analysis needs the feed's phi grid evenly spaced over 0 to "
+        throw feed_error("the aperture integration needs the feed's phi grid evenly spaced over 0 to "
                          "360 degrees, in 4 points or more");
     if (sample >= f.samples.size() || f.samples[sample].e_theta.size() != nt * np ||
         f.samples[sample].e_phi.size() != nt * np)
