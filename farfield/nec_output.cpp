@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,12 +27,18 @@ static std::string upper(std::string s)
     return s;
 }
 
-static bool whole_number(const std::string& token, double& value)
+// The token [begin, end) of text that a NUL or a space ends, read as a
+// finite number by strtod, which takes the whole of it; from_chars first,
+// which gives the same value for the plain decimals of a table and is
+// quicker, strtod for all else (a sign +, hexadecimal, out of range).
+static bool number_token(const char* begin, const char* end, double& value)
 {
-    const char* begin = token.c_str();
-    char* end = nullptr;
-    value = std::strtod(begin, &end);
-    return end != begin && *end == '\0' && std::isfinite(value);
+    const std::from_chars_result r = std::from_chars(begin, end, value);
+    if (r.ec == std::errc() && r.ptr == end && end != begin)
+        return std::isfinite(value);
+    char* stop = nullptr;
+    value = std::strtod(begin, &stop);
+    return stop != begin && (stop == end || *stop == '\0') && std::isfinite(value);
 }
 
 // The character in upper case, as toupper gives it in the C locale.
@@ -72,31 +79,49 @@ static bool frequency_line(const std::string& line, double& mhz)
     return true;
 }
 
+static bool space_char(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // THETA PHI, three gains, axial ratio, tilt, an optional sense word
 // (LINEAR, RIGHT, LEFT; blank near a null), then E(THETA) and E(PHI) as
 // magnitude and phase.
 static bool table_row(const std::string& line, pattern_row& row)
 {
     // The words between white space, as a stream's >> takes them.
-    const char* const space = " \t\n\v\f\r";
-    std::vector<std::string> tokens;
-    std::string::size_type at = line.find_first_not_of(space);
-    while (at != std::string::npos) {
-        std::string::size_type end = line.find_first_of(space, at);
-        tokens.push_back(line.substr(at, end == std::string::npos ? end : end - at));
-        at = end == std::string::npos ? end : line.find_first_not_of(space, end);
-    }
-    if (tokens.size() == 12) {
-        double dummy;
-        if (whole_number(tokens[7], dummy))
+    const char* begin[12];
+    const char* end[12];
+    std::size_t count = 0;
+    const char* p = line.c_str();
+    const char* const last = p + line.size();
+    while (p != last) {
+        while (p != last && space_char(*p))
+            ++p;
+        if (p == last)
+            break;
+        if (count == 12)
             return false;
-        tokens.erase(tokens.begin() + 7);
+        begin[count] = p;
+        while (p != last && !space_char(*p))
+            ++p;
+        end[count++] = p;
     }
-    if (tokens.size() != 11)
+    if (count == 12) {
+        double dummy;
+        if (number_token(begin[7], end[7], dummy))
+            return false;
+        for (std::size_t i = 7; i < 11; ++i) {
+            begin[i] = begin[i + 1];
+            end[i] = end[i + 1];
+        }
+        count = 11;
+    }
+    if (count != 11)
         return false;
     double v[11];
     for (int i = 0; i < 11; ++i)
-        if (!whole_number(tokens[i], v[i]))
+        if (!number_token(begin[i], end[i], v[i]))
             return false;
     if (v[7] < 0.0 || v[9] < 0.0)
         return false;
@@ -119,9 +144,9 @@ static bool card_line(const std::string& text)
     if (text.size() < 2 || (text.size() > 2 && text[2] != ' ' && text[2] != '\t' &&
                             text[2] != ',' && !(text[2] >= '0' && text[2] <= '9')))
         return false;
-    const std::string name = upper(text.substr(0, 2));
+    const char a = ascii_upper(text[0]), b = ascii_upper(text[1]);
     for (const char* card : cards)
-        if (name == card)
+        if (a == card[0] && b == card[1])
             return true;
     return false;
 }
@@ -163,8 +188,10 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
         if (state == reading::table_rows) {
             // nec2c ends a table with a blank line, or after a frequency
             // loop with the next card's line; a row begins with a number.
+            const std::string::size_type gap = text.find_first_of(" \t");
+            const char* first_end = text.c_str() + (gap == std::string::npos ? text.size() : gap);
             double first;
-            if (!whole_number(text.substr(0, text.find_first_of(" \t")), first))
+            if (!number_token(text.c_str(), first_end, first))
                 state = reading::text;
         }
         if (state == reading::table_rows) {
