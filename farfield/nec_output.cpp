@@ -10,13 +10,16 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
-static std::string trimmed(const std::string& s)
+// The text without its leading and trailing blanks; at its end when
+// that is all it holds.
+static std::string_view trimmed(std::string_view s)
 {
-    std::string::size_type b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return "";
-    std::string::size_type e = s.find_last_not_of(" \t\r");
+    std::string_view::size_type b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos)
+        return s.substr(s.size());
+    std::string_view::size_type e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
 
@@ -135,7 +138,7 @@ static bool table_row(const std::string& line, pattern_row& row)
 }
 
 // The card names of a NEC-2 input deck.
-static bool card_line(const std::string& text)
+static bool card_line(std::string_view text)
 {
     static const char* const cards[] = {"CM", "CE", "GW", "GA", "GH", "GS", "GM", "GR", "GX",
                                         "GC", "GE", "GF", "GN", "SP", "SM", "SC", "EX", "FR",
@@ -152,11 +155,11 @@ static bool card_line(const std::string& text)
 }
 
 // "DATA CARD No:   3 RP   0   181 ...", nec2c's echo of a program card.
-static bool rp_card_echo(const std::string& text)
+static bool rp_card_echo(std::string_view text)
 {
     if (text.compare(0, 13, "DATA CARD No:") != 0)
         return false;
-    std::istringstream s(text.substr(13));
+    std::istringstream s(std::string(text.substr(13)));
     int number = 0;
     std::string name;
     return (s >> number >> name) && name == "RP";
@@ -168,7 +171,7 @@ enum class reading { text, comments, table_head, table_rows };
 constexpr int max_head_lines = 8;
 
 // Section headings are an upper-case title between two runs of dashes.
-static bool heading(const std::string& text)
+static bool heading(std::string_view text)
 {
     return text.size() > 6 && text.compare(0, 3, "---") == 0 &&
            text.compare(text.size() - 3, 3, "---") == 0;
@@ -184,21 +187,22 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
     int card_lines = 0, text_lines = 0;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        const std::string text = trimmed(line);
+        const std::string_view text = trimmed(line);
         if (state == reading::table_rows) {
             // nec2c ends a table with a blank line, or after a frequency
             // loop with the next card's line; a row begins with a number.
-            const std::string::size_type gap = text.find_first_of(" \t");
-            const char* first_end = text.c_str() + (gap == std::string::npos ? text.size() : gap);
+            // The view lies in line, whose blanks or end follow it.
+            const std::string_view::size_type gap = text.find_first_of(" \t");
+            const char* first_end = text.data() + (gap == std::string_view::npos ? text.size() : gap);
             double first;
-            if (!number_token(text.c_str(), first_end, first))
+            if (!number_token(text.data(), first_end, first))
                 state = reading::text;
         }
         if (state == reading::table_rows) {
             pattern_row row;
             if (!table_row(line, row)) {
                 error = "line " + std::to_string(number) +
-                        ": not a row of the RADIATION PATTERNS table: " + text;
+                        ": not a row of the RADIATION PATTERNS table: " + std::string(text);
                 return false;
             }
             row.freq_mhz = freq;
@@ -209,7 +213,7 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
         if (state == reading::comments) {
             if (!heading(text)) {
                 if (!text.empty())
-                    out.comments.push_back(text);
+                    out.comments.emplace_back(text);
                 continue;
             }
             // The next section's heading ends the comments.
@@ -219,7 +223,7 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
             ++text_lines;
             card_lines += card_line(text);
         }
-        if (text.find("RADIATION PATTERNS") != std::string::npos) {
+        if (text.find("RADIATION PATTERNS") != std::string_view::npos) {
             state = reading::table_head;
             head_has_fields = false;
             table_line = number;
@@ -233,8 +237,8 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
                         ": RADIATION PATTERNS heading without the column heads of its table";
                 return false;
             }
-            if (text.find("E(THETA)") != std::string::npos &&
-                text.find("E(PHI)") != std::string::npos)
+            if (text.find("E(THETA)") != std::string_view::npos &&
+                text.find("E(PHI)") != std::string_view::npos)
                 head_has_fields = true;
             if (text.compare(0, 7, "DEGREES") == 0) {
                 if (!head_has_fields) {
@@ -246,7 +250,7 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
             }
             continue;
         }
-        if (text.find("- COMMENTS -") != std::string::npos) {
+        if (text.find("- COMMENTS -") != std::string_view::npos) {
             state = reading::comments;
             continue;
         }
