@@ -4,18 +4,22 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
-static std::string trimmed(const std::string& s)
+// The text without its leading and trailing blanks; at its end when
+// that is all it holds.
+static std::string_view trimmed(std::string_view s)
 {
-    std::string::size_type b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return "";
-    std::string::size_type e = s.find_last_not_of(" \t\r");
+    std::string_view::size_type b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos)
+        return s.substr(s.size());
+    std::string_view::size_type e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
 
@@ -26,12 +30,18 @@ static std::string upper(std::string s)
     return s;
 }
 
-static bool whole_number(const std::string& token, double& value)
+// The token [begin, end) of text that a NUL or a space ends, read as a
+// finite number by strtod, which takes the whole of it; from_chars first,
+// which gives the same value for the plain decimals of a table and is
+// quicker, strtod for all else (a sign +, hexadecimal, out of range).
+static bool number_token(const char* begin, const char* end, double& value)
 {
-    const char* begin = token.c_str();
-    char* end = nullptr;
-    value = std::strtod(begin, &end);
-    return end != begin && *end == '\0' && std::isfinite(value);
+    const std::from_chars_result r = std::from_chars(begin, end, value);
+    if (r.ec == std::errc() && r.ptr == end && end != begin)
+        return std::isfinite(value);
+    char* stop = nullptr;
+    value = std::strtod(begin, &stop);
+    return stop != begin && (stop == end || *stop == '\0') && std::isfinite(value);
 }
 
 // The character in upper case, as toupper gives it in the C locale.
@@ -72,31 +82,49 @@ static bool frequency_line(const std::string& line, double& mhz)
     return true;
 }
 
+static bool space_char(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // THETA PHI, three gains, axial ratio, tilt, an optional sense word
 // (LINEAR, RIGHT, LEFT; blank near a null), then E(THETA) and E(PHI) as
 // magnitude and phase.
 static bool table_row(const std::string& line, pattern_row& row)
 {
     // The words between white space, as a stream's >> takes them.
-    const char* const space = " \t\n\v\f\r";
-    std::vector<std::string> tokens;
-    std::string::size_type at = line.find_first_not_of(space);
-    while (at != std::string::npos) {
-        std::string::size_type end = line.find_first_of(space, at);
-        tokens.push_back(line.substr(at, end == std::string::npos ? end : end - at));
-        at = end == std::string::npos ? end : line.find_first_not_of(space, end);
-    }
-    if (tokens.size() == 12) {
-        double dummy;
-        if (whole_number(tokens[7], dummy))
+    const char* begin[12];
+    const char* end[12];
+    std::size_t count = 0;
+    const char* p = line.c_str();
+    const char* const last = p + line.size();
+    while (p != last) {
+        while (p != last && space_char(*p))
+            ++p;
+        if (p == last)
+            break;
+        if (count == 12)
             return false;
-        tokens.erase(tokens.begin() + 7);
+        begin[count] = p;
+        while (p != last && !space_char(*p))
+            ++p;
+        end[count++] = p;
     }
-    if (tokens.size() != 11)
+    if (count == 12) {
+        double dummy;
+        if (number_token(begin[7], end[7], dummy))
+            return false;
+        for (std::size_t i = 7; i < 11; ++i) {
+            begin[i] = begin[i + 1];
+            end[i] = end[i + 1];
+        }
+        count = 11;
+    }
+    if (count != 11)
         return false;
     double v[11];
     for (int i = 0; i < 11; ++i)
-        if (!whole_number(tokens[i], v[i]))
+        if (!number_token(begin[i], end[i], v[i]))
             return false;
     if (v[7] < 0.0 || v[9] < 0.0)
         return false;
@@ -110,7 +138,7 @@ static bool table_row(const std::string& line, pattern_row& row)
 }
 
 // The card names of a NEC-2 input deck.
-static bool card_line(const std::string& text)
+static bool card_line(std::string_view text)
 {
     static const char* const cards[] = {"CM", "CE", "GW", "GA", "GH", "GS", "GM", "GR", "GX",
                                         "GC", "GE", "GF", "GN", "SP", "SM", "SC", "EX", "FR",
@@ -119,19 +147,19 @@ static bool card_line(const std::string& text)
     if (text.size() < 2 || (text.size() > 2 && text[2] != ' ' && text[2] != '\t' &&
                             text[2] != ',' && !(text[2] >= '0' && text[2] <= '9')))
         return false;
-    const std::string name = upper(text.substr(0, 2));
+    const char a = ascii_upper(text[0]), b = ascii_upper(text[1]);
     for (const char* card : cards)
-        if (name == card)
+        if (a == card[0] && b == card[1])
             return true;
     return false;
 }
 
 // "DATA CARD No:   3 RP   0   181 ...", nec2c's echo of a program card.
-static bool rp_card_echo(const std::string& text)
+static bool rp_card_echo(std::string_view text)
 {
     if (text.compare(0, 13, "DATA CARD No:") != 0)
         return false;
-    std::istringstream s(text.substr(13));
+    std::istringstream s(std::string(text.substr(13)));
     int number = 0;
     std::string name;
     return (s >> number >> name) && name == "RP";
@@ -143,7 +171,7 @@ enum class reading { text, comments, table_head, table_rows };
 constexpr int max_head_lines = 8;
 
 // Section headings are an upper-case title between two runs of dashes.
-static bool heading(const std::string& text)
+static bool heading(std::string_view text)
 {
     return text.size() > 6 && text.compare(0, 3, "---") == 0 &&
            text.compare(text.size() - 3, 3, "---") == 0;
@@ -159,19 +187,22 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
     int card_lines = 0, text_lines = 0;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        const std::string text = trimmed(line);
+        const std::string_view text = trimmed(line);
         if (state == reading::table_rows) {
             // nec2c ends a table with a blank line, or after a frequency
             // loop with the next card's line; a row begins with a number.
+            // The view lies in line, whose blanks or end follow it.
+            const std::string_view::size_type gap = text.find_first_of(" \t");
+            const char* first_end = text.data() + (gap == std::string_view::npos ? text.size() : gap);
             double first;
-            if (!whole_number(text.substr(0, text.find_first_of(" \t")), first))
+            if (!number_token(text.data(), first_end, first))
                 state = reading::text;
         }
         if (state == reading::table_rows) {
             pattern_row row;
             if (!table_row(line, row)) {
                 error = "line " + std::to_string(number) +
-                        ": not a row of the RADIATION PATTERNS table: " + text;
+                        ": not a row of the RADIATION PATTERNS table: " + std::string(text);
                 return false;
             }
             row.freq_mhz = freq;
@@ -182,7 +213,7 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
         if (state == reading::comments) {
             if (!heading(text)) {
                 if (!text.empty())
-                    out.comments.push_back(text);
+                    out.comments.emplace_back(text);
                 continue;
             }
             // The next section's heading ends the comments.
@@ -192,7 +223,7 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
             ++text_lines;
             card_lines += card_line(text);
         }
-        if (text.find("RADIATION PATTERNS") != std::string::npos) {
+        if (text.find("RADIATION PATTERNS") != std::string_view::npos) {
             state = reading::table_head;
             head_has_fields = false;
             table_line = number;
@@ -206,8 +237,8 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
                         ": RADIATION PATTERNS heading without the column heads of its table";
                 return false;
             }
-            if (text.find("E(THETA)") != std::string::npos &&
-                text.find("E(PHI)") != std::string::npos)
+            if (text.find("E(THETA)") != std::string_view::npos &&
+                text.find("E(PHI)") != std::string_view::npos)
                 head_has_fields = true;
             if (text.compare(0, 7, "DEGREES") == 0) {
                 if (!head_has_fields) {
@@ -219,7 +250,7 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
             }
             continue;
         }
-        if (text.find("- COMMENTS -") != std::string::npos) {
+        if (text.find("- COMMENTS -") != std::string_view::npos) {
             state = reading::comments;
             continue;
         }

@@ -135,7 +135,7 @@ static int run(const feedeff_options& opts)
         feed_analysis a = prime_focus_analysis(in, opts, plot);
         dish_beam beam;
         if (opts.beam.on)
-            beam = prime_focus_beam(a);
+            beam = prime_focus_beam(a, in.field ? &*in.field : nullptr);
         std::optional<noise_report> noise;
         if (opts.noise.on)
             noise = analyse_noise(a, opts.noise);

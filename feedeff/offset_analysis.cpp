@@ -63,8 +63,26 @@ offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
     return a;
 }
 
-dish_beam prime_focus_beam(const feed_analysis& a)
+static feed_sense sense_of(polarisation pol)
 {
+    switch (pol) {
+    case polarisation::y: return feed_sense::y;
+    case polarisation::rhcp: return feed_sense::right;
+    case polarisation::lhcp: return feed_sense::left;
+    default: return feed_sense::x;
+    }
+}
+
+dish_beam prime_focus_beam(const feed_analysis& a, const far_field* field)
+{
+    if (a.full_grid && field && a.pol) {
+        try {
+            return point_beam(prime_points(*field, 0, sense_of(*a.pol), a.best.half_angle,
+                                           *a.dish.dish, a.dish.feed_dia, a.best.phase_center));
+        } catch (const feed_error& e) {
+            throw feed_error(field->source + ": --beam: " + e.what());
+        }
+    }
     return ring_beam(prime_rings(a.fields, a.best.half_angle, *a.dish.dish, a.dish.feed_dia,
                                  a.best.phase_center));
 }

@@ -34,5 +34,7 @@ struct offset_analysis {
 offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
                                const feedeff_options& opts, const dish_setup& dish, bool sweep);
 
-// The secondary pattern of a prime-focus dish at the analysis's best f/D.
-dish_beam prime_focus_beam(const feed_analysis& a);
+// The secondary pattern of a prime-focus dish at the analysis's best f/D:
+// of a full grid (field, the one analysed) by direct integration over
+// the aperture, of two cuts by the Hankel transforms of its rings.
+dish_beam prime_focus_beam(const feed_analysis& a, const far_field* field);

@@ -80,9 +80,8 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
         if (opts.noise.on)
             add_noise(opts, a, r);
         r.row = a.best;
-        pattern_levels levels = levels_of(a.fields);
-        r.angle_e_10db = level_drop_angle(a.fields.theta, levels.e_plane, edge_drop_db);
-        r.angle_h_10db = level_drop_angle(a.fields.theta, levels.h_plane, edge_drop_db);
+        r.angle_e_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.A), edge_drop_db);
+        r.angle_h_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.B), edge_drop_db);
     } catch (const std::exception& e) {
         r.status = without_path(e.what(), out);
     }

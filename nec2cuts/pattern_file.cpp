@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iomanip>
 #include <sstream>
 
 // The reader cuts longer lines into pieces and echoes at most 78
@@ -60,6 +60,15 @@ static void describe(std::ostringstream& out, const std::string& line)
     out << text << '\n';
 }
 
+// The value with that many decimals, as printf's %.Nf writes it.
+static void append_fixed(std::string& text, double value, int decimals)
+{
+    char buf[400];
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    text.append(buf, r.ptr);
+}
+
 std::string pattern_file_text(const feed_cuts& cuts, bool e_plane, const cut_source& source)
 {
     const pattern_cut& cut = e_plane ? cuts.e_plane : cuts.h_plane;
@@ -81,12 +90,16 @@ std::string pattern_file_text(const feed_cuts& cuts, bool e_plane, const cut_sou
 
     // Adding 0.0 turns a -0.00 angle, which would read as a description,
     // into 0.00.
-    out << std::fixed;
-    for (const cut_point& p : cut.points)
-        out << std::setprecision(2) << p.theta + 0.0 << '\t' << std::setprecision(4)
-            << db_below(p.mag, cuts.max_mag) << '\t' << std::setprecision(2) << p.phase + 0.0
-            << '\n';
-    return out.str();
+    std::string text = out.str();
+    for (const cut_point& p : cut.points) {
+        append_fixed(text, p.theta + 0.0, 2);
+        text += '\t';
+        append_fixed(text, db_below(p.mag, cuts.max_mag), 4);
+        text += '\t';
+        append_fixed(text, p.phase + 0.0, 2);
+        text += '\n';
+    }
+    return text;
 }
 
 std::string resolved_path(const std::string& path)

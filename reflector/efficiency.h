@@ -69,6 +69,10 @@ struct pattern_levels {
 };
 pattern_levels levels_of(const feed_fields& feed);
 
+// One plane's field in dB as levels_of gives it: 20 log10 of each magnitude,
+// level_floor where it is zero.
+std::vector<double> plane_levels(const std::vector<std::complex<double>>& field);
+
 // 20 log10 of a field magnitude, level_floor where it is zero or lower.
 double level_of(double magnitude);
 

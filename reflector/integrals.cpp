@@ -49,13 +49,29 @@ void add_whole_steps(std::vector<double>& w, std::size_t j, double h, double sig
     }
 }
 
-// Adds sign times the weights of the integral over [0, x].
-void add_from_zero(std::vector<double>& w, std::size_t n, double h, double x, double sign)
+// Steps of h from 0 to x, within the grid, snapped to a whole number
+// when that close to one.
+double steps_to(std::size_t n, double h, double x)
 {
     double last = static_cast<double>(n - 1);
     double steps = std::min(x / h, last);
     if (std::fabs(steps - std::round(steps)) < grid_snap * last)
         steps = std::round(steps);
+    return steps;
+}
+
+// The weights the integral over [0, x] touches: those up to two past
+// its last whole step, the first four at least.
+std::size_t weights_to(std::size_t n, double h, double x)
+{
+    const std::size_t j = static_cast<std::size_t>(steps_to(n, h, x));
+    return std::min(n, std::max<std::size_t>(j + 3, 4));
+}
+
+// Adds sign times the weights of the integral over [0, x].
+void add_from_zero(std::vector<double>& w, std::size_t n, double h, double x, double sign)
+{
+    double steps = steps_to(n, h, x);
     std::size_t j = static_cast<std::size_t>(steps);
     add_whole_steps(w, j, h, sign);
     double t = steps - static_cast<double>(j);
@@ -75,7 +91,10 @@ void add_from_zero(std::vector<double>& w, std::size_t n, double h, double x, do
 
 std::vector<double> integral_weights(std::size_t n, double h, double a, double b)
 {
-    std::vector<double> w(n, 0.0);
+    std::size_t touched = weights_to(n, h, b);
+    if (a > 0)
+        touched = std::max(touched, weights_to(n, h, a));
+    std::vector<double> w(touched, 0.0);
     add_from_zero(w, n, h, b, 1.0);
     if (a > 0)
         add_from_zero(w, n, h, a, -1.0);

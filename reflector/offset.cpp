@@ -62,10 +62,10 @@ feed_grid grid_of(const far_field& f, std::size_t sample, double reach)
 {
     const std::size_t nt = f.theta.size(), np = f.phi.size();
     if (nt < 4 || !even_steps(f.theta, 0, 180.0 / static_cast<double>(nt - 1)))
-        throw feed_error("the offset analysis needs the feed's theta grid evenly spaced over 0 "
+        throw feed_error("the aperture integration needs the feed's theta grid evenly spaced over 0 "
                          "to 180 degrees, in 4 points or more");
     if (np < 4 || !even_steps(f.phi, 0, 360.0 / static_cast<double>(np)))
-        throw feed_error("the offset analysis needs the feed's phi grid evenly spaced over 0 to "
+        throw feed_error("the aperture integration needs the feed's phi grid evenly spaced over 0 to "
                          "360 degrees, in 4 points or more");
     if (sample >= f.samples.size() || f.samples[sample].e_theta.size() != nt * np ||
         f.samples[sample].e_phi.size() != nt * np)
@@ -217,7 +217,7 @@ far_field two_cut_sphere(const feed_fields& f, feed_sense sense, double phi_step
 }
 
 offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const offset_dish& dish,
-                             const offset_geometry& g, feed_sense sense)
+                             const offset_geometry& g, feed_sense sense, double shadow)
 {
     const double half = g.half_angle * rad_per_deg;
     const double reach = half + std::fabs(g.feed_tilt - g.cone_axis) * rad_per_deg;
@@ -231,7 +231,7 @@ offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const of
     a.diameter = dish.dish;
     a.area = full_pi * dish.dish * dish.dish / 4;
     a.total_power = grid_power(feed, sample, grid);
-    std::vector<double> wr = integral_weights(grid.nt, grid.ht, 0, half);
+    std::vector<double> wr = integral_weights(grid.nt, grid.ht, shadow * rad_per_deg, half);
     const std::size_t points = wr.size() * grid.np;
     for (std::vector<double>* v : {&a.x, &a.y, &a.u, &a.w, &a.rho})
         v->reserve(points);

@@ -41,10 +41,11 @@ struct offset_aperture {
 
 // The reflected field of the feed's sample (E_theta, E_phi on the grid
 // of far_field, theta evenly spaced over 0..180 degrees, phi evenly over
-// 0..360) in the dish (lengths in wavelengths) seen as geometry g.
+// 0..360) in the dish (lengths in wavelengths) seen as geometry g, the
+// cone open from shadow degrees off its axis (the feed's blockage).
 // feed_error for a grid it cannot take or a field of no power.
 offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const offset_dish& dish,
-                             const offset_geometry& g, feed_sense sense);
+                             const offset_geometry& g, feed_sense sense, double shadow = 0);
 
 struct offset_row {
     double spillover, polarization, taper, phase, aperture;

@@ -42,7 +42,28 @@ std::vector<std::complex<double>> turned_sums(const std::complex<double>* c, con
     turns(u, m, start, tr, ti);
     turns(u, m, step, sr, si);
     std::vector<std::complex<double>> sums;
-    for (std::size_t j = 0; j < count; ++j) {
+    sums.reserve(count);
+    // Two positions a pass: the same sums, in the same order, with half
+    // the passes over the turns.
+    std::size_t j = 0;
+    for (; j + 2 <= count; j += 2) {
+        double re = 0, im = 0, re2 = 0, im2 = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            double cr = c[i].real(), ci = c[i].imag();
+            double ar = tr[i], ai = ti[i];
+            re += cr * ar - ci * ai;
+            im += cr * ai + ci * ar;
+            double br = ar * sr[i] - ai * si[i];
+            double bi = ar * si[i] + ai * sr[i];
+            re2 += cr * br - ci * bi;
+            im2 += cr * bi + ci * br;
+            tr[i] = br * sr[i] - bi * si[i];
+            ti[i] = br * si[i] + bi * sr[i];
+        }
+        sums.emplace_back(re, im);
+        sums.emplace_back(re2, im2);
+    }
+    for (; j < count; ++j) {
         double re = 0, im = 0;
         for (std::size_t i = 0; i < m; ++i) {
             double cr = c[i].real(), ci = c[i].imag();

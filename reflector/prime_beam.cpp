@@ -27,3 +27,12 @@ aperture_rings prime_rings(const feed_fields& feed, double half_angle_deg, doubl
     }
     return a;
 }
+
+aperture_points prime_points(const far_field& feed, std::size_t s, feed_sense sense,
+                             double half_angle_deg, double dish, std::optional<double> feed_dia,
+                             double z)
+{
+    const offset_dish d{dish * f_over_d_of(half_angle_deg), dish, -dish / 2};
+    const double shadow = feed_dia ? 2 * std::atan(*feed_dia / (4 * d.focal)) * 180 / full_pi : 0.0;
+    return offset_points(reflect_feed(feed, s, d, geometry_of(d, std::nullopt), sense, shadow), z);
+}

@@ -224,14 +224,22 @@ double level_of(double magnitude)
     return magnitude > 0 ? std::fmax(20 * std::log10(magnitude), level_floor) : level_floor;
 }
 
+std::vector<double> plane_levels(const std::vector<std::complex<double>>& field)
+{
+    std::vector<double> levels(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i)
+        levels[i] = level_of(std::abs(field[i]));
+    return levels;
+}
+
 pattern_levels levels_of(const feed_fields& feed)
 {
     pattern_levels p;
     const grid_parts& g = feed.grid;
     const bool grid = !g.diag_co.empty();
+    p.e_plane = plane_levels(feed.A);
+    p.h_plane = plane_levels(feed.B);
     for (std::size_t i = 0; i < feed.theta.size(); ++i) {
-        p.e_plane.push_back(level_of(std::abs(feed.A[i])));
-        p.h_plane.push_back(level_of(std::abs(feed.B[i])));
         if (!grid) {
             p.co_polar.push_back(level_of(std::abs(0.5 * (feed.A[i] + feed.B[i]))));
             p.cross_polar.push_back(level_of(std::abs(0.5 * (feed.A[i] - feed.B[i]))));

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "feedeff_support.h"
 
 namespace {
@@ -423,4 +425,44 @@ TEST(FullGridNec, WrongLinearPolarisationRefused)
     EXPECT_EQ(x.out.substr(0, x.out.find('\n')),
               "NEC-2 output, two cuts, polarisation x (--pol auto: the strongest co-polar field "
               "on the axis)");
+}
+
+// The dish's beam of the dipole and disc over the whole sphere (taken by
+// direct integration over the aperture) beside its beam from the two cuts
+// of the bundled deck (the Hankel transforms): the feed is all but BOR1,
+// so the figures are close, the feed's shadow in both.
+TEST(FullGridNec, BeamOfTheWholeSphereBesideTheTwoCuts)
+{
+    ASSERT_NE(program_on_path("nec2c"), "") << "nec2c (Debian package nec2c) is needed";
+    const std::string dir = make_scratch_dir();
+    full_sphere_output("dipole-disc", dir);
+    run_result nec = run_program(program_on_path("nec2c"),
+                                 {"-i", std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec", "-o",
+                                  "cuts.out"},
+                                 "", dir);
+    ASSERT_EQ(nec.status, 0) << nec.out << nec.err;
+    const std::vector<std::string> args = {"--fd",   "0.4",  "--dish", "3m", "--feed-dia",
+                                           "208mm", "--beam", "--format", "json"};
+    nlohmann::json beam[2];
+    const char* outputs[2] = {"sphere.out", "cuts.out"};
+    for (int k = 0; k < 2; ++k) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--nec2", outputs[k]});
+        run_result r = run_feedeff(a, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        beam[k] = nlohmann::json::parse(r.out)["beam"];
+    }
+    struct {
+        const char* key;
+        double within;
+    } figures[] = {{"hpbw_e_wl", 0.005},       {"hpbw_h_wl", 0.005},      {"first_null_e_deg", 0.1},
+                   {"first_null_h_deg", 0.05}, {"side_lobe_e_db", 0.5},   {"side_lobe_h_db", 0.3},
+                   {"cross_pol_peak_db", 1.5}, {"beam_efficiency", 0.003}};
+    for (const auto& f : figures) {
+        ASSERT_TRUE(beam[0][f.key].is_number() && beam[1][f.key].is_number()) << f.key;
+        EXPECT_NEAR(beam[0][f.key].get<double>(), beam[1][f.key].get<double>(), f.within) << f.key;
+    }
+    EXPECT_EQ(beam[0]["cross_pol_phi_deg"], 45.0);
+    EXPECT_NEAR(std::fabs(beam[0]["cross_pol_angle_deg"].get<double>()),
+                std::fabs(beam[1]["cross_pol_angle_deg"].get<double>()), 0.05);
 }

@@ -579,3 +579,37 @@ TEST(Nec2cutsOptions, CommandLine)
         }
     }
 }
+
+TEST(Nec2cutsReader, ReadsNumbersAsStrtodDoes)
+{
+    // Signed, hexadecimal and underflowing numbers are numbers; one past
+    // the largest double and a number run into a word are not.
+    const std::string tiny = fixture_text("tiny.out");
+    const std::string row = "9.9294E-01    -96.89  0.0000E+00      0.00";
+    struct {
+        const char* what;
+        const char* written;
+        bool read;
+        double eth_mag;
+        double eph_phase;
+    } cases[] = {
+        {"plus signs", "+9.9294E-01    -96.89  +0.0000E+00      +0.00", true, 9.9294E-01, 0.0},
+        {"hexadecimal", "0x1p-1    -96.89  0.0000E+00      0x1.8p1", true, 0.5, 3.0},
+        {"underflow", "9.9294E-01    -96.89  1E-400      0.00", true, 9.9294E-01, 0.0},
+        {"overflow", "9.9294E-01    -96.89  0.0000E+00      1E999", false, 0, 0},
+        {"run into a word", "9.9294E-01    -96.89  0.0000E+00      0.00x", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        nec_output nec;
+        std::string error;
+        ASSERT_EQ(read_text(replaced(tiny, row, c.written), nec, error), c.read) << c.what;
+        if (!c.read) {
+            EXPECT_NE(error.find("line 103: not a row"), std::string::npos) << c.what << ": " << error;
+            continue;
+        }
+        ASSERT_EQ(nec.rows.size(), 14u) << c.what;
+        EXPECT_EQ(nec.rows[1].eth_mag, c.eth_mag) << c.what;
+        EXPECT_EQ(nec.rows[1].eph_phase, c.eph_phase) << c.what;
+        EXPECT_EQ(nec.rows[1].eth_phase, -96.89) << c.what;
+    }
+}

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "farfield/bor1.h"
 #include "reflector/beam.h"
 #include "reflector/efficiency.h"
 #include "reflector/offset.h"
@@ -399,6 +400,69 @@ TEST(BeamPhysics, HankelAgreesWithDirectIntegration)
     EXPECT_GT(compared, 300);
     ASSERT_TRUE(direct.figures.beam_efficiency && hankel.figures.beam_efficiency);
     EXPECT_NEAR(*direct.figures.beam_efficiency, *hankel.figures.beam_efficiency, 1e-4);
+}
+
+// A prime-focus dish fed by a full grid that is exactly BOR1, integrated
+// directly as the grid, against the Hankel transforms of the cuts it was
+// made of: x-polarised in either time sign, and y-polarised (the feed
+// turned a quarter, its E-plane at phi = 90), with and without the feed's
+// shadow.
+TEST(BeamPhysics, FullGridBeamAgreesWithHankelOfItsCuts)
+{
+    const field_fn A = half_cos(10, 0.2), B = half_cos(16, 0.2);
+    const double fd = 0.4, D = 30;
+    struct grid_case {
+        feed_sense sense;
+        time_sign sign;
+        std::optional<double> feed_dia;
+    } cases[] = {{feed_sense::x, time_sign::minus_jwt, std::nullopt},
+                 {feed_sense::x, time_sign::plus_jwt, 3.0},
+                 {feed_sense::y, time_sign::minus_jwt, 2.0}};
+    std::vector<double> theta;
+    std::vector<cplx> a, b;
+    for (int i = 0; i <= 180; ++i) {
+        theta.push_back(i);
+        a.push_back(A(rad(i)));
+        b.push_back(B(rad(i)));
+    }
+    for (const grid_case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.sense) * 10 + static_cast<int>(c.feed_dia.has_value()));
+        far_field grid = bor1_field(theta, a, b, 5, std::nan(""));
+        field_sample& s = grid.samples[0];
+        for (std::size_t p = 0; p < grid.phi.size(); ++p)
+            for (std::size_t t = 0; t < theta.size(); ++t) {
+                const std::size_t i = field_index(grid, p, t);
+                const double ph = rad(grid.phi[p]);
+                if (c.sense == feed_sense::y) {
+                    s.e_theta[i] = a[t] * std::sin(ph);
+                    s.e_phi[i] = b[t] * std::cos(ph);
+                }
+                if (c.sign == time_sign::plus_jwt) {
+                    s.e_theta[i] = std::conj(s.e_theta[i]);
+                    s.e_phi[i] = std::conj(s.e_phi[i]);
+                }
+            }
+        grid.convention = c.sign;
+        const double z = 0.2;
+        const dish_beam direct =
+            point_beam(prime_points(grid, 0, c.sense, half_angle_of(fd), D, c.feed_dia, z));
+        const dish_beam hankel = ring_beam(
+            prime_rings(fields_of(A, B), half_angle_of(fd), D, c.feed_dia, z));
+        const bool turned = c.sense == feed_sense::y;
+        const plane_figures* d[2] = {&direct.figures.e_plane, &direct.figures.h_plane};
+        const plane_figures* h[2] = {turned ? &hankel.figures.h_plane : &hankel.figures.e_plane,
+                                     turned ? &hankel.figures.e_plane : &hankel.figures.h_plane};
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(d[k]->hpbw && d[k]->side_lobe && h[k]->hpbw && h[k]->side_lobe);
+            EXPECT_NEAR(rad(*d[k]->hpbw) * D, rad(*h[k]->hpbw) * D, 0.005) << k;
+            EXPECT_NEAR(*d[k]->side_lobe, *h[k]->side_lobe, 0.05) << k;
+        }
+        ASSERT_TRUE(direct.figures.cross_peak_db && hankel.figures.cross_peak_db);
+        EXPECT_NEAR(*direct.figures.cross_peak_db, *hankel.figures.cross_peak_db, 0.3);
+        // A cross-polar lobe of the feed, not rounding.
+        EXPECT_GT(*hankel.figures.cross_peak_db, -60);
+        EXPECT_LT(*hankel.figures.cross_peak_db, -10);
+    }
 }
 
 // sin(theta_s) = lambda sin(theta_B) / (4 pi f), opposite for the two senses.
