@@ -34,15 +34,6 @@ std::string exact(double v)
     return s.str();
 }
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 json run_json(std::vector<std::string> args, const std::string& dir)
 {
     args.insert(args.end(), {"--format", "json"});

@@ -49,21 +49,6 @@ std::string data_file(int points, double step)
     return s.str();
 }
 
-// A folder holding nec2c's output of the bundled model, model.out, and
-// nec2cuts' files of it, E.txt and H.txt.
-std::string model_dir(const std::string& model)
-{
-    const std::string nec2c = program_on_path("nec2c");
-    EXPECT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
-    std::string dir = make_scratch_dir();
-    std::string deck = std::string(EXAMPLES_DIR) + "/nec2/" + model + ".nec";
-    run_result nec = run_program(nec2c, {"-i", deck, "-o", "model.out"}, "", dir);
-    EXPECT_EQ(nec.status, 0) << nec.out << nec.err;
-    run_result cut = run_program(NEC2CUTS_BIN, {"model.out", "E.txt", "H.txt"}, "", dir);
-    EXPECT_EQ(cut.status, 0) << cut.err;
-    return dir;
-}
-
 }  // namespace
 
 TEST(FeedeffRun, HelpAndVersion)

@@ -78,16 +78,6 @@ std::vector<nec_row> table_rows(const std::string& text)
     return rows;
 }
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        out.push_back(line);
-    return out;
-}
-
 }  // namespace
 
 TEST(FieldInputRun, Nec2FullSphereOfTheBundledModelsIsTheGrid)

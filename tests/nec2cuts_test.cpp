@@ -70,16 +70,6 @@ std::string file_text(const feed_cuts& cuts, bool e_plane, polarisation pol)
     return pattern_file_text(cuts, e_plane, source);
 }
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
 bool is_data_line(const std::string& line)
 {
     return !line.empty() && line[0] >= '0' && line[0] <= '9';

@@ -377,15 +377,6 @@ TEST(HalfAngleSearch, FindsTheMaximumBetweenTheRows)
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::vector<double> numbers_of(const std::string& csv_line)
 {
     std::vector<double> v;
@@ -393,21 +384,6 @@ std::vector<double> numbers_of(const std::string& csv_line)
     for (std::string cell; std::getline(in, cell, ',');)
         v.push_back(cell.empty() ? NAN : std::stod(cell));
     return v;
-}
-
-// A folder holding nec2c's output of the bundled model and nec2cuts'
-// files of it, E.txt and H.txt.
-std::string nec_model_dir(const std::string& model)
-{
-    const std::string nec2c = program_on_path("nec2c");
-    EXPECT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
-    std::string dir = make_scratch_dir();
-    std::string deck = std::string(EXAMPLES_DIR) + "/nec2/" + model + ".nec";
-    run_result nec = run_program(nec2c, {"-i", deck, "-o", "model.out"}, "", dir);
-    EXPECT_EQ(nec.status, 0) << nec.out << nec.err;
-    run_result cut = run_program(NEC2CUTS_BIN, {"model.out", "E.txt", "H.txt"}, "", dir);
-    EXPECT_EQ(cut.status, 0) << cut.err;
-    return dir;
 }
 
 // The power of a pattern file at theta (radians), linear between its
@@ -552,7 +528,7 @@ TEST(NoiseRun, BundledModelsAgreeWithTheIntegrationAtEveryElevation)
 {
     for (const char* model : {"dipole-disc", "dipole-reflector"}) {
         SCOPED_TRACE(model);
-        std::string dir = nec_model_dir(model);
+        std::string dir = model_dir(model);
         run_result r = run_feedeff({"--nec2-phase", "E.txt", "H.txt", "--dish", "20", "--fd",
                                     "0.4", "--noise", "--t-rx", "30", "--format", "csv"},
                                    dir);
@@ -581,7 +557,7 @@ TEST(NoiseRun, BundledModelsAgreeWithTheIntegrationAtEveryElevation)
 // T_sky 5 K and T_rx 30 K, the f/D best for G/T is below the gain's.
 TEST(NoiseRun, DipoleDiscIsBestForGOverTInADeeperDish)
 {
-    std::string dir = nec_model_dir("dipole-disc");
+    std::string dir = model_dir("dipole-disc");
     run_result r = run_feedeff({"--nec2", "model.out", "--dish", "12.969", "--feed-dia", "0.9",
                                 "--noise", "--elevation", "30", "--t-sky", "5", "--t-rx", "30"},
                                dir);
@@ -661,7 +637,7 @@ TEST(NoiseRun, ReadmeExampleIsWhatItsCommandsPrint)
     ASSERT_EQ(seven.size(), 13u);  // two Best lines, a blank, the block of 7
     ASSERT_EQ(one.size(), 2u);
 
-    std::string dir = nec_model_dir("dipole-disc");
+    std::string dir = model_dir("dipole-disc");
     const std::vector<std::string> args = {"--nec2", "model.out", "--dish", "3m", "--feed-dia",
                                            "208mm", "--noise", "--t-rx", "30"};
     std::vector<std::string> at_one = args;
@@ -686,7 +662,7 @@ TEST(NoiseRun, ReadmeExampleIsWhatItsCommandsPrint)
 // efficiency.
 TEST(NoiseRun, OffsetDishAgreesWithTheIntegration)
 {
-    std::string dir = nec_model_dir("dipole-disc");
+    std::string dir = model_dir("dipole-disc");
     const power_fn feed = bor1(file_power(dir + "/E.txt"), file_power(dir + "/H.txt"));
     for (const char* tilt : {"", "40"}) {
         SCOPED_TRACE(tilt);

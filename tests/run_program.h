@@ -31,5 +31,8 @@ std::string data_path(const std::string& name);
 // The named program's path on PATH, or "".
 std::string program_on_path(const std::string& name);
 
+// The text's lines, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
 // The names in the folder but "." and "..".
 std::vector<std::string> names_in(const std::string& dir);
