@@ -51,3 +51,26 @@ double length_in_wavelengths(const length_value& v, const char* option,
 {
     return *in_wavelengths(v, option, freq_mhz);
 }
+
+// A number typed without a unit, not "0.1wl".
+static bool bare(const length_value& v)
+{
+    const std::string& t = v.text;
+    return !is_physical(v) && !(t.size() >= 2 && t.compare(t.size() - 2, 2, "wl") == 0);
+}
+
+std::string bare_length_note(const dish_lengths& lengths)
+{
+    if (!lengths.dish || !is_physical(*lengths.dish))
+        return "";
+    const std::pair<const char*, const std::optional<length_value>*> others[] = {
+        {"--feed-dia", &lengths.feed_dia}, {"--focal", &lengths.focal}, {"--shift", &lengths.shift}};
+    std::string note;
+    for (const auto& [name, v] : others)
+        if (*v && bare(**v))
+            note += std::string(note.empty() ? "" : "; ") + name + " " + (*v)->text;
+    if (note.empty())
+        return "";
+    return "note: " + note + " without a unit is taken in wavelengths, beside --dish " +
+           lengths.dish->text + " (give it a unit such as m or mm if that is meant)";
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "feedeff/lengths.h"
 #include "reflector/efficiency.h"
@@ -26,3 +27,7 @@ std::optional<double> focal_f_over_d(const dish_lengths& lengths, std::optional<
 // option, when a physical length has no frequency or is too large.
 double length_in_wavelengths(const length_value& v, const char* option,
                              std::optional<double> freq_mhz);
+
+// A note for a bare number (wavelengths) beside a physical --dish, such as
+// --focal 1.1 meant as metres; "" when every length agrees.
+std::string bare_length_note(const dish_lengths& lengths);

@@ -8,6 +8,7 @@
 #include "feedeff/band_formats.h"
 #include "feedeff/band_input.h"
 #include "feedeff/band_plot.h"
+#include "feedeff/dish_lengths.h"
 #include "feedeff/feed_input.h"
 #include "feedeff/formats.h"
 #include "feedeff/noise_analysis.h"
@@ -54,8 +55,12 @@ static bool write_plot(const feedeff_options& opts, const std::string& page)
     return false;
 }
 
-static int print(const std::string& text)
+// The output, after a note where the lengths look mistaken.
+static int print(const feedeff_options& opts, const std::string& text)
 {
+    const std::string note = bare_length_note(opts.lengths);
+    if (!note.empty())
+        std::cerr << "feedeff: " << note << '\n';
     std::cout << text;
     std::cout.flush();
     return std::cout ? 0 : fail("cannot write the output");
@@ -67,7 +72,7 @@ static int run_band(const feedeff_options& opts)
     std::string text = band_output_text(opts, b);
     if (!opts.plot_path.empty() && !write_plot(opts, band_plot_text(b, title_of(opts))))
         return 1;
-    return print(text);
+    return print(opts, text);
 }
 
 // The files of the run: the plot, the beam's page and its cuts.
@@ -154,7 +159,7 @@ static int run(const feedeff_options& opts)
         if (!write_files(files, error))
             return fail(error);
     }
-    return print(text);
+    return print(opts, text);
 }
 
 int main(int argc, char** argv)

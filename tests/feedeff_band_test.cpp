@@ -230,6 +230,43 @@ TEST(FeedeffLengths, UnitsGiveTheRowsOfTheirWavelengths)
         << lines[4];
 }
 
+// A bare number beside a physical dish is wavelengths, as documented, but
+// it is the common slip of a forgotten unit: the rows come with a note.
+TEST(FeedeffLengths, BareLengthsBesideAPhysicalDishAreNoted)
+{
+    std::string dir = make_scratch_dir();
+    const model_feed feed{8, 11, 0.2};
+    write_file(dir + "/E.txt", pattern_text(feed, true, 1));
+    write_file(dir + "/H.txt", pattern_text(feed, false, 1));
+    const std::vector<std::string> common = {"--freq", "1296", "--dish", "3m", "E.txt", "H.txt"};
+    struct {
+        std::vector<std::string> lengths;
+        std::string err;
+    } cases[] = {
+        {{"--focal", "1.1"},
+         "feedeff: note: --focal 1.1 without a unit is taken in wavelengths, beside --dish 3m "
+         "(give it a unit such as m or mm if that is meant)\n"},
+        {{"--fd", "0.4", "--feed-dia", "0.4", "--shift", "-0.1"},
+         "feedeff: note: --feed-dia 0.4; --shift -0.1 without a unit is taken in wavelengths, "
+         "beside --dish 3m (give it a unit such as m or mm if that is meant)\n"},
+        {{"--focal", "1.1m", "--feed-dia", "90mm"}, ""},
+        {{"--fd", "0.4", "--shift", "0.1wl"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.lengths;
+        args.insert(args.end(), common.begin(), common.end());
+        SCOPED_TRACE(::testing::PrintToString(args));
+        run_result r = run_feedeff(args, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_NE(r.out, "");
+    }
+    run_result plain = run_feedeff({"--freq", "1296", "--dish", "20", "--feed-dia", "1", "E.txt",
+                                    "H.txt"},
+                                   dir);
+    EXPECT_EQ(plain.err, "");
+}
+
 // Every refusal of the lengths and of the band: one line, status 1, no
 // output and no plot.
 TEST(FeedeffLengths, Refusals)
