@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "feedeff/dish_lengths.h"
 #include "feedeff/options.h"
 #include "feedsweep/engine.h"
 #include "feedsweep/formats.h"
@@ -165,6 +166,9 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     p.result.names = opts.names;
     p.setup.keep = !opts.keep.empty();
     p.result.fixed_position = p.setup.feedeff.lengths.shift.has_value();
+    const std::string note = bare_length_note(fe.lengths);
+    if (!note.empty())
+        std::cerr << "feedsweep: " << note << '\n';
     return true;
 }
 

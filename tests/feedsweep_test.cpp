@@ -794,3 +794,24 @@ TEST(FeedsweepRun, TheReadmesDesignLoopIsWhatItPrints)
 }  // namespace
 
 #endif
+
+// A length without a unit beside a physical --dish gets feedeff's note
+// once, before the rows; with units there is none.
+TEST(FeedsweepRun, BareLengthBesideAPhysicalDishIsNoted)
+{
+    sweep_dir d;
+    const std::vector<std::string> base = {data_path("sweep/cosq.nec"), "--vary", "p=2",
+                                           "--vary", "r=0", "--engine",
+                                           data_path("sweep/cosq-engine"), "--quiet",
+                                           "--dish", "3m"};
+    std::vector<std::string> bare = base, with_unit = base;
+    bare.insert(bare.end(), {"--focal", "1.1"});
+    with_unit.insert(with_unit.end(), {"--focal", "1.1m"});
+    run_result r = sweep(bare, d);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "feedsweep: note: --focal 1.1 without a unit is taken in wavelengths, beside "
+                     "--dish 3m (give it a unit such as m or mm if that is meant)\n");
+    r = sweep(with_unit, d);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
