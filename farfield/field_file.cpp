@@ -132,11 +132,16 @@ std::string file_bytes(const std::string& path)
     if (!in)
         throw field_error(path + ": cannot read: " +
                           (errno ? std::strerror(errno) : "cannot be opened"));
-    std::ostringstream s;
-    s << in.rdbuf();
+    // Read into a string of the file's size, not grown by doubling.
+    std::string bytes;
+    if (stat(path.c_str(), &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+        bytes.append(buf, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
         throw field_error(path + ": cannot read: " + std::strerror(errno));
-    return s.str();
+    return bytes;
 }
 
 far_field read_field_file(const std::string& path, input_kind kind, const field_options& options)

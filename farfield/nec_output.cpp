@@ -44,12 +44,48 @@ static bool number_token(const char* begin, const char* end, double& value)
     return stop != begin && (stop == end || *stop == '\0') && std::isfinite(value);
 }
 
+static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the token is a plain decimal of a table, [-]digits[.digits]
+// [E[sign]digits], of at most 20 digits and a one- or two-digit exponent:
+// one that number_token takes as a finite number, known without
+// converting it.
+static bool plain_number(const char* p, const char* end)
+{
+    if (p != end && *p == '-')
+        ++p;
+    int digits = 0;
+    for (; p != end && digit(*p); ++p)
+        ++digits;
+    if (p != end && *p == '.')
+        for (++p; p != end && digit(*p); ++p)
+            ++digits;
+    if (digits == 0 || digits > 20)
+        return false;
+    if (p == end)
+        return true;
+    if (*p != 'E' && *p != 'e')
+        return false;
+    ++p;
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    int exponent = 0;
+    for (; p != end && digit(*p); ++p)
+        ++exponent;
+    return p == end && exponent >= 1 && exponent <= 2;
+}
+
 // The character in upper case, as toupper gives it in the C locale.
 static char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // Where word (in upper case) first stands in text in any case; npos if nowhere.
 static std::string::size_type find_any_case(const std::string& text, const char* word)
 {
+    // Most lines hold the first letter in neither case.
+    const char lower = static_cast<char>(word[0] + 32);
+    if (!std::memchr(text.data(), word[0], text.size()) &&
+        !std::memchr(text.data(), lower, text.size()))
+        return std::string::npos;
     const std::size_t n = std::strlen(word);
     for (std::string::size_type at = 0; at + n <= text.size(); ++at) {
         std::size_t k = 0;
@@ -122,10 +158,14 @@ static bool table_row(const std::string& line, pattern_row& row)
     }
     if (count != 11)
         return false;
-    double v[11];
-    for (int i = 0; i < 11; ++i)
+    // Of the gains, axial ratio and tilt only that they are numbers.
+    double v[11] = {};
+    for (int i = 0; i < 11; ++i) {
+        if (i >= 2 && i <= 6 && plain_number(begin[i], end[i]))
+            continue;
         if (!number_token(begin[i], end[i], v[i]))
             return false;
+    }
     if (v[7] < 0.0 || v[9] < 0.0)
         return false;
     row.theta = v[0];
@@ -195,7 +235,8 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
             const std::string_view::size_type gap = text.find_first_of(" \t");
             const char* first_end = text.data() + (gap == std::string_view::npos ? text.size() : gap);
             double first;
-            if (!number_token(text.data(), first_end, first))
+            if (!plain_number(text.data(), first_end) &&
+                !number_token(text.data(), first_end, first))
                 state = reading::text;
         }
         if (state == reading::table_rows) {

@@ -8,7 +8,6 @@
 #include "model/fixed_text.h"
 #include "reflector/integrals.h"
 #include "reflector/phase_search.h"
-#include "reflector/point_parts.h"
 #include "model/constants.h"
 #include "model/number_text.h"
 
@@ -64,7 +63,8 @@ const feed_fields& with_factors(const feed_fields& feed, feed_fields& spare)
     const grid_parts& g = feed.grid;
     if (!g.co.empty() && (g.co.size() != n || g.power.size() != n || g.cross_peak.size() != n))
         throw feed_error("the resampled grid's parts are not on the pattern's points");
-    if (feed.factors.sin_theta.size() == n && feed.factors.co_phase.size() == n)
+    if (feed.factors.sin_theta.size() == n && feed.factors.co_phase.size() == n &&
+        feed.factors.parts.size() == n)
         return feed;
     spare = feed;
     add_grid_factors(spare);
@@ -114,7 +114,7 @@ row_parts parts_of(const feed_fields& feed, double theta0, double theta_b)
     }
     std::vector<double> cross(r.m);
     for (std::size_t i = 0; i < r.m; ++i) {
-        const point_parts pt = point_parts_of(feed, i);
+        const point_parts& pt = g.parts[i];
         const std::complex<double> co = pt.co;
         cross[i] = pt.cross_peak;
         r.within += w[i] * pt.within * g.sin_theta[i];

@@ -6,12 +6,23 @@
 
 #include "farfield/plane_cut.h"
 
+// What the integrals take of the field at one fine grid point, scaled by
+// the grid's scale: of two cuts by the BOR1 law from A and B, of a full
+// grid from its own parts.
+struct point_parts {
+    std::complex<double> co;  // CO
+    double within;      // |A|^2 + |B|^2: twice the mean of |E|^2 over phi
+    double rest;        // the power outside CO: |XP|^2, or the mean of |E|^2 less |CO|^2
+    double cross_peak;  // the largest |XP|^2 over phi
+};
+
 // What every row's integrals take from the grid, worked out once.
 struct grid_factors {
     std::vector<double> sin_theta;
     std::vector<double> tan_half;       // tan(theta / 2)
     std::vector<double> one_minus_cos;  // 1 - cos(theta)
     std::vector<double> co_phase;       // CO's phase, unwrapped, radians
+    std::vector<point_parts> parts;     // of each grid point
     double scale = 1.0;        // power of two bringing the field's peak near 1
     double co_peak = 0.0;      // largest |CO|^2 of the scaled field
     double total_power = 0.0;  // of the scaled field: integral over 0..pi of (|CO|^2 + |XP|^2) sin

@@ -195,6 +195,7 @@ void add_grid_factors(feed_fields& feed)
     g.tan_half.resize(n);
     g.one_minus_cos.resize(n);
     g.co_phase.resize(n);
+    g.parts.resize(n);
     g.scale = scale_of(feed);
     g.co_peak = 0.0;
     std::vector<double> power(n);
@@ -205,6 +206,7 @@ void add_grid_factors(feed_fields& feed)
         g.tan_half[i] = 1 + c > 0 ? g.sin_theta[i] / (1 + c) : std::tan(0.5 * t);
         g.one_minus_cos[i] = 1 - c;
         const point_parts pt = point_parts_of(feed, i);
+        g.parts[i] = pt;
         const std::complex<double> co = pt.co;
         g.co_peak = std::fmax(g.co_peak, std::norm(co));
         power[i] = 0.5 * pt.within * g.sin_theta[i];  // the mean of |E|^2 over phi, times sin

@@ -168,6 +168,17 @@ TEST(Nec2cutsReader, RefusesTablesItCannotRead)
          replaced(tiny, "9.9294E-01    -96.89  0.0000E+00", "9.9294E-01    -96.89"),
          "line 103: not a row"},
         {"negative magnitude", replaced(tiny, "9.9294E-01", "-9.9294E-01"), "line 103: not a row"},
+        // The gains, axial ratio and tilt are checked as numbers, not kept.
+        {"garbled gain", replaced(tiny, "4.03  -999.99", "4.0X  -999.99"), "line 103: not a row"},
+        {"gain beyond a double", replaced(tiny, "4.03  -999.99", "4E999  -999.99"),
+         "line 103: not a row"},
+        {"gain of two signs", replaced(tiny, "4.03  -999.99", "--4.03  -999.99"),
+         "line 103: not a row"},
+        {"gain without digits", replaced(tiny, "4.03  -999.99", "-.E5  -999.99"),
+         "line 103: not a row"},
+        {"tilt of two points", replaced(tiny, "0.0000     -0.00 LINEAR  9.9294E-01",
+                                        "0.0000     -0.0.0 LINEAR  9.9294E-01"),
+         "line 103: not a row"},
         {"no field columns", replaced(tiny, "E(THETA)", "E(THETX)"),
          "line 97: RADIATION PATTERNS table without E(THETA) and E(PHI) columns"},
         {"no column heads",
@@ -179,6 +190,19 @@ TEST(Nec2cutsReader, RefusesTablesItCannotRead)
         std::string error;
         EXPECT_FALSE(read_text(c.text, nec, error)) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(Nec2cutsReader, TakesEveryNumberFormOfTheGainColumns)
+{
+    const std::string tiny = fixture_text("tiny.out");
+    for (const char* gain : {"+4.03", "4.03E+00", "4.03e0", "403E-2", ".403E1", "4.", "4.03E+000"}) {
+        nec_output nec;
+        std::string error;
+        EXPECT_TRUE(read_text(replaced(tiny, "4.03  -999.99", std::string(gain) + "  -999.99"), nec,
+                              error))
+            << gain << ": " << error;
+        EXPECT_EQ(nec.rows.size(), read_fixture("tiny.out").rows.size()) << gain;
     }
 }
 
