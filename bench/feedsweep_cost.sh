@@ -36,20 +36,29 @@ echo "$one $eight" | awk '{
     printf "48 points, -j 1: %.0f ms wall, %.0f ms task-clock\n", $2, $1
     printf "48 points, -j 8: %.0f ms wall (%.3f of -j 1, %.2f times faster)\n", $4, $4 / $2, $2 / $4 }'
 
-# Own and engine CPU seconds of -j 1 sweeps: utime + stime, cutime + cstime.
-python3 - "$rounds" $sweep -j 1 <<'PY'
+# Own and engine CPU seconds of -j 1 sweeps: utime + stime, cutime +
+# cstime, counted in clock ticks; ten rounds for each of the rounds above
+# keep the ticks' rounding small. Each round's figure, then all of them.
+python3 - $((10 * rounds)) $sweep -j 1 <<'PY'
 import os, subprocess, sys
 rounds, cmd = int(sys.argv[1]), sys.argv[2:]
 tick = os.sysconf("SC_CLK_TCK")
 own = engine = 0.0
+shares = []
 for _ in range(rounds):
     p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL)
     os.waitid(os.P_PID, p.pid, os.WEXITED | os.WNOWAIT)
     fields = open("/proc/%d/stat" % p.pid).read().rsplit(")", 1)[1].split()
-    own += (int(fields[11]) + int(fields[12])) / tick
-    engine += (int(fields[13]) + int(fields[14])) / tick
+    o = (int(fields[11]) + int(fields[12])) / tick
+    e = (int(fields[13]) + int(fields[14])) / tick
+    own += o
+    engine += e
+    shares.append(100 * o / e)
     p.wait()
 points = 48 * rounds
+shares.sort()
 print("feedsweep own cost: %.2f ms a point against %.2f ms of the engine: %.1f %%"
-      % (1000 * own / points, 1000 * engine / points, 100 * own / engine))
+      " (%d rounds from %.1f to %.1f %%, median %.1f %%)"
+      % (1000 * own / points, 1000 * engine / points, 100 * own / engine, rounds,
+         shares[0], shares[-1], shares[len(shares) // 2]))
 PY

@@ -29,43 +29,58 @@ static std::string line_angle(double angle)
     return "the data line with angle " + short_text(angle);
 }
 
+cut_reader::cut_reader(const std::string& source, bool nec2_sign) : nec2_sign_(nec2_sign)
+{
+    cut_.source = source;
+}
+
+void cut_reader::take(const std::string& line, long len)
+{
+    const char* piece = line.c_str();
+    if (!is_data_line(piece))
+        return;
+    const std::string& source = cut_.source;
+    if (fields_.count == feedeff_max_points)
+        refuse(source, "more than " + std::to_string(feedeff_max_points) +
+                           " data points; the limit is " + std::to_string(feedeff_max_points));
+    double angle = 0.0;
+    if (!fields_.read(piece, static_cast<int>(len), angle))
+        refuse(source, "the data line \"" + line.substr(0, 40) +
+                           "\" has no angle that reads as a number");
+    if (!cut_.angle.empty() && !(angle > cut_.angle.back()))
+        refuse(source, "angles must increase from one data line to the next; " +
+                           line_angle(angle) + " does not");
+    if (!std::isfinite(std::pow(10.0, -fields_.dB / 20.0)))
+        refuse(source, line_angle(angle) + " has a dB value out of range");
+    if (!(std::fabs(fields_.unwrapped) <= phase_limit))
+        refuse(source, line_angle(angle) + " has a phase out of range");
+    cut_.angle.push_back(angle);
+    cut_.db.push_back(fields_.dB);
+    cut_.phase.push_back(nec2_sign_ ? -fields_.unwrapped : fields_.unwrapped);
+}
+
+plane_cut cut_reader::cut() const
+{
+    if (cut_.angle.size() < 2)
+        refuse(cut_.source,
+               "needs at least 2 data points, has " + std::to_string(cut_.angle.size()));
+    return cut_;
+}
+
 plane_cut read_cut(std::istream& in, const std::string& source, bool nec2_sign)
 {
-    plane_cut cut;
-    cut.source = source;
-    data_lines fields;
+    cut_reader reader(source, nec2_sign);
     std::string line;
     long len;
     int line_number = 0;
     while ((len = read_line(in, line, max_line_length)) >= 0) {
         ++line_number;
-        const char* piece = line.c_str();
-        if (!is_data_line(piece))
-            continue;
-        if (fields.count == feedeff_max_points)
-            refuse(source, "more than " + std::to_string(feedeff_max_points) +
-                               " data points; the limit is " + std::to_string(feedeff_max_points));
-        double angle = 0.0;
-        if (!fields.read(piece, static_cast<int>(len), angle))
-            refuse(source, "the data line \"" + line.substr(0, 40) +
-                               "\" has no angle that reads as a number");
-        if (!cut.angle.empty() && !(angle > cut.angle.back()))
-            refuse(source, "angles must increase from one data line to the next; " +
-                               line_angle(angle) + " does not");
-        if (!std::isfinite(std::pow(10.0, -fields.dB / 20.0)))
-            refuse(source, line_angle(angle) + " has a dB value out of range");
-        if (!(std::fabs(fields.unwrapped) <= phase_limit))
-            refuse(source, line_angle(angle) + " has a phase out of range");
-        cut.angle.push_back(angle);
-        cut.db.push_back(fields.dB);
-        cut.phase.push_back(nec2_sign ? -fields.unwrapped : fields.unwrapped);
+        reader.take(line, len);
     }
     if (len == -2)
         refuse(source, "line " + std::to_string(line_number + 1) + " is longer than " +
                            std::to_string(max_line_length) + " characters, the limit");
-    if (cut.angle.size() < 2)
-        refuse(source, "needs at least 2 data points, has " + std::to_string(cut.angle.size()));
-    return cut;
+    return reader.cut();
 }
 
 plane_cut read_cut_file(const std::string& path, bool nec2_sign)

@@ -4,6 +4,23 @@
 #include <string>
 
 #include "farfield/plane_cut.h"
+#include "pattern/grammar.h"
+
+// A pattern file's lines taken one at a time into a cut, as read_cut
+// takes them: descriptions skipped, data lines read by talveros' rules.
+class cut_reader {
+public:
+    cut_reader(const std::string& source, bool nec2_sign);
+    // The line of len characters, without its end.
+    void take(const std::string& line, long len);
+    // The cut of the lines taken; feed_error when it has fewer than 2 points.
+    plane_cut cut() const;
+
+private:
+    plane_cut cut_;
+    data_lines fields_;
+    bool nec2_sign_;
+};
 
 // Reads a pattern file's data lines into a cut by talveros' line rules.
 // With nec2_sign the phases are NEC2's and are turned. feed_error,

@@ -1,11 +1,30 @@
 #include "feedeff/cut_pair.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "farfield/read_cut.h"
 #include "farfield/nec_output.h"
 #include "nec2cuts/pattern_file.h"
+
+namespace {
+
+// The cut as read back from its pattern file: the file's data lines
+// through the file's reader, its descriptions (which the reader skips)
+// left out.
+plane_cut pattern_cut_of(const pattern_cut& cut, double max_mag, const std::string& source)
+{
+    cut_reader reader(source, true);
+    std::string line;
+    for (const cut_point& p : cut.points) {
+        line.clear();
+        append_data_line(line, p, max_mag);
+        line.pop_back();
+        reader.take(line, static_cast<long>(line.size()));
+    }
+    return reader.cut();
+}
+
+}  // namespace
 
 cut_pair nec_output_cut_pair(const nec_output& nec, const std::string& nec_name,
                              const cut_request& request)
@@ -14,11 +33,9 @@ cut_pair nec_output_cut_pair(const nec_output& nec, const std::string& nec_name,
     std::string error;
     if (!make_cuts(nec, request, cuts, error))
         throw feed_error(nec_name + ": " + error);
-    cut_source source{nec_name, nec.comments, cuts.pol};
-    std::istringstream e(pattern_file_text(cuts, true, source));
-    std::istringstream h(pattern_file_text(cuts, false, source));
-    cut_pair pair{read_cut(e, nec_name + ", E-plane cut", true),
-                  read_cut(h, nec_name + ", H-plane cut", true), std::nullopt};
+    cut_pair pair{pattern_cut_of(cuts.e_plane, cuts.max_mag, nec_name + ", E-plane cut"),
+                  pattern_cut_of(cuts.h_plane, cuts.max_mag, nec_name + ", H-plane cut"),
+                  std::nullopt};
     if (!std::isnan(cuts.freq_mhz))
         pair.freq_mhz = cuts.freq_mhz;
     return pair;

@@ -88,18 +88,22 @@ std::string pattern_file_text(const feed_cuts& cuts, bool e_plane, const cut_sou
     describe(out, "Phases in NEC2's sign convention: answer N at the NEC2 question");
     describe(out, "angle(deg)   dB below max   phase(deg)");
 
+    std::string text = out.str();
+    for (const cut_point& p : cut.points)
+        append_data_line(text, p, cuts.max_mag);
+    return text;
+}
+
+void append_data_line(std::string& text, const cut_point& p, double max_mag)
+{
     // Adding 0.0 turns a -0.00 angle, which would read as a description,
     // into 0.00.
-    std::string text = out.str();
-    for (const cut_point& p : cut.points) {
-        append_fixed(text, p.theta + 0.0, 2);
-        text += '\t';
-        append_fixed(text, db_below(p.mag, cuts.max_mag), 4);
-        text += '\t';
-        append_fixed(text, p.phase + 0.0, 2);
-        text += '\n';
-    }
-    return text;
+    append_fixed(text, p.theta + 0.0, 2);
+    text += '\t';
+    append_fixed(text, db_below(p.mag, max_mag), 4);
+    text += '\t';
+    append_fixed(text, p.phase + 0.0, 2);
+    text += '\n';
 }
 
 std::string resolved_path(const std::string& path)

@@ -21,6 +21,10 @@ struct cut_source {
 // lines, then one "angle dB phase" line per angle.
 std::string pattern_file_text(const feed_cuts& cuts, bool e_plane, const cut_source& source);
 
+// Appends the file's data line of the point, dB below max_mag, newline
+// and all.
+void append_data_line(std::string& text, const cut_point& p, double max_mag);
+
 struct output_file {
     std::string path;
     std::string text;
