@@ -1,17 +1,20 @@
 #!/bin/sh
 # feedsweep on the bundled dipole-disc model, a 48-point sweep of the disc
-# spacing: its wall time with -j 8 against -j 1 (perf stat, best of the
-# rounds), and its own cost a point (everything but the engine) against the
-# engine's: the CPU time of feedsweep's threads and that of the engines it
-# waited for, read from /proc/PID/stat while the ended sweep is still a
-# zombie, summed over the rounds.
+# spacing, run with -j 1 and then with -j 8 in each round, so that a slow
+# spell of the machine falls on both:
+#   - the wall time of -j 8 against that of -j 1 in the same round;
+#   - the -j 1 sweep's own cost a point (everything but the engine): the
+#     CPU time of feedsweep's threads against that of the engines it
+#     waited for, read from /proc/PID/stat while the ended sweep is still
+#     a zombie (clock ticks, so summed over the rounds).
+# Prints each round, then the median of the rounds and the sums.
 #
-#   sh bench/feedsweep_cost.sh [ROUNDS]
+#   sh bench/feedsweep_cost.sh [ROUNDS]    (default 10)
 set -e
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 build="$root/build-bench"
-rounds=${1:-3}
+rounds=${1:-10}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALVEROS_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j 8 --target feedsweep >/dev/null
 
@@ -19,46 +22,43 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 sed 's/-58/{-spacing}/g' "$root/examples/nec2/dipole-disc.nec" >model.nec
-sweep="$build/feedsweep/feedsweep model.nec --vary spacing=30:77:1 --dish 20 --feed-dia 1 --quiet"
 
-# perf stat's task-clock (ms) and elapsed (ms) of the command, best of the rounds.
-best() {
-    r=1
-    while [ "$r" -le "$rounds" ]; do
-        perf stat -e task-clock "$@" 2>&1 >/dev/null |
-            awk '/task-clock/ { t = $1 } /time elapsed/ { e = $1 * 1000 } END { print t, e }'
-        r=$((r + 1))
-    done | sort -n -k 2 | head -n 1
-}
-one=$(best $sweep -j 1)
-eight=$(best $sweep -j 8)
-echo "$one $eight" | awk '{
-    printf "48 points, -j 1: %.0f ms wall, %.0f ms task-clock\n", $2, $1
-    printf "48 points, -j 8: %.0f ms wall (%.3f of -j 1, %.2f times faster)\n", $4, $4 / $2, $2 / $4 }'
-
-# Own and engine CPU seconds of -j 1 sweeps: utime + stime, cutime +
-# cstime, counted in clock ticks; ten rounds for each of the rounds above
-# keep the ticks' rounding small. Each round's figure, then all of them.
-python3 - $((10 * rounds)) $sweep -j 1 <<'PY'
-import os, subprocess, sys
+python3 - "$rounds" "$build/feedsweep/feedsweep" model.nec --vary spacing=30:77:1 \
+    --dish 20 --feed-dia 1 --quiet <<'PY'
+import os, subprocess, sys, time
 rounds, cmd = int(sys.argv[1]), sys.argv[2:]
 tick = os.sysconf("SC_CLK_TCK")
-own = engine = 0.0
-shares = []
-for _ in range(rounds):
-    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL)
+points = 48
+
+def sweep(jobs):
+    """Wall seconds, own and engine CPU seconds of one sweep."""
+    start = time.perf_counter()
+    p = subprocess.Popen(cmd + ["-j", str(jobs)], stdout=subprocess.DEVNULL)
     os.waitid(os.P_PID, p.pid, os.WEXITED | os.WNOWAIT)
+    wall = time.perf_counter() - start
     fields = open("/proc/%d/stat" % p.pid).read().rsplit(")", 1)[1].split()
-    o = (int(fields[11]) + int(fields[12])) / tick
-    e = (int(fields[13]) + int(fields[14])) / tick
-    own += o
-    engine += e
-    shares.append(100 * o / e)
     p.wait()
-points = 48 * rounds
-shares.sort()
-print("feedsweep own cost: %.2f ms a point against %.2f ms of the engine: %.1f %%"
-      " (%d rounds from %.1f to %.1f %%, median %.1f %%)"
-      % (1000 * own / points, 1000 * engine / points, 100 * own / engine, rounds,
-         shares[0], shares[-1], shares[len(shares) // 2]))
+    own = (int(fields[11]) + int(fields[12])) / tick
+    engine = (int(fields[13]) + int(fields[14])) / tick
+    return wall, own, engine
+
+ratios, shares = [], []
+own_sum = engine_sum = 0.0
+for r in range(rounds):
+    one, own, engine = sweep(1)
+    eight = sweep(8)[0]
+    own_sum += own
+    engine_sum += engine
+    ratios.append(eight / one)
+    shares.append(100 * own / engine)
+    print("round %2d: -j 1 %4.0f ms, -j 8 %4.0f ms: %.3f; own %.2f ms a point against %.2f: %.1f %%"
+          % (r + 1, 1000 * one, 1000 * eight, eight / one, 1000 * own / points,
+             1000 * engine / points, shares[-1]))
+mid = lambda v: sorted(v)[len(v) // 2]
+print("-j 8 against -j 1: median %.3f (%.3f to %.3f), limit 0.167"
+      % (mid(ratios), min(ratios), max(ratios)))
+print("own cost against the engine's: median %.1f %% (%.1f to %.1f); all rounds: %.2f ms a point"
+      " against %.2f ms, %.1f %%, limit 10 %%"
+      % (mid(shares), min(shares), max(shares), 1000 * own_sum / (points * rounds),
+         1000 * engine_sum / (points * rounds), 100 * own_sum / engine_sum))
 PY
