@@ -14,13 +14,16 @@
 
 // The text without its leading and trailing blanks; at its end when
 // that is all it holds.
+static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 static std::string_view trimmed(std::string_view s)
 {
-    std::string_view::size_type b = s.find_first_not_of(" \t\r");
-    if (b == std::string_view::npos)
-        return s.substr(s.size());
-    std::string_view::size_type e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
+    std::string_view::size_type b = 0, e = s.size();
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
 }
 
 static std::string upper(std::string s)
@@ -232,8 +235,9 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
             // nec2c ends a table with a blank line, or after a frequency
             // loop with the next card's line; a row begins with a number.
             // The view lies in line, whose blanks or end follow it.
-            const std::string_view::size_type gap = text.find_first_of(" \t");
-            const char* first_end = text.data() + (gap == std::string_view::npos ? text.size() : gap);
+            const char* first_end = text.data();
+            while (first_end != text.data() + text.size() && *first_end != ' ' && *first_end != '\t')
+                ++first_end;
             double first;
             if (!plain_number(text.data(), first_end) &&
                 !number_token(text.data(), first_end, first))
