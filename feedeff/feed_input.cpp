@@ -11,16 +11,42 @@
 #include "farfield/nec_output.h"
 #include "model/constants.h"
 
+// The row's phi in 0..360 degrees.
+static double phi_of(const pattern_row& row)
+{
+    double p = std::fmod(row.phi, 360.0);
+    return p < 0 ? p + 360 : p;
+}
+
 bool principal_rows_only(const nec_output& nec)
 {
     for (const pattern_row& row : nec.rows) {
-        double p = std::fmod(row.phi, 360.0);
-        p = p < 0 ? p + 360 : p;
+        double p = phi_of(row);
         if (std::fabs(p) > 0.005 && std::fabs(p - 90) > 0.005 && std::fabs(p - 360) > 0.005)
             return false;
     }
     return true;
 }
+
+namespace {
+
+// Whether the rows at phi = 90, and those at phi = 0 or 360, are each at
+// most n, over every frequency: a grid of them, which needs every theta
+// at every phi, then has at most n angles.
+bool rows_a_plane_at_most(const nec_output& nec, std::size_t n)
+{
+    std::size_t e = 0, h = 0;
+    for (const pattern_row& row : nec.rows) {
+        double p = phi_of(row);
+        if (std::fabs(p - 90) <= 0.005)
+            ++h;
+        else
+            ++e;
+    }
+    return e <= n && h <= n;
+}
+
+}  // namespace
 
 namespace {
 // The other linear polarisation's co-polar field on the axis within
@@ -69,16 +95,22 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
         throw feed_error(path + ": " + error);
     const bool linear = (in.pol == polarisation::x || in.pol == polarisation::y) &&
                         !other_linear_part(in.pol, axis);
+    // Beside the cuts of a linear feed the whole field serves only the
+    // written cut; it also tells whether the cuts hold more angles than
+    // talveros' files, which they cannot where no plane has more rows.
     std::optional<far_field> field;
-    try {
-        field = nec2_field(nec, path, choice_of(opts.request));
-    } catch (const field_error&) {
-        if (!opts.field.write_cut_path.empty() || !linear)
-            throw;
-    }
-    if (!linear || (field && field->theta.size() > static_cast<std::size_t>(max_ang))) {
-        in.field = std::move(field);
-        return in;
+    if (!linear || !opts.field.write_cut_path.empty() ||
+        !rows_a_plane_at_most(nec, static_cast<std::size_t>(max_ang))) {
+        try {
+            field = nec2_field(nec, path, choice_of(opts.request));
+        } catch (const field_error&) {
+            if (!opts.field.write_cut_path.empty() || !linear)
+                throw;
+        }
+        if (!linear || (field && field->theta.size() > static_cast<std::size_t>(max_ang))) {
+            in.field = std::move(field);
+            return in;
+        }
     }
     cut_request request = opts.request;
     request.pol = in.pol;
