@@ -125,7 +125,8 @@ far_field read_field_bytes(const std::string& bytes, const std::string& source, 
 std::string file_bytes(const std::string& path)
 {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    const bool known = stat(path.c_str(), &st) == 0;
+    if (known && S_ISDIR(st.st_mode))
         throw field_error(path + ": is a folder, not a field file");
     errno = 0;
     std::ifstream in(path, std::ios::binary);
@@ -134,7 +135,7 @@ std::string file_bytes(const std::string& path)
                           (errno ? std::strerror(errno) : "cannot be opened"));
     // Read into a string of the file's size, not grown by doubling.
     std::string bytes;
-    if (stat(path.c_str(), &st) == 0 && st.st_size > 0)
+    if (known && st.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
     while (in.read(buf, sizeof buf) || in.gcount() > 0)

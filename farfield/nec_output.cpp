@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string_view>
 
-// The text without its leading and trailing blanks; at its end when
-// that is all it holds.
 static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The text without its leading and trailing blanks; at its end when
+// that is all it holds.
 static std::string_view trimmed(std::string_view s)
 {
     std::string_view::size_type b = 0, e = s.size();

@@ -11,6 +11,9 @@
 #include "farfield/nec_output.h"
 #include "model/constants.h"
 
+// NEC-2 prints angles with two decimals.
+constexpr double phi_tolerance = 0.005;
+
 // The row's phi in 0..360 degrees.
 static double phi_of(const pattern_row& row)
 {
@@ -22,7 +25,8 @@ bool principal_rows_only(const nec_output& nec)
 {
     for (const pattern_row& row : nec.rows) {
         double p = phi_of(row);
-        if (std::fabs(p) > 0.005 && std::fabs(p - 90) > 0.005 && std::fabs(p - 360) > 0.005)
+        if (std::fabs(p) > phi_tolerance && std::fabs(p - 90) > phi_tolerance &&
+            std::fabs(p - 360) > phi_tolerance)
             return false;
     }
     return true;
@@ -37,8 +41,7 @@ bool rows_a_plane_at_most(const nec_output& nec, std::size_t n)
 {
     std::size_t e = 0, h = 0;
     for (const pattern_row& row : nec.rows) {
-        double p = phi_of(row);
-        if (std::fabs(p - 90) <= 0.005)
+        if (std::fabs(phi_of(row) - 90) <= phi_tolerance)
             ++h;
         else
             ++e;
@@ -46,9 +49,6 @@ bool rows_a_plane_at_most(const nec_output& nec, std::size_t n)
     return e <= n && h <= n;
 }
 
-}  // namespace
-
-namespace {
 // The other linear polarisation's co-polar field on the axis within
 // pol_refusal_db of pol's: two cuts of a feed not plainly linear (a
 // circular or slant one), whose other part's power the cuts nec2cuts

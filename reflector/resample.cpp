@@ -4,7 +4,6 @@
 
 #include "reflector/cubic_spline.h"
 #include "reflector/efficiency.h"
-#include "reflector/point_parts.h"
 #include "reflector/resample.h"
 #include "model/fixed_text.h"
 #include "reflector/integrals.h"
@@ -151,7 +150,9 @@ std::vector<double> fine_degrees()
     return degrees;
 }
 
-point_parts point_parts_of(const feed_fields& feed, std::size_t i)
+// The parts of the field at fine grid point i, scaled by
+// feed.factors.scale; add_grid_factors keeps them in feed.factors.parts.
+static point_parts point_parts_of(const feed_fields& feed, std::size_t i)
 {
     const double s = feed.factors.scale;
     point_parts p;
