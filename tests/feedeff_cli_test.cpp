@@ -28,18 +28,6 @@ std::string feed_dir()
     return dir;
 }
 
-std::vector<std::string> split(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, sep))
-        parts.push_back(part);
-    if (!text.empty() && text.back() == sep)
-        parts.push_back("");
-    return parts;
-}
-
 std::string data_file(int points, double step)
 {
     std::ostringstream s;

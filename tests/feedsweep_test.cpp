@@ -34,18 +34,6 @@ namespace {
 
 const std::string feedsweep = FEEDSWEEP_BIN;
 
-std::vector<std::string> split(const std::string& s, char sep)
-{
-    std::vector<std::string> parts;
-    std::string item;
-    std::istringstream in(s);
-    while (std::getline(in, item, sep))
-        parts.push_back(item);
-    if (!s.empty() && s.back() == sep)
-        parts.push_back("");
-    return parts;
-}
-
 // The CSV's lines, each split at its commas (the tests' statuses hold none).
 std::vector<std::vector<std::string>> csv_cells(const std::string& text)
 {

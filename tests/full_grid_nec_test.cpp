@@ -122,16 +122,6 @@ struct reference_row {
     double spillover, taper, polarization, phase, aperture, centre;
 };
 
-std::vector<std::string> split(const std::string& text, char sep)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, sep))
-        parts.push_back(part);
-    return parts;
-}
-
 // CO and the mean power over phi of the x-polarised feed on the sphere.
 void x_parts(const sphere& s, std::vector<cplx>& co, std::vector<double>& power)
 {
@@ -198,6 +188,17 @@ reference_row reference(const std::vector<cplx>& co, const std::vector<double>& 
     return r;
 }
 
+// A CSV row's efficiencies and phase centre against the integration's.
+void expect_row_near(const std::vector<std::string>& f, const reference_row& want)
+{
+    EXPECT_NEAR(std::stod(f[4]), want.spillover, 1e-4);
+    EXPECT_NEAR(std::stod(f[5]), want.taper, 1e-4);
+    EXPECT_NEAR(std::stod(f[6]), want.polarization, 1e-4);
+    EXPECT_NEAR(std::stod(f[7]), want.phase, 1e-4);
+    EXPECT_NEAR(std::stod(f[9]), want.aperture, 1e-4);
+    EXPECT_NEAR(std::stod(f[11]), want.centre, 0.001);
+}
+
 }  // namespace
 
 // Each bundled model over the whole sphere: every row within 0.01
@@ -222,20 +223,14 @@ TEST(FullGridNec, BundledModelsAgainstTheirOwnIntegration)
 
         run_result r = run_feedeff({"--format", "csv", "sphere.out"}, dir);
         ASSERT_EQ(r.status, 0) << r.err;
-        std::vector<std::string> lines = split(r.out, '\n');
+        std::vector<std::string> lines = lines_of(r.out);
         ASSERT_EQ(lines.size(), 16u);
         for (std::size_t i = 1; i < lines.size(); ++i) {
             std::vector<std::string> f = split(lines[i], ',');
             ASSERT_EQ(f.size(), 16u);
             const int half = std::stoi(f[0]);
             SCOPED_TRACE(half);
-            const reference_row want = reference(co, power, half);
-            EXPECT_NEAR(std::stod(f[4]), want.spillover, 1e-4);
-            EXPECT_NEAR(std::stod(f[5]), want.taper, 1e-4);
-            EXPECT_NEAR(std::stod(f[6]), want.polarization, 1e-4);
-            EXPECT_NEAR(std::stod(f[7]), want.phase, 1e-4);
-            EXPECT_NEAR(std::stod(f[9]), want.aperture, 1e-4);
-            EXPECT_NEAR(std::stod(f[11]), want.centre, 0.001);
+            expect_row_near(f, reference(co, power, half));
             EXPECT_NEAR(100 * std::stod(f[13]), std::stod(m.bor1), 0.005);
         }
 
@@ -267,8 +262,8 @@ TEST(FullGridNec, BundledModelsAgainstTheirOwnIntegration)
         full_args.push_back("sphere.out");
         two_args.insert(two_args.end(), {"--nec2-phase", "E.txt", "H.txt"});
         ASSERT_EQ(run_program(NEC2CUTS_BIN, {"sphere.out", "E.txt", "H.txt"}, "", dir).status, 0);
-        std::vector<std::string> full = split(run_feedeff(full_args, dir).out, '\n');
-        std::vector<std::string> two = split(run_feedeff(two_args, dir).out, '\n');
+        std::vector<std::string> full = lines_of(run_feedeff(full_args, dir).out);
+        std::vector<std::string> two = lines_of(run_feedeff(two_args, dir).out);
         ASSERT_EQ(full.size(), 6u);
         ASSERT_EQ(two.size(), 6u);
         std::cout << m.model << ": aperture efficiency of the full grid and of two cuts\n";
@@ -332,21 +327,15 @@ TEST(FullGridNec, TurnstileIsRightHandCircular)
 
     run_result r = run_feedeff({"--nec2", "cp.out", "--format", "csv"}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> lines = split(r.out, '\n');
+    std::vector<std::string> lines = lines_of(r.out);
     ASSERT_EQ(lines.size(), 16u);
     ASSERT_NE(lines[0].find(",cross_pol_db,bor1,"), std::string::npos) << lines[0];
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string> f = split(lines[i], ',');
         const int half = std::stoi(f[0]);
         SCOPED_TRACE(half);
-        const reference_row want = reference(co, power, half);
-        EXPECT_NEAR(std::stod(f[4]), want.spillover, 1e-4);
-        EXPECT_NEAR(std::stod(f[5]), want.taper, 1e-4);
-        EXPECT_NEAR(std::stod(f[6]), want.polarization, 1e-4);
-        EXPECT_NEAR(std::stod(f[7]), want.phase, 1e-4);
-        EXPECT_NEAR(std::stod(f[9]), want.aperture, 1e-4);
-        EXPECT_NEAR(std::stod(f[11]), want.centre, 0.001);
         ASSERT_EQ(f.size(), 16u);
+        expect_row_near(f, reference(co, power, half));
         EXPECT_EQ(f[13], "");  // the BOR1 content of two cuts is assumed: empty
     }
 
@@ -370,7 +359,7 @@ TEST(FullGridNec, TurnstileIsRightHandCircular)
     std::vector<cplx> co_x(181);
     for (int t = 0; t <= 180; ++t)
         co_x[t] = 0.5 * (s.at.at({0, t}).first - s.at.at({90, t}).second);
-    std::vector<std::string> x_lines = split(x.out, '\n');
+    std::vector<std::string> x_lines = lines_of(x.out);
     ASSERT_EQ(x_lines.size(), 16u);
     for (std::size_t i = 1; i < x_lines.size(); ++i) {
         std::vector<std::string> f = split(x_lines[i], ',');
@@ -383,7 +372,7 @@ TEST(FullGridNec, TurnstileIsRightHandCircular)
     // Its cut file, both linear parts in it, reads back to the same rows.
     run_result w = run_feedeff({"--nec2", "cp.out", "--format", "csv", "--write-cut", "cp.cut"}, dir);
     ASSERT_EQ(w.status, 0) << w.err;
-    std::vector<std::string> back = split(run_feedeff({"--format", "csv", "cp.cut"}, dir).out, '\n');
+    std::vector<std::string> back = lines_of(run_feedeff({"--format", "csv", "cp.cut"}, dir).out);
     ASSERT_EQ(back.size(), lines.size());
     for (std::size_t i = 1; i < back.size(); ++i) {
         std::vector<std::string> a = split(lines[i], ','), b = split(back[i], ',');

@@ -122,3 +122,15 @@ std::vector<std::string> lines_of(const std::string& text)
         lines.push_back(line);
     return lines;
 }
+
+std::vector<std::string> split(const std::string& text, char sep)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == sep)
+        parts.push_back("");
+    return parts;
+}

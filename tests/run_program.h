@@ -34,5 +34,9 @@ std::string program_on_path(const std::string& name);
 // The text's lines, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);
 
+// The text's fields between each sep, an empty last one after a last sep
+// kept (the cells of a CSV line).
+std::vector<std::string> split(const std::string& text, char sep);
+
 // The names in the folder but "." and "..".
 std::vector<std::string> names_in(const std::string& dir);
