@@ -147,7 +147,7 @@ std::string sweep_table_text(const sweep_result& s)
     if (s.best)
         text += "Best: " + goal_line(s, s.points[*s.best]) + "\n";
     else
-        text += "Best: none, no point gave a " + std::string(s.goal->words) + "\n";
+        text += "Best: none, no point gave the " + std::string(s.goal->words) + "\n";
     text += g_over_t_limit_line(s);
     if (s.optimum) {
         text += "Optimum after " + std::to_string(s.optimum->engine_runs) +

@@ -184,7 +184,7 @@ bool write_outputs(const sweep_options& opts, const prepared& p, std::string& er
     if (!opts.write_best.empty()) {
         std::string deck;
         if (!best) {
-            error = "--write-best: no point gave a " + std::string(p.result.goal->words);
+            error = "--write-best: no point gave the " + std::string(p.result.goal->words);
             return false;
         }
         if (!p.setup.deck.deck_text(best->values, deck, error))

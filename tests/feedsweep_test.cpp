@@ -589,6 +589,21 @@ TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)
             }
         EXPECT_EQ(values, c.values) << c.vary;
     }
+
+    // With no point done the table's last line says so, and no best deck is written.
+    run_result table = sweep({"x.nec", "--vary", "x=1,2", "--engine", "/bin/false", "--quiet"}, d);
+    EXPECT_EQ(table.status, 1);
+    std::vector<std::string> lines = lines_of(table.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Best: none, no point gave the aperture efficiency");
+    run_result best = sweep({"x.nec", "--vary", "x=1,2", "--engine", "/bin/false", "--quiet",
+                             "--write-best", "best.nec"},
+                            d);
+    EXPECT_EQ(best.status, 1);
+    EXPECT_NE(best.err.find("--write-best: no point gave the aperture efficiency"),
+              std::string::npos)
+        << best.err;
+    EXPECT_FALSE(file_exists(d.path("best.nec")));
 }
 
 bool process_ended(pid_t pid)
