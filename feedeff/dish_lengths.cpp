@@ -61,10 +61,24 @@ static bool bare(const length_value& v)
 
 std::string bare_length_note(const dish_lengths& lengths)
 {
-    if (!lengths.dish || !is_physical(*lengths.dish))
+    if (!lengths.dish)
         return "";
     const std::pair<const char*, const std::optional<length_value>*> others[] = {
         {"--feed-dia", &lengths.feed_dia}, {"--focal", &lengths.focal}, {"--shift", &lengths.shift}};
+    if (bare(*lengths.dish)) {
+        // The other way round: --dish 3 meant as metres beside --feed-dia 90mm.
+        std::string physical;
+        for (const auto& [name, v] : others)
+            if (*v && is_physical(**v))
+                physical += std::string(physical.empty() ? "" : ", ") + name + " " + (*v)->text;
+        if (physical.empty())
+            return "";
+        return "note: --dish " + lengths.dish->text +
+               " without a unit is taken in wavelengths, beside " + physical +
+               " (give it a unit such as m if that is meant)";
+    }
+    if (!is_physical(*lengths.dish))
+        return "";
     std::string note;
     for (const auto& [name, v] : others)
         if (*v && bare(**v))

@@ -29,5 +29,6 @@ double length_in_wavelengths(const length_value& v, const char* option,
                              std::optional<double> freq_mhz);
 
 // A note for a bare number (wavelengths) beside a physical --dish, such as
-// --focal 1.1 meant as metres; "" when every length agrees.
+// --focal 1.1 meant as metres, or for a bare --dish beside a physical
+// length, such as --dish 3 meant as metres; "" when every length agrees.
 std::string bare_length_note(const dish_lengths& lengths);
