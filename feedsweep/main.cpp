@@ -18,6 +18,7 @@
 #include "model/version.h"
 #include "nec2cuts/file_system.h"
 #include "nec2cuts/pattern_file.h"
+#include "reflector/efficiency.h"
 
 namespace {
 
@@ -55,6 +56,15 @@ bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::s
     if (fe.f_over_d.size() > 1) {
         error = "--fd takes one f/D in a sweep: that row's figures are each point's";
         return false;
+    }
+    // An f/D no dish takes would fail every point after its engine ran.
+    if (fe.f_over_d.size() == 1) {
+        try {
+            check_half_angle(half_angle_of(fe.f_over_d[0]));
+        } catch (const feed_error& e) {
+            error = std::string("--fd: ") + e.what();
+            return false;
+        }
     }
     return true;
 }

@@ -17,15 +17,6 @@ constexpr double rad_per_deg = full_pi / 180;
 constexpr double zero_field_ratio = 1e-20;  // power: a field 200 dB down counts as zero
 constexpr double max_turn = 0.1;  // radians of phase about the feed position in one step of a sum
 
-void check_half_angle(double half_angle_deg)
-{
-    if (!(half_angle_deg >= min_half_angle && half_angle_deg <= max_half_angle))
-        throw feed_error("the half-angle " + number_text(half_angle_deg) + " degrees (f/D " +
-                         number_text(f_over_d_of(half_angle_deg)) + ") is outside " +
-                         number_text(min_half_angle) + " to " + number_text(max_half_angle) +
-                         " degrees (f/D " + number_text(f_over_d_of(max_half_angle)) + " to " +
-                         number_text(f_over_d_of(min_half_angle)) + ")");
-}
 
 void check_position(double z)
 {
@@ -256,6 +247,16 @@ row_start start_row(const feed_fields& f, double half_angle_deg, const dish_setu
 }
 
 }  // namespace
+
+void check_half_angle(double half_angle_deg)
+{
+    if (!(half_angle_deg >= min_half_angle && half_angle_deg <= max_half_angle))
+        throw feed_error("the half-angle " + number_text(half_angle_deg) + " degrees (f/D " +
+                         number_text(f_over_d_of(half_angle_deg)) + ") is outside " +
+                         number_text(min_half_angle) + " to " + number_text(max_half_angle) +
+                         " degrees (f/D " + number_text(f_over_d_of(max_half_angle)) + " to " +
+                         number_text(f_over_d_of(min_half_angle)) + ")");
+}
 
 double f_over_d_of(double half_angle_deg)
 {

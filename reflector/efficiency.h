@@ -118,6 +118,10 @@ struct efficiency_row {
 double f_over_d_of(double half_angle_deg);
 double half_angle_of(double f_over_d);
 
+// feed_error, naming it and its f/D, for a half-angle outside
+// min_half_angle to max_half_angle degrees.
+void check_half_angle(double half_angle_deg);
+
 // One row at the dish half-angle, min_half_angle to max_half_angle
 // degrees: at dish.shift, or at the best phase centre, the position within
 // max_feed_position of the reference point where the phase efficiency is

@@ -502,6 +502,8 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         {{"s.nec", "--vary", "spacing=1", "--vary", "spacing=2"}, "--vary spacing is given twice"},
         {{"s.nec"}, "at least one --vary"},
         {{"s.nec", "--vary", "spacing=1", "--fd", "0.3,0.4"}, "--fd takes one f/D in a sweep"},
+        {{"s.nec", "--vary", "spacing=1", "--fd", "40"},
+         "--fd: the half-angle 0.716188 degrees (f/D 40) is outside 1 to 179 degrees"},
         {{"s.nec", "--vary", "spacing=1", "--nec2", "x.out"}, "--nec2 is not for feedsweep"},
         {{"s.nec", "--vary", "spacing=1", "--write-cut", "x.cut"}, "--write-cut is not for feedsweep"},
         {{"s.nec", "--vary", "spacing=1", "--beam-csv", "b.csv"}, "--beam-csv is not for feedsweep"},
