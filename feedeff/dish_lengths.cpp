@@ -59,18 +59,27 @@ static bool bare(const length_value& v)
     return !is_physical(v) && !(t.size() >= 2 && t.compare(t.size() - 2, 2, "wl") == 0);
 }
 
+// "--option text" of each length of the dish but the diameter that is
+// which, between sep.
+static std::string lengths_that(const dish_lengths& lengths, bool (*which)(const length_value&),
+                                const char* sep)
+{
+    const std::pair<const char*, const std::optional<length_value>*> others[] = {
+        {"--feed-dia", &lengths.feed_dia}, {"--focal", &lengths.focal}, {"--shift", &lengths.shift}};
+    std::string named;
+    for (const auto& [name, v] : others)
+        if (*v && which(**v))
+            named += std::string(named.empty() ? "" : sep) + name + " " + (*v)->text;
+    return named;
+}
+
 std::string bare_length_note(const dish_lengths& lengths)
 {
     if (!lengths.dish)
         return "";
-    const std::pair<const char*, const std::optional<length_value>*> others[] = {
-        {"--feed-dia", &lengths.feed_dia}, {"--focal", &lengths.focal}, {"--shift", &lengths.shift}};
     if (bare(*lengths.dish)) {
         // The other way round: --dish 3 meant as metres beside --feed-dia 90mm.
-        std::string physical;
-        for (const auto& [name, v] : others)
-            if (*v && is_physical(**v))
-                physical += std::string(physical.empty() ? "" : ", ") + name + " " + (*v)->text;
+        const std::string physical = lengths_that(lengths, is_physical, ", ");
         if (physical.empty())
             return "";
         return "note: --dish " + lengths.dish->text +
@@ -79,10 +88,7 @@ std::string bare_length_note(const dish_lengths& lengths)
     }
     if (!is_physical(*lengths.dish))
         return "";
-    std::string note;
-    for (const auto& [name, v] : others)
-        if (*v && bare(**v))
-            note += std::string(note.empty() ? "" : "; ") + name + " " + (*v)->text;
+    const std::string note = lengths_that(lengths, bare, "; ");
     if (note.empty())
         return "";
     return "note: " + note + " without a unit is taken in wavelengths, beside --dish " +

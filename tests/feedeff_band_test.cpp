@@ -231,26 +231,36 @@ TEST(FeedeffLengths, UnitsGiveTheRowsOfTheirWavelengths)
 }
 
 // A bare number beside a physical dish is wavelengths, as documented, but
-// it is the common slip of a forgotten unit: the rows come with a note.
-TEST(FeedeffLengths, BareLengthsBesideAPhysicalDishAreNoted)
+// it is the common slip of a forgotten unit: the rows come with a note. So
+// the other way round: a bare --dish beside a length with a unit, --dish 3
+// meant as metres beside --feed-dia 90mm.
+TEST(FeedeffLengths, BareLengthsBesidePhysicalOnesAreNoted)
 {
     std::string dir = make_scratch_dir();
     const model_feed feed{8, 11, 0.2};
     write_file(dir + "/E.txt", pattern_text(feed, true, 1));
     write_file(dir + "/H.txt", pattern_text(feed, false, 1));
-    const std::vector<std::string> common = {"--freq", "1296", "--dish", "3m", "E.txt", "H.txt"};
+    const std::vector<std::string> common = {"--freq", "1296", "E.txt", "H.txt"};
     struct {
         std::vector<std::string> lengths;
         std::string err;
     } cases[] = {
-        {{"--focal", "1.1"},
+        {{"--dish", "3m", "--focal", "1.1"},
          "feedeff: note: --focal 1.1 without a unit is taken in wavelengths, beside --dish 3m "
          "(give it a unit such as m or mm if that is meant)\n"},
-        {{"--fd", "0.4", "--feed-dia", "0.4", "--shift", "-0.1"},
+        {{"--dish", "3m", "--fd", "0.4", "--feed-dia", "0.4", "--shift", "-0.1"},
          "feedeff: note: --feed-dia 0.4; --shift -0.1 without a unit is taken in wavelengths, "
          "beside --dish 3m (give it a unit such as m or mm if that is meant)\n"},
-        {{"--focal", "1.1m", "--feed-dia", "90mm"}, ""},
-        {{"--fd", "0.4", "--shift", "0.1wl"}, ""},
+        {{"--dish", "3m", "--focal", "1.1m", "--feed-dia", "90mm"}, ""},
+        {{"--dish", "3m", "--fd", "0.4", "--shift", "0.1wl"}, ""},
+        {{"--dish", "3", "--feed-dia", "90mm"},
+         "feedeff: note: --dish 3 without a unit is taken in wavelengths, beside --feed-dia 90mm "
+         "(give it a unit such as m if that is meant)\n"},
+        {{"--dish", "30", "--focal", "1.1m", "--shift", "-12mm"},
+         "feedeff: note: --dish 30 without a unit is taken in wavelengths, beside --focal 1.1m, "
+         "--shift -12mm (give it a unit such as m if that is meant)\n"},
+        {{"--dish", "3wl", "--feed-dia", "90mm"}, ""},
+        {{"--dish", "13", "--feed-dia", "0.4wl"}, ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.lengths;
@@ -265,38 +275,6 @@ TEST(FeedeffLengths, BareLengthsBesideAPhysicalDishAreNoted)
                                     "H.txt"},
                                    dir);
     EXPECT_EQ(plain.err, "");
-}
-
-// The other way round: a bare --dish beside a length with a unit, --dish 3
-// meant as metres beside --feed-dia 90mm; noted too.
-TEST(FeedeffLengths, BareDishBesidePhysicalLengthsIsNoted)
-{
-    std::string dir = make_scratch_dir();
-    const model_feed feed{8, 11, 0.2};
-    write_file(dir + "/E.txt", pattern_text(feed, true, 1));
-    write_file(dir + "/H.txt", pattern_text(feed, false, 1));
-    struct {
-        std::vector<std::string> lengths;
-        std::string err;
-    } cases[] = {
-        {{"--dish", "3", "--feed-dia", "90mm"},
-         "feedeff: note: --dish 3 without a unit is taken in wavelengths, beside --feed-dia 90mm "
-         "(give it a unit such as m if that is meant)\n"},
-        {{"--dish", "30", "--focal", "1.1m", "--shift", "-12mm"},
-         "feedeff: note: --dish 30 without a unit is taken in wavelengths, beside --focal 1.1m, "
-         "--shift -12mm (give it a unit such as m if that is meant)\n"},
-        {{"--dish", "3wl", "--feed-dia", "90mm"}, ""},
-        {{"--dish", "13", "--feed-dia", "0.4wl"}, ""},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> args = c.lengths;
-        args.insert(args.end(), {"--freq", "1296", "E.txt", "H.txt"});
-        SCOPED_TRACE(::testing::PrintToString(args));
-        run_result r = run_feedeff(args, dir);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, c.err);
-        EXPECT_NE(r.out, "");
-    }
 }
 
 // Every refusal of the lengths and of the band: one line, status 1, no
