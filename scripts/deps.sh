@@ -18,4 +18,4 @@ else
     exit 1
 fi
 echo "installing:$missing"
-$sudo apt-get update -qq && $sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
+$sudo apt-get update -qq && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
