@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "feedeff/analysis.h"
+#include "dish/analysis.h"
 
 // Where the best f/D's feed sits, for its summary line: "phase centre Z
 // wavelengths (M mm)", or with a position imposed "feed position Z

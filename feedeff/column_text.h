@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "feedeff/columns.h"
+#include "cli/columns.h"
 
 // Values under columns, a line a row: every table of feedeff's outputs
 // is one, written alike as text, CSV and JSON.

@@ -4,11 +4,11 @@
 
 #include "feedeff/best_text.h"
 #include "feedeff/column_text.h"
-#include "feedeff/columns.h"
-#include "feedeff/noise_formats.h"
-#include "feedeff/db_sign_option.h"
-#include "feedeff/lengths.h"
-#include "feedeff/offset_formats.h"
+#include "cli/columns.h"
+#include "feedeff/noise/formats.h"
+#include "cli/db_sign_option.h"
+#include "dish/lengths.h"
+#include "feedeff/offset/formats.h"
 #include "model/fixed_text.h"
 
 namespace {

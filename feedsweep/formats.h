@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "feedsweep/sweep_result.h"
+#include "sweep/sweep_result.h"
 
 enum class sweep_format { table, csv, json };
 

@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "feedeff/dish_lengths.h"
-#include "feedeff/options.h"
-#include "feedsweep/engine.h"
+#include "dish/dish_lengths.h"
+#include "cli/feed_options.h"
+#include "sweep/engine.h"
 #include "feedsweep/formats.h"
-#include "feedsweep/optimise.h"
+#include "sweep/optimise.h"
 #include "feedsweep/options.h"
 #include "feedsweep/plot.h"
-#include "feedsweep/runner.h"
-#include "feedsweep/scratch.h"
+#include "sweep/runner.h"
+#include "sweep/scratch.h"
 #include "model/version.h"
-#include "nec2cuts/file_system.h"
-#include "nec2cuts/pattern_file.h"
+#include "farfield/file_system.h"
+#include "farfield/pattern_text.h"
 #include "reflector/efficiency.h"
+#include "cli/output_files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "nec2cuts/cut_options.h"
+#include "cli/value_options.h"
 
 const std::string feedsweep_help =
     "Usage: feedsweep [options] MODEL.nec --vary NAME=FROM:TO:STEP [--vary ...]\n"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "feedsweep/formats.h"
-#include "feedsweep/grid.h"
+#include "sweep/grid.h"
 
 struct sweep_options {
     std::string model;

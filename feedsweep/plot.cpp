@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "feedeff/plot.h"
-#include "feedeff/plot_parts.h"
+#include "chart/page.h"
 #include "feedsweep/formats.h"
 #include "model/fixed_text.h"
 
@@ -352,23 +352,12 @@ void many_names(page& p, const sweep_result& s)
     }
 }
 
-// feedeff's header and procedures, the page made by feedsweep.
-std::string prolog_of_feedsweep()
-{
-    std::string text = plot_prolog();
-    const std::string creator = "%%Creator: feedeff\n";
-    std::string::size_type at = text.find(creator);
-    if (at != std::string::npos)
-        text.replace(at, creator.size(), "%%Creator: feedsweep\n");
-    return text;
-}
-
 }  // namespace
 
 std::string sweep_plot_text(const sweep_result& s)
 {
     page p;
-    p.text = prolog_of_feedsweep();
+    p.text = page_prolog("feedsweep");
     p.line("0 setgray 14 F 297.5 808 m " + ps_literal(s.model) + " ct");
     std::string summary =
         s.best ? "Best: " + goal_line(s, s.points[*s.best]) : std::string("No point gave a result");

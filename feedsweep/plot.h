@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "feedsweep/sweep_result.h"
+#include "sweep/sweep_result.h"
 
 // A one-page EPS plot of the sweep: for one name the metrics against it;
 // for two a map of the goal over the grid with the best point marked;

@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "feedeff/analysis.h"
-#include "feedeff/band.h"
-#include "feedeff/band_formats.h"
-#include "feedeff/band_plot.h"
+#include "dish/analysis.h"
+#include "dish/band.h"
+#include "feedeff/band/formats.h"
+#include "feedeff/band/plot.h"
 #include "feedeff/formats.h"
-#include "feedeff/noise_analysis.h"
+#include "dish/noise_analysis.h"
 #include "feedeff/plot.h"
 #include "harness.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "farfield/nec_output.h"
-#include "feedeff/cut_pair.h"
+#include "dish/cut_pair.h"
 
 // Runs feedeff's analysis of the cuts with options picked by seed, and
 // writes every output format and the plot in memory; aborts on a

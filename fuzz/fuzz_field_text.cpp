@@ -7,7 +7,7 @@
 #include "farfield/grasp_cut.h"
 #include "farfield/grasp_writer.h"
 #include "farfield/plain_grid.h"
-#include "feedeff/analysis.h"
+#include "dish/analysis.h"
 #include "feedeff/formats.h"
 #include "harness.h"
 

@@ -6,8 +6,9 @@
 #include "farfield/cuts.h"
 #include "farfield/nec_output.h"
 #include "nec2cuts/options.h"
-#include "nec2cuts/pattern_file.h"
-#include "nec2cuts/whole_degrees.h"
+#include "farfield/pattern_text.h"
+#include "farfield/whole_degrees.h"
+#include "cli/output_files.h"
 
 static int fail(const std::string& message)
 {

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "nec2cuts/cut_options.h"
+#include "cli/value_options.h"
 
 const char* const usage_line = "Usage: nec2cuts [options] NEC_OUTPUT EFILE HFILE\n";
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "farfield/read_cut.h"
-#include "feedeff/cut_pair.h"
+#include "dish/cut_pair.h"
 #include "feedeff_support.h"
 #include "run_program.h"
 

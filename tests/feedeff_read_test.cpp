@@ -10,6 +10,7 @@
 #include "model/fixed_text.h"
 #include "feedeff/plot.h"
 #include "farfield/read_cut.h"
+#include "chart/page.h"
 
 namespace {
 

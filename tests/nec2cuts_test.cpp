@@ -16,8 +16,9 @@
 #include "farfield/cuts.h"
 #include "farfield/nec_output.h"
 #include "nec2cuts/options.h"
-#include "nec2cuts/pattern_file.h"
+#include "farfield/pattern_text.h"
 #include "run_program.h"
+#include "cli/output_files.h"
 
 namespace {
 

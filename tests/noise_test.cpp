@@ -15,7 +15,7 @@
 
 #include "farfield/bor1.h"
 #include "farfield/plane_cut.h"
-#include "feedeff/noise_plot.h"
+#include "feedeff/noise/plot.h"
 #include "feedeff_support.h"
 #include "reflector/optimum.h"
 #include "reflector/noise.h"

@@ -1,0 +1,129 @@
+#include "dish/analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "farfield/bor1.h"
+#include "dish/lengths.h"
+#include "model/constants.h"
+#include "reflector/full_grid.h"
+#include "reflector/optimum.h"
+
+// The feed-position sweep of the plot: this far either side of the
+// phase centre, within the positions the analysis takes, in this many
+// steps.
+constexpr double sweep_half_width = 0.5;  // wavelengths
+constexpr int sweep_steps = 40;
+// The phi step of the sphere two cuts make.
+constexpr double two_cut_phi_step = 5.0;
+
+std::vector<double> row_half_angles(const std::vector<double>& f_over_d)
+{
+    std::vector<double> angles;
+    if (f_over_d.empty()) {
+        for (int a = 20; a <= 90; a += 5)
+            angles.push_back(a);
+    }
+    for (double fd : f_over_d)
+        angles.push_back(half_angle_of(fd));
+    return angles;
+}
+
+static std::size_t nearest_row(const std::vector<efficiency_row>& rows, double half_angle)
+{
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        if (std::fabs(rows[i].half_angle - half_angle) <
+            std::fabs(rows[nearest].half_angle - half_angle))
+            nearest = i;
+    return nearest;
+}
+
+feed_analysis analyse_fields(const feed_fields& fields, std::optional<double> freq_mhz,
+                             const dish_setup& dish, const std::vector<double>& f_over_d,
+                             bool sweep)
+{
+    feed_analysis a;
+    a.fields = fields;
+    a.freq_mhz = freq_mhz;
+    a.dish = dish;
+    for (double angle : row_half_angles(f_over_d)) {
+        a.rows.push_back(efficiency_at(a.fields, angle, dish));
+        a.rows.back().frequency_mhz = a.freq_mhz;
+    }
+    a.best = best_half_angle_row(a.fields, a.rows, dish);
+    a.best.frequency_mhz = a.freq_mhz;
+    a.nearest = nearest_row(a.rows, a.best.half_angle);
+    a.imposed_position = dish.shift.has_value();
+    a.best_centre = a.best.phase_center;
+    if (a.imposed_position) {
+        dish_setup free = dish;
+        free.shift.reset();
+        a.best_centre = efficiency_at(a.fields, a.best.half_angle, free).phase_center;
+    }
+    if (!sweep)
+        return a;
+    double from = std::max(a.best.phase_center - sweep_half_width, -max_feed_position);
+    double to = std::min(a.best.phase_center + sweep_half_width, max_feed_position);
+    for (int i = 0; i <= sweep_steps; ++i)
+        a.z.push_back(from + (to - from) * i / sweep_steps);
+    a.aperture = aperture_against_position(a.fields, a.best.half_angle, dish, a.z);
+    return a;
+}
+
+feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
+                           const std::vector<double>& f_over_d, bool sweep)
+{
+    feed_analysis a = analyse_fields(resample_feed(cuts.e_plane, cuts.h_plane), cuts.freq_mhz,
+                                     dish, f_over_d, sweep);
+    a.e_db_negative = cuts.e_db_negative;
+    a.h_db_negative = cuts.h_db_negative;
+    return a;
+}
+
+std::optional<double> centre_mm(const efficiency_row& row)
+{
+    if (!row.frequency_mhz)
+        return std::nullopt;
+    return row.phase_center * wavelength_m(*row.frequency_mhz) * 1000;
+}
+
+static polarisation field_polarisation(const far_field& f, std::size_t s, polarisation asked)
+{
+    const far_field sphere = f.phi.size() == 2 ? two_cut_sphere(f, two_cut_phi_step) : far_field();
+    const far_field& grid = f.phi.size() == 2 ? sphere : f;
+    polarisation pol = polarisation::x;
+    std::string error;
+    if (!choose_polarisation(asked, grid_axis_field(grid, s), grid.convention, true, pol, error))
+        throw feed_error(f.source + ": " + error);
+    return pol;
+}
+
+feed_fields field_feed(const far_field& f, std::size_t s, polarisation asked, polarisation& pol)
+{
+    const bool two_cuts = f.phi.size() == 2;
+    const far_field sphere = two_cuts ? two_cut_sphere(f, two_cut_phi_step) : far_field();
+    const far_field& grid = two_cuts ? sphere : f;
+    pol = field_polarisation(grid, s, asked);
+    feed_fields fields = grid_feed(grid, s, pol);
+    if (two_cuts)
+        fields.grid.bor1.reset();
+    return fields;
+}
+
+feed_analysis analyse_field(const far_field& f, std::size_t s, polarisation asked,
+                            std::optional<double> freq, const dish_setup& dish,
+                            const std::vector<double>& f_over_d, bool sweep)
+{
+    const bool two_cuts = f.phi.size() == 2;
+    polarisation pol = polarisation::x;
+    const feed_fields fields = field_feed(f, s, asked, pol);
+    if (!freq && s < f.samples.size() && std::isfinite(f.samples[s].freq_mhz))
+        freq = f.samples[s].freq_mhz;
+    feed_analysis a = analyse_fields(fields, freq, dish, f_over_d, sweep);
+    a.kind = f.kind;
+    a.full_grid = !two_cuts;
+    a.pol = pol;
+    a.pol_auto = asked == polarisation::automatic;
+    return a;
+}

@@ -1,0 +1,96 @@
+#include "dish/dish_lengths.h"
+
+#include <cmath>
+#include <string>
+
+#include "farfield/plane_cut.h"
+
+namespace {
+
+std::optional<double> in_wavelengths(const std::optional<length_value>& v, const char* option,
+                                     std::optional<double> freq_mhz)
+{
+    if (!v)
+        return std::nullopt;
+    if (is_physical(*v) && !freq_mhz)
+        throw feed_error(std::string(option) + " " + v->text +
+                         " is a length that needs the frequency, and the input names none; "
+                         "give it with --freq MHZ");
+    double wavelengths = wavelengths_of(*v, freq_mhz.value_or(0.0));
+    if (!std::isfinite(wavelengths))
+        throw feed_error(std::string(option) + " " + v->text + " is too large");
+    return wavelengths;
+}
+
+}  // namespace
+
+dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz)
+{
+    dish_setup d;
+    d.dish = in_wavelengths(lengths.dish, "--dish", freq_mhz);
+    d.feed_dia = in_wavelengths(lengths.feed_dia, "--feed-dia", freq_mhz);
+    d.shift = in_wavelengths(lengths.shift, "--shift", freq_mhz);
+    in_wavelengths(lengths.focal, "--focal", freq_mhz);
+    if (d.dish && d.feed_dia && !(*d.feed_dia < *d.dish))
+        throw feed_error("--feed-dia " + lengths.feed_dia->text + " is not smaller than --dish " +
+                         lengths.dish->text);
+    return d;
+}
+
+std::optional<double> focal_f_over_d(const dish_lengths& lengths, std::optional<double> freq_mhz)
+{
+    if (!lengths.focal || !lengths.dish)
+        return std::nullopt;
+    double focal = *in_wavelengths(lengths.focal, "--focal", freq_mhz);
+    double dish = *in_wavelengths(lengths.dish, "--dish", freq_mhz);
+    return focal / dish;
+}
+
+double length_in_wavelengths(const length_value& v, const char* option,
+                             std::optional<double> freq_mhz)
+{
+    return *in_wavelengths(v, option, freq_mhz);
+}
+
+// A number typed without a unit, not "0.1wl".
+static bool bare(const length_value& v)
+{
+    const std::string& t = v.text;
+    return !is_physical(v) && !(t.size() >= 2 && t.compare(t.size() - 2, 2, "wl") == 0);
+}
+
+// "--option text" of each length of the dish but the diameter that is
+// which, between sep.
+static std::string lengths_that(const dish_lengths& lengths, bool (*which)(const length_value&),
+                                const char* sep)
+{
+    const std::pair<const char*, const std::optional<length_value>*> others[] = {
+        {"--feed-dia", &lengths.feed_dia}, {"--focal", &lengths.focal}, {"--shift", &lengths.shift}};
+    std::string named;
+    for (const auto& [name, v] : others)
+        if (*v && which(**v))
+            named += std::string(named.empty() ? "" : sep) + name + " " + (*v)->text;
+    return named;
+}
+
+std::string bare_length_note(const dish_lengths& lengths)
+{
+    if (!lengths.dish)
+        return "";
+    if (bare(*lengths.dish)) {
+        // The other way round: --dish 3 meant as metres beside --feed-dia 90mm.
+        const std::string physical = lengths_that(lengths, is_physical, ", ");
+        if (physical.empty())
+            return "";
+        return "note: --dish " + lengths.dish->text +
+               " without a unit is taken in wavelengths, beside " + physical +
+               " (give it a unit such as m if that is meant)";
+    }
+    if (!is_physical(*lengths.dish))
+        return "";
+    const std::string note = lengths_that(lengths, bare, "; ");
+    if (note.empty())
+        return "";
+    return "note: " + note + " without a unit is taken in wavelengths, beside --dish " +
+           lengths.dish->text + " (give it a unit such as m or mm if that is meant)";
+}

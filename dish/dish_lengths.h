@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "dish/lengths.h"
+#include "reflector/efficiency.h"
+
+// The dish's lengths as the options give them.
+struct dish_lengths {
+    std::optional<length_value> dish;
+    std::optional<length_value> feed_dia;
+    std::optional<length_value> shift;
+    std::optional<length_value> focal;
+};
+
+// The dish in wavelengths at the frequency. feed_error when a physical
+// length has no frequency to go with, or the feed is not smaller than
+// the dish.
+dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz);
+
+// The f/D that --focal gives with --dish, at the frequency; none
+// without --focal.
+std::optional<double> focal_f_over_d(const dish_lengths& lengths, std::optional<double> freq_mhz);
+
+// One length in wavelengths at the frequency; feed_error, naming the
+// option, when a physical length has no frequency or is too large.
+double length_in_wavelengths(const length_value& v, const char* option,
+                             std::optional<double> freq_mhz);
+
+// A note for a bare number (wavelengths) beside a physical --dish, such as
+// --focal 1.1 meant as metres, or for a bare --dish beside a physical
+// length, such as --dish 3 meant as metres; "" when every length agrees.
+std::string bare_length_note(const dish_lengths& lengths);

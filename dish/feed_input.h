@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+#include "farfield/far_field.h"
+#include "farfield/field_file.h"
+#include "farfield/nec_output.h"
+#include "dish/analysis.h"
+#include "dish/cut_pair.h"
+#include "cli/feed_options.h"
+
+// What feedeff read: two cuts (a pattern pair, or a NEC-2 output of two
+// cuts, taken as before), or a field on a grid.
+struct feed_input {
+    input_kind kind = input_kind::cuts;
+    std::optional<cut_pair> cuts;
+    std::optional<far_field> field;  // also a two-cut NEC-2 output's, where it reads
+    polarisation pol = polarisation::automatic;  // a NEC-2 output's, as chosen on the axis
+};
+
+// Every row of the output lies in the planes phi = 0 or 90: the two-cut
+// form.
+bool principal_rows_only(const nec_output& nec);
+
+// Reads the input the options name. feed_error or field_error when it
+// cannot be had.
+feed_input read_feed_input(const feedeff_options& opts);
+
+// The frequency of what was read: the cuts', the field's first sample's,
+// or --freq's for pattern files; none when nothing names one.
+std::optional<double> input_frequency(const feed_input& in, const feedeff_options& opts);
+
+// The two cuts of what was read: the field's principal planes for a grid.
+cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
+                    std::optional<double> freq);
+
+// The analysis of what was read, the dish in wavelengths at freq.
+feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts,
+                            const dish_setup& dish, const std::vector<double>& f_over_d,
+                            std::optional<double> freq, bool sweep);
+
+// The text of --write-cut: the field read as a GRASP cut file, a two-cut
+// input made a sphere by the BOR1 law.
+std::string written_cut_text(const feed_input& in, const feed_analysis& a);

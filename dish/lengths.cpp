@@ -1,0 +1,74 @@
+#include "dish/lengths.h"
+
+#include <cctype>
+#include <string>
+
+#include "model/fixed_text.h"
+#include "cli/value_options.h"
+
+namespace {
+
+constexpr double speed_of_light = 299792458.0;  // m/s
+
+struct unit_entry {
+    const char* name;
+    length_unit unit;
+    double metres;  // of one unit; 0 for wavelengths
+};
+
+const unit_entry units[] = {
+    {"wl", length_unit::wl, 0},        {"m", length_unit::m, 1},
+    {"cm", length_unit::cm, 0.01},     {"mm", length_unit::mm, 0.001},
+    {"in", length_unit::in, 0.0254},   {"ft", length_unit::ft, 0.3048},
+};
+
+const unit_entry& entry_of(length_unit unit)
+{
+    for (const unit_entry& e : units)
+        if (e.unit == unit)
+            return e;
+    return units[0];
+}
+
+}  // namespace
+
+bool read_length(const std::string& text, length_value& value, std::string& error)
+{
+    std::string::size_type end = text.size();
+    while (end > 0 && std::isalpha(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    const std::string number = text.substr(0, end);
+    const std::string suffix = text.substr(end);
+    double v = 0;
+    if (!read_number(number, v)) {
+        error = "not a number";
+        return false;
+    }
+    if (suffix.empty()) {
+        value = {v, length_unit::wl, text};
+        return true;
+    }
+    for (const unit_entry& e : units) {
+        if (suffix == e.name) {
+            value = {v, e.unit, text};
+            return true;
+        }
+    }
+    error = "no unit '" + suffix + "'; the units are wl, m, cm, mm, in and ft";
+    return false;
+}
+
+bool is_physical(const length_value& value) { return value.unit != length_unit::wl; }
+
+double metres_of(const length_value& value) { return value.number * entry_of(value.unit).metres; }
+
+double wavelength_m(double freq_mhz) { return speed_of_light / (freq_mhz * 1e6); }
+
+double wavelengths_of(const length_value& value, double freq_mhz)
+{
+    if (!is_physical(value))
+        return value.number;
+    return metres_of(value) / wavelength_m(freq_mhz);
+}
+
+std::string mhz_text(double mhz) { return short_text(std::stod(fixed_text(mhz, 3))); }

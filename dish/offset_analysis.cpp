@@ -1,0 +1,88 @@
+#include "dish/offset_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dish/dish_lengths.h"
+#include "dish/lengths.h"
+#include "model/constants.h"
+#include "reflector/prime_beam.h"
+
+namespace {
+
+constexpr double phi_step = 3;  // degrees of the feed sphere made from two cuts
+constexpr double sweep_half_width = 0.5;  // wavelengths either side of the row's position
+constexpr int sweep_steps = 40;
+
+offset_dish dish_of(const feedeff_options& opts, const dish_setup& dish,
+                    std::optional<double> freq)
+{
+    const offset_request& r = opts.offset;
+    if (r.measured) {
+        const double width = length_in_wavelengths(r.width, "--measured", freq);
+        const double length = length_in_wavelengths(r.length, "--measured", freq);
+        return measured_dish(width, length, length_in_wavelengths(r.depth, "--measured", freq));
+    }
+    const double focal = length_in_wavelengths(*opts.lengths.focal, "--focal", freq);
+    return {focal, *dish.dish, length_in_wavelengths(*r.clearance, "--clearance", freq)};
+}
+
+}  // namespace
+
+offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
+                               const feedeff_options& opts, const dish_setup& dish, bool sweep)
+{
+    offset_analysis a;
+    a.dish = dish_of(opts, dish, cuts.freq_mhz);
+    a.geometry = geometry_of(a.dish, opts.offset.tilt);
+    a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
+    // The two-cut feed is x- (E-plane in the plane of symmetry) polarised,
+    // or circular when asked.
+    const far_field sphere =
+        grid ? far_field() : two_cut_sphere(a.fields, opts.offset.sense, phi_step);
+    const offset_aperture ap =
+        reflect_feed(grid ? *grid : sphere, 0, a.dish, a.geometry, opts.offset.sense);
+    const double z = dish.shift ? *dish.shift : offset_best_position(ap);
+    a.row = offset_row_at(ap, z);
+    a.gain_dbi = 10 * std::log10(a.row.aperture) + 20 * std::log10(full_pi * a.dish.dish);
+    a.beam = point_beam(offset_points(ap, z));
+    a.cross_pol_db = a.beam.figures.cross_h_db;
+    if (opts.offset.sense == feed_sense::right || opts.offset.sense == feed_sense::left)
+        a.beam_squint = a.beam.figures.peak_angle_h;
+    if (cuts.freq_mhz) {
+        a.frequency_mhz = cuts.freq_mhz;
+        a.phase_center_mm = z * wavelength_m(*cuts.freq_mhz) * 1000;
+    }
+    if (sweep) {
+        double from = std::max(z - sweep_half_width, -max_feed_position);
+        double to = std::min(z + sweep_half_width, max_feed_position);
+        for (int i = 0; i <= sweep_steps; ++i)
+            a.z.push_back(from + (to - from) * i / sweep_steps);
+        a.aperture = offset_aperture_against_position(ap, a.z);
+    }
+    return a;
+}
+
+static feed_sense sense_of(polarisation pol)
+{
+    switch (pol) {
+    case polarisation::y: return feed_sense::y;
+    case polarisation::rhcp: return feed_sense::right;
+    case polarisation::lhcp: return feed_sense::left;
+    default: return feed_sense::x;
+    }
+}
+
+dish_beam prime_focus_beam(const feed_analysis& a, const far_field* field)
+{
+    if (a.full_grid && field && a.pol) {
+        try {
+            return point_beam(prime_points(*field, 0, sense_of(*a.pol), a.best.half_angle,
+                                           *a.dish.dish, a.dish.feed_dia, a.best.phase_center));
+        } catch (const feed_error& e) {
+            throw feed_error(field->source + ": --beam: " + e.what());
+        }
+    }
+    return ring_beam(prime_rings(a.fields, a.best.half_angle, *a.dish.dish, a.dish.feed_dia,
+                                 a.best.phase_center));
+}

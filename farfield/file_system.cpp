@@ -1,0 +1,97 @@
+#include "farfield/file_system.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cctype>
+#else
+#include <sys/stat.h>
+#endif
+
+#ifdef _WIN32
+
+bool is_path_separator(char c) { return c == '/' || c == '\\'; }
+
+std::string absolute_folder(const std::string& folder)
+{
+    char buf[_MAX_PATH];
+    if (!_fullpath(buf, folder.c_str(), sizeof buf))
+        return "";
+    DWORD attributes = GetFileAttributesA(buf);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return "";
+    return buf;
+}
+
+std::string comparable_path(const std::string& path)
+{
+    std::string key = path;
+    for (char& c : key)
+        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+bool give_new_file_mode(int) { return true; }
+
+bool replace_file(const std::string& from, const std::string& to)
+{
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+    return false;
+}
+
+#else
+
+bool is_path_separator(char c) { return c == '/'; }
+
+std::string absolute_folder(const std::string& folder)
+{
+    char buf[PATH_MAX];
+    if (!realpath(folder.c_str(), buf))
+        return "";
+    return buf;
+}
+
+std::string comparable_path(const std::string& path) { return path; }
+
+bool give_new_file_mode(int fd)
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return fchmod(fd, 0666 & ~mask) == 0;
+}
+
+bool replace_file(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+#endif
+
+static std::string::size_type last_separator(const std::string& path)
+{
+    for (std::string::size_type i = path.size(); i > 0; --i)
+        if (is_path_separator(path[i - 1]))
+            return i - 1;
+    return std::string::npos;
+}
+
+std::string base_name(const std::string& path)
+{
+    std::string::size_type slash = last_separator(path);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string folder_of(const std::string& path)
+{
+    std::string::size_type slash = last_separator(path);
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}

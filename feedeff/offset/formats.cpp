@@ -1,0 +1,188 @@
+#include "feedeff/offset/formats.h"
+
+#include <charconv>
+
+#include "feedeff/beam/columns.h"
+#include "feedeff/formats.h"
+#include "dish/lengths.h"
+#include "feedeff/noise/formats.h"
+#include "feedeff/offset/columns.h"
+#include "model/fixed_text.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::string padded(const std::string& text, std::size_t width)
+{
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+std::string block_line(const std::string& label, const std::string& value, const char* unit)
+{
+    std::string line = "  " + label;
+    line += std::string(line.size() < 42 ? 42 - line.size() : 1, ' ') + padded(value, 10);
+    return line + (*unit ? std::string(" ") + unit : "") + "\n";
+}
+
+// The number as its text reads back, so that the JSON shows the same digits.
+json number_json(double v, int decimals)
+{
+    std::string text = fixed_text(v, decimals);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    return back;
+}
+
+json optional_number(const std::optional<double>& v, int decimals)
+{
+    return v ? number_json(*v, decimals) : json(nullptr);
+}
+
+std::string csv_value(const offset_column& c, const offset_analysis& a)
+{
+    std::optional<double> v = c.value(a);
+    return v ? fixed_text(*v, c.decimals) : "";
+}
+
+std::string table_value(const offset_column& c, const offset_analysis& a)
+{
+    std::optional<double> v = c.value(a);
+    return v ? fixed_text(*v * c.table_scale, c.table_decimals) : "-";
+}
+
+std::string row_table(const offset_analysis& a)
+{
+    std::string heading, units, line;
+    for (const offset_column& c : offset_columns) {
+        heading += "  " + padded(c.heading, c.width);
+        units += "  " + padded(c.unit, c.width);
+        line += "  " + padded(table_value(c, a), c.width);
+    }
+    return heading.substr(2) + "\n" + units.substr(2) + "\n" + line.substr(2) + "\n";
+}
+
+std::string csv_row(const offset_analysis& a)
+{
+    std::string line;
+    for (const offset_column& c : offset_columns)
+        line += (&c == offset_columns ? "" : ",") + csv_value(c, a);
+    return line + "\n";
+}
+
+json offset_inputs(const feedeff_options& opts)
+{
+    json in = json_sources(opts);
+    const offset_request& r = opts.offset;
+    json o = json::object();
+    if (r.measured) {
+        o["measured"] = {r.width.text, r.length.text, r.depth.text};
+    } else {
+        o["dish"] = opts.lengths.dish->text;
+        o["focal"] = opts.lengths.focal->text;
+        o["clearance"] = r.clearance->text;
+    }
+    o["feed_tilt"] = r.tilt ? json(*r.tilt) : json(nullptr);
+    const char* senses[] = {"x", "y", "rhcp", "lhcp"};
+    o["polarisation"] = senses[static_cast<int>(r.sense)];
+    in["offset"] = o;
+    return in;
+}
+
+}  // namespace
+
+std::string geometry_block_text(const offset_analysis& a)
+{
+    std::string text =
+        "Offset dish (angles from the focus, off the parent axis toward the vertex):\n";
+    for (const geometry_line& g : geometry_lines) {
+        std::string line = block_line(g.label, fixed_text(g.value(a), g.decimals), g.unit);
+        if (a.frequency_mhz && std::string(g.unit) == "wl")
+            line.insert(line.size() - 1,
+                        "  (" + fixed_text(g.value(a) * wavelength_m(*a.frequency_mhz) * 1000, 1) +
+                            " mm)");
+        text += line;
+    }
+    return text;
+}
+
+std::string offset_csv_heading()
+{
+    std::string text;
+    for (const offset_column& c : offset_columns)
+        text += std::string(text.empty() ? "" : ",") + c.key;
+    return text + "\n";
+}
+
+std::string beam_block_text(const dish_beam& b)
+{
+    std::string text = "Secondary pattern (the dish's beam):\n";
+    for (const beam_line& l : beam_lines) {
+        std::optional<double> v = l.value(b);
+        text += block_line(l.label,
+                           v ? fixed_text(*v * l.table_scale, l.table_scale == 100 ? 2 : l.decimals)
+                             : "-",
+                           l.unit);
+    }
+    return text;
+}
+
+json beam_json(const dish_beam& b)
+{
+    json o = json::object();
+    for (const beam_line& l : beam_lines)
+        o[l.key] = optional_number(l.value(b), l.decimals);
+    return o;
+}
+
+std::string beam_csv_text(const dish_beam& b)
+{
+    std::string text;
+    for (const cut_column& c : cut_columns)
+        text += std::string(text.empty() ? "" : ",") + c.key;
+    text += "\n";
+    const double peak = co_peak(b.cuts);
+    for (std::size_t i = 0; i < b.cuts.angle.size(); ++i) {
+        std::string line;
+        for (const cut_column& c : cut_columns) {
+            double v = c.plane < 0 ? b.cuts.angle[i]
+                                   : beam_db((c.cross ? b.cuts.cross : b.cuts.co)[c.plane][i], peak);
+            line += (line.empty() ? "" : ",") + fixed_text(v, c.plane < 0 ? 4 : 2);
+        }
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string offset_output_text(const feedeff_options& opts, const offset_analysis& a,
+                               const std::vector<elevation_noise>* noise)
+{
+    switch (opts.format) {
+    case output_format::csv:
+        return offset_csv_heading() + csv_row(a) + (noise ? "\n" + noise_block_csv(*noise) : "");
+    case output_format::json: {
+        json doc = json::object();
+        doc["inputs"] = offset_inputs(opts);
+        json g = json::object();
+        for (const geometry_line& l : geometry_lines)
+            g[l.key] = number_json(l.value(a), l.decimals + 2);
+        doc["geometry"] = g;
+        json row = json::object();
+        for (const offset_column& c : offset_columns)
+            row[c.key] = optional_number(c.value(a), c.decimals);
+        doc["row"] = row;
+        if (opts.beam.on)
+            doc["beam"] = beam_json(a.beam);
+        if (noise)
+            doc["noise"] = noise_block_json(opts.noise, *noise);
+        return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    }
+    case output_format::table: break;
+    }
+    std::string text = geometry_block_text(a) + "\n" + row_table(a);
+    if (noise)
+        text += "\n" + noise_block_table(opts.noise, *noise, "of the offset dish");
+    if (opts.beam.on)
+        text += "\n" + beam_block_text(a.beam);
+    return text;
+}

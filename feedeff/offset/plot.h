@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+#include "dish/offset_analysis.h"
+
+// A one-page EPS report of a feed in an offset dish (made with its sweep):
+// the geometry and the row above the feed's patterns (the rim cone's
+// half-angle marked) and the aperture efficiency against the feed position.
+std::string offset_plot_text(const offset_analysis& a, const std::string& title);

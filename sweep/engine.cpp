@@ -1,0 +1,131 @@
+#include "sweep/engine.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::mutex runs_lock;
+std::set<pid_t> running;
+bool runs_stopped = false;
+
+bool executable(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::string find_engine(const std::string& name)
+{
+    if (name.empty())
+        return "";
+    if (name.find('/') != std::string::npos) {
+        char buf[PATH_MAX];
+        return executable(name) && realpath(name.c_str(), buf) ? buf : "";
+    }
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::string::size_type from = 0;
+    for (;;) {
+        std::string::size_type colon = dirs.find(':', from);
+        std::string dir = dirs.substr(from, colon == std::string::npos ? colon : colon - from);
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        char buf[PATH_MAX];
+        if (executable(candidate) && realpath(candidate.c_str(), buf))
+            return buf;
+        if (colon == std::string::npos)
+            return "";
+        from = colon + 1;
+    }
+}
+
+bool run_engine(const std::string& engine, const std::string& dir, const std::string& deck,
+                const std::string& out, const std::string& log, int& status, std::string& error)
+{
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addchdir_np(&files, dir.c_str());
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
+                                        POSIX_SPAWN_SETSIGDEF);
+    std::vector<std::string> args = {engine, "-i", deck, "-o", out};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    int failed = 0;
+    {
+        std::lock_guard<std::mutex> hold(runs_lock);
+        if (!runs_stopped) {
+            failed = posix_spawn(&pid, engine.c_str(), &files, &attr, argv.data(), environ);
+            if (failed == 0)
+                running.insert(pid);
+        }
+    }
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    error.clear();
+    if (pid == 0 && failed == 0)
+        return false;
+    if (failed != 0) {
+        error = "the engine " + engine + " does not start: " + std::strerror(failed);
+        return false;
+    }
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    {
+        std::lock_guard<std::mutex> hold(runs_lock);
+        running.erase(pid);
+        kill(-pid, SIGKILL);  // what the engine left running in its group
+        if (runs_stopped)
+            return false;
+    }
+    status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return true;
+}
+
+void stop_engines()
+{
+    std::lock_guard<std::mutex> hold(runs_lock);
+    runs_stopped = true;
+    for (pid_t pid : running)
+        kill(-pid, SIGKILL);
+}
+
+bool engines_stopped()
+{
+    std::lock_guard<std::mutex> hold(runs_lock);
+    return runs_stopped;
+}

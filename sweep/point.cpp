@@ -1,0 +1,125 @@
+#include "sweep/point.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dish/band.h"
+#include "dish/run.h"
+#include "sweep/engine.h"
+#include "sweep/scratch.h"
+#include "farfield/read_cut.h"
+#include "reflector/level_angle.h"
+
+namespace {
+
+// Drop in dB of the plane angles the sweep reports.
+constexpr double edge_drop_db = 10.0;
+
+// The file's last line that says something: what a failed engine said
+// last, on its standard output or in its output file.
+std::string last_words(const std::string& log_path)
+{
+    std::string log;
+    if (!read_text_file(log_path, log))
+        return "";
+    std::string::size_type end = log.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos)
+        return "";
+    std::string::size_type begin = log.find_last_of('\n', end);
+    begin = begin == std::string::npos ? 0 : begin + 1;
+    std::string line = log.substr(begin, end - begin + 1);
+    std::string::size_type text = line.find_first_not_of(" \t");
+    line = line.substr(text);
+    return line.size() > 120 ? line.substr(0, 120) + "..." : line;
+}
+
+// The reason without the scratch path that every message of the reader
+// starts with.
+std::string without_path(const std::string& message, const std::string& path)
+{
+    if (message.compare(0, path.size() + 2, path + ": ") == 0)
+        return message.substr(path.size() + 2);
+    return message;
+}
+
+// The folder of a point done: its known files, then the folder, and
+// whatever else the engine left in it only when that fails.
+void remove_point_folder(const std::string& dir, std::initializer_list<std::string> files)
+{
+    for (const std::string& f : files)
+        unlink(f.c_str());
+    if (rmdir(dir.c_str()) != 0)
+        remove_tree(dir);
+}
+
+// feedeff's noise of the row: at its one f/D, or at its f/D best for G/T.
+void add_noise(const feedeff_options& opts, const feed_analysis& a, point_result& r)
+{
+    noise_report n = analyse_noise(a, opts.noise);
+    if (!opts.f_over_d.empty() || opts.lengths.focal) {
+        r.noise = n.best_gain_noise;
+        return;
+    }
+    r.noise = n.best_noise;
+    r.g_over_t_row = n.best;
+    r.g_over_t_at_limit = n.best_at_limit;
+}
+
+void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
+{
+    feedeff_options opts = setup.feedeff;
+    opts.nec_path = out;
+    try {
+        if (opts.band.on) {
+            band_analysis b = analyse_band(band_inputs(opts), opts.lengths, opts.f_over_d);
+            r.band = band_figures{b.f_over_d, b.aperture.min, b.aperture.mean,
+                                  b.position_m * 1000};
+            return;
+        }
+        feed_analysis a = prime_focus_analysis(read_feed_input(opts), opts, false);
+        if (opts.noise.on)
+            add_noise(opts, a, r);
+        r.row = a.best;
+        r.angle_e_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.A), edge_drop_db);
+        r.angle_h_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.B), edge_drop_db);
+    } catch (const std::exception& e) {
+        r.status = without_path(e.what(), out);
+    }
+}
+
+}  // namespace
+
+point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
+                       const std::string& folder)
+{
+    point_result r;
+    r.values = values;
+    const std::string dir = setup.root + "/" + folder;
+    const std::string deck = dir + "/model.nec", out = dir + "/model.out",
+                      log = dir + "/engine.log";
+    std::string text, error;
+    int status = 0;
+    if (!setup.deck.deck_text(values, text, error)) {
+        r.status = error;
+    } else if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
+        r.status = "cannot write the deck in " + dir;
+    } else if (!run_engine(setup.engine, dir, deck, out, log, status, error)) {
+        if (error.empty()) {
+            remove_point_folder(dir, {deck, out, log});
+            return r;
+        }
+        r.status = error;
+    } else if (status != 0) {
+        std::string words = last_words(log);
+        if (words.empty())
+            words = last_words(out);
+        r.status = "the engine failed (exit status " + std::to_string(status) + ")" +
+                   (words.empty() ? "" : ": " + words);
+    } else {
+        analyse(setup, out, r);
+    }
+    r.done = true;
+    if (!setup.keep)
+        remove_point_folder(dir, {deck, out, log});
+    return r;
+}

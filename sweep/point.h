@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dish/noise_analysis.h"
+#include "cli/feed_options.h"
+#include "sweep/deck_template.h"
+#include "reflector/efficiency.h"
+
+// What every point of a sweep shares.
+struct sweep_setup {
+    deck_template deck;
+    std::string engine;      // its path
+    feedeff_options feedeff;  // as parsed, the engine's output to be put in
+    std::string root;        // the points' folders go in here
+    bool keep = false;       // leave them there
+};
+
+// A band's figures with feedeff's --band: one dish and one feed
+// position across its frequencies.
+struct band_figures {
+    double f_over_d;
+    double aperture_min;
+    double aperture_mean;
+    double position_mm;
+};
+
+// One point's results; without a row or band figures, status says why.
+struct point_result {
+    std::vector<double> values;
+    bool done = false;  // false: the sweep stopped before it
+    std::optional<efficiency_row> row;
+    std::optional<band_figures> band;
+    std::optional<double> angle_e_10db;  // degrees off the axis where each plane is
+    std::optional<double> angle_h_10db;  // 10 dB below its level on the axis
+    // With feedeff's --noise: the noise of the row at the one f/D, or
+    // without one that of g_over_t_row, feedeff's row best for G/T.
+    std::optional<row_noise> noise;
+    std::optional<efficiency_row> g_over_t_row;
+    bool g_over_t_at_limit = false;  // at the first or last of feedeff's rows
+    std::string status;
+};
+
+// Writes the point's deck into root/folder, runs the engine on it and
+// analyses its output as feedeff would.
+point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
+                       const std::string& folder);

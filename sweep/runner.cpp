@@ -1,0 +1,85 @@
+#include "sweep/runner.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "sweep/engine.h"
+
+namespace {
+
+// Sent by the work to the waiting thread when it is done.
+constexpr int finished_signal = SIGUSR1;
+
+sigset_t stop_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+std::string folder_name(std::size_t index)
+{
+    std::string n = std::to_string(index + 1);
+    return "point-" + std::string(n.size() < 6 ? 6 - n.size() : 0, '0') + n;
+}
+
+}  // namespace
+
+void block_stop_signals()
+{
+    sigset_t set = stop_signals();
+    sigaddset(&set, finished_signal);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+int run_watched(const std::function<void()>& work, progress& shown)
+{
+    std::atomic<bool> finished{false};
+    pthread_t watcher = pthread_self();
+    std::thread worker([&] {
+        work();
+        finished = true;
+        pthread_kill(watcher, finished_signal);
+    });
+    sigset_t set = stop_signals();
+    sigaddset(&set, finished_signal);
+    timespec tick{0, 50 * 1000 * 1000};
+    int caught = 0;
+    while (!finished) {
+        int sig = sigtimedwait(&set, nullptr, &tick);
+        if (sig == SIGINT || sig == SIGTERM) {
+            caught = sig;
+            stop_engines();
+            break;
+        }
+        shown.tick();
+    }
+    worker.join();
+    return caught;
+}
+
+void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown,
+              std::vector<point_result>& results)
+{
+    results.assign(g.size(), point_result());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < results.size() && !engines_stopped(); i = next++) {
+            results[i] = run_point(setup, g.point(i), folder_name(i));
+            if (results[i].done)
+                shown.point_done(!results[i].row);
+        }
+    };
+    std::vector<std::thread> threads;
+    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(jobs), results.size());
+    for (std::size_t t = 0; t < n; ++t)
+        threads.emplace_back(work);
+    for (std::thread& t : threads)
+        t.join();
+}
