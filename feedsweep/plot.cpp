@@ -357,7 +357,7 @@ std::string sweep_plot_text(const sweep_result& s)
 {
     page p;
     p.text = page_prolog("feedsweep");
-    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(s.model) + " ct");
+    p.line("0 setgray 14 F 297.5 808 m " + ps_literal(s.title) + " ct");
     std::string summary =
         s.best ? "Best: " + goal_line(s, s.points[*s.best]) : std::string("No point gave a result");
     p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");

@@ -155,7 +155,7 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
         {{"--plot", "none/p.eps", "E.txt", "H.txt"},
          "none/p.eps: cannot write: No such file or directory\n"},
         {{"--plot", "folder", "E.txt", "H.txt"}, "folder: is a folder\n"},
-        {{"--plot", "./H.txt", "E.txt", "H.txt"}, "the plot would overwrite the input H.txt\n"},
+        {{"--plot", "./H.txt", "E.txt", "H.txt"}, "--plot ./H.txt would overwrite the input HFILE H.txt\n"},
     };
     const std::vector<std::string> before = names_in(dir);
     const std::string e_before = read_file(dir + "/E.txt");

@@ -470,13 +470,13 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
     sweep_dir d;
     write_file(d.path("marking-engine"), "#!/bin/sh\ntouch \"" + d.path("ran") + "\"\nexit 1\n");
     chmod(d.path("marking-engine").c_str(), 0755);
-    write_file(d.path("s.nec"), "CM {spacing}\nCE\nGW 1 1 0 0 {-spacing} 1 0 0 0.5\nEN\n");
-    write_file(d.path("expr.nec"), "CM {sqrt(spacing - 55)}\nEN\n");
-    write_file(d.path("syntax.nec"), "CM {spacing +}\nEN\n");
-    write_file(d.path("brace.nec"), "CM {spacing\n}\nEN\n");
-    write_file(d.path("close.nec"), "CM spacing}\nEN\n");
-    write_file(d.path("empty.nec"), "CM { }\nEN\n");
-    write_file(d.path("two.nec"), "CM {a} {b}\nEN\n");
+    write_file(d.path("s.nec"), "GW {spacing}\nGW 1 1 0 0 {-spacing} 1 0 0 0.5\nEN\n");
+    write_file(d.path("expr.nec"), "GW {sqrt(spacing - 55)}\nEN\n");
+    write_file(d.path("syntax.nec"), "GW {spacing +}\nEN\n");
+    write_file(d.path("brace.nec"), "GW {spacing\n}\nEN\n");
+    write_file(d.path("close.nec"), "GW spacing}\nEN\n");
+    write_file(d.path("empty.nec"), "GW { }\nEN\n");
+    write_file(d.path("two.nec"), "GW {a} {b}\nEN\n");
     mkdir(d.path("full").c_str(), 0755);
     write_file(d.path("full/x"), "");
     struct {
@@ -522,13 +522,13 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
          "--goal band-min is none of this sweep's figures; it comes with feedeff's --band"},
         {{"s.nec", "--vary", "spacing=1", "--goal", "best"}, "--goal takes aperture, gain,"},
         {{"--dish", "20", "s.nec", "--vary", "spacing=1"}, "unknown option --dish (feedeff's options go after MODEL.nec)"},
-        {{"s.nec", "--vary", "spacing=1", "-j", "0"}, "-j takes a whole number of at least 1"},
+        {{"s.nec", "--vary", "spacing=1", "-j", "0"}, "-j takes a whole number from 1 to 4096, not '0'"},
         {{"s.nec", "--vary", "spacing=1", "--xtol", "0"}, "--xtol takes a fraction"},
         {{"s.nec", "--vary", "spacing=1", "--engine", d.path("none")}, "no such program"},
         {{"missing.nec", "--vary", "spacing=1"}, "cannot read the deck missing.nec"},
         {{"s.nec", "--vary", "spacing=1", "--plot", "s.nec"}, "would overwrite the deck"},
         {{"s.nec", "--vary", "spacing=1", "--keep", "full"}, "--keep: full is not an empty folder"},
-        {{"s.nec", "--vary", "spacing=1", "--keep", "s.nec"}, "--keep: s.nec is not an empty folder"},
+        {{"s.nec", "--vary", "spacing=1", "--keep", "s.nec"}, "--keep s.nec would overwrite the deck s.nec"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -566,7 +566,7 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
 TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)
 {
     sweep_dir d;
-    write_file(d.path("x.nec"), "CM {x}\nEN\n");
+    write_file(d.path("x.nec"), "GW {x}\nEN\n");
     struct {
         const char* vary;
         const char* values;
@@ -638,11 +638,12 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
         const std::string pids = d.path("pids");
         write_file(d.path("slow-engine"),
                    "#!/bin/sh\necho $$ >>\"" + pids + "\"\n"
-                   "w=$(sed -n 's/^CM wait //p' \"$2\")\n"
+                   "w=$(sed -n 's/^XW //p' \"$2\")\n"
                    "if [ \"$w\" != 0 ]; then sleep 60 & echo $! >>\"" + pids + "\"; wait; fi\n"
-                   "exec nec2c \"$@\"\n");
+                   "grep -v '^XW ' \"$2\" >\"$2.nec2c\"\n"
+                   "exec nec2c -i \"$2.nec2c\" -o \"$4\"\n");
         chmod(d.path("slow-engine").c_str(), 0755);
-        std::string deck = "CM wait {wait}\n" + read_file(data_path("sweep/dipole-disc-spacing.nec"));
+        std::string deck = "XW {wait}\n" + read_file(data_path("sweep/dipole-disc-spacing.nec"));
         write_file(d.path("slow.nec"), deck);
 
         std::vector<std::string> args = {feedsweep, "slow.nec", "--vary", "wait=0,0,1,1,1",
@@ -726,6 +727,7 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
     }
     const std::vector<std::string>& opt = rows[26];
     EXPECT_EQ(opt.back().rfind("optimum after ", 0), 0u) << opt.back();
+    EXPECT_NE(opt.back().find(" engine runs: converged"), std::string::npos) << opt.back();
     int runs = std::stoi(opt.back().substr(14));
     EXPECT_GT(runs, 0);
     EXPECT_LE(runs, 200);
@@ -734,7 +736,7 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
     EXPECT_NEAR(std::stod(opt[1]), -0.6, 0.004);
     EXPECT_NEAR(std::stod(opt[aperture]), cosq_aperture(3), 2e-5);
     std::string best = read_file(d.path("best.nec"));
-    EXPECT_EQ(best, "CM cosq " + opt[0] + " " + opt[1] + "\nCE\nEN\n");
+    EXPECT_EQ(best, "CM cosq\nCE\nGW 0 " + opt[0] + " " + opt[1] + "\nEN\n");
 
     // --max-runs bounds the search.
     r = sweep({data_path("sweep/cosq.nec"), "--vary", "p=0:4:1", "--vary", "r=-2:2:1",
@@ -743,7 +745,7 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
               d);
     ASSERT_EQ(r.status, 0) << r.err;
     rows = csv_cells(r.out);
-    EXPECT_EQ(rows.back().back(), "optimum after 3 engine runs");
+    EXPECT_EQ(rows.back().back(), "optimum after 3 engine runs: stopped at --max-runs 3 (not converged)");
 }
 
 // The README's design loop prints what the README shows: every line of
@@ -792,8 +794,8 @@ TEST(FeedsweepRun, TheReadmesDesignLoopIsWhatItPrints)
         }
         EXPECT_GT(shown, 0);
     }
-    EXPECT_NE(read_file(d.path("best.nec")).find("reflector disc 222.7781292046948 mm"),
-              std::string::npos);
+    EXPECT_NE(read_file(d.path("best.nec")).find("GW 1 1 0 0 -31.594628279375755 27.84726615058685 0 -31.594628279375755 0.5"),
+              std::string::npos) << read_file(d.path("best.nec"));
 }
 
 }  // namespace
