@@ -479,6 +479,12 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
     write_file(d.path("two.nec"), "GW {a} {b}\nEN\n");
     mkdir(d.path("full").c_str(), 0755);
     write_file(d.path("full/x"), "");
+    write_file(d.path("assign.nec"), "GW {p=5}\nGW {p}\nEN\n");
+    write_file(d.path("assign2.nec"), "GW {p}\nGW {r=p} {r}\nEN\n");
+    write_file(d.path("comma.nec"), "GW {p,2} {max(p,2)}\nEN\n");
+    write_file(d.path("double.nec"), "GW {{p}}\nEN\n");
+    write_file(d.path("long.nec"), "GW {p+" + std::string(100000, '0') + "}\nEN\n");
+    write_file(d.path("band.nec"), read_file(data_path("sweep/dipole-disc-spacing.nec")));
     struct {
         std::vector<std::string> args;
         std::string message;
@@ -528,6 +534,35 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         {{"missing.nec", "--vary", "spacing=1"}, "cannot read the deck missing.nec"},
         {{"s.nec", "--vary", "spacing=1", "--plot", "s.nec"}, "would overwrite the deck"},
         {{"s.nec", "--vary", "spacing=1", "--keep", "full"}, "--keep: full is not an empty folder"},
+        {{"s.nec", "--vary", "spacing=1", "-j", "1e10"}, "-j takes a whole number from 1 to 4096, not '1e10'"},
+        {{"s.nec", "--vary", "spacing=1", "--max-runs", "1e10"},
+         "--max-runs takes a whole number from 1 to 1000000, not '1e10'"},
+        {{"s.nec", "--vary", "spacing=1", "-j", "2.5"}, "-j takes a whole number from 1 to 4096"},
+        {{"s.nec", "--vary", "spacing=1", "--timeout", "0"}, "--timeout takes seconds above 0"},
+        {{"s.nec", "--vary", "spacing=1", "--timeout", "inf"}, "--timeout takes seconds above 0"},
+        {{"s.nec", "--vary", "spacing=1,2", "--resume", "full", "--keep", "k"},
+         "--resume DIR goes on keeping the points in DIR; not with --keep"},
+        {{"s.nec", "--vary", "spacing=1", "--resume", "s.nec"}, "--resume s.nec would overwrite the deck s.nec"},
+        {{"s.nec", "--vary", "spacing=1", "--resume", "missing"}, "--resume: missing is no folder of a sweep's --keep"},
+        {{"s.nec", "--vary", "spacing=1", "--optimise"},
+         "--optimise searches over the names with more than one value"},
+        {{"s.nec", "--vary", "spacing=1", "--plot", "p.eps", "--write-best", "./p.eps"},
+         "--plot p.eps and --write-best ./p.eps are one file; one would be lost"},
+        {{"s.nec", "--vary", "spacing=1", "--plot", "none/p.eps"},
+         "--plot none/p.eps: cannot write: No such file or directory"},
+        {{"s.nec", "--vary", "spacing=1", "--write-best", "full"}, "--write-best full: is a folder"},
+        {{"s.nec", "--vary", "spacing=1", "--plot", "full/p.eps", "--keep", "full/p.eps"},
+         "--plot full/p.eps and --keep full/p.eps are one file"},
+        {{"assign.nec", "--vary", "p=1.6,1.7"},
+         "assign.nec: line 1: {p=5} assigns: a placeholder is an expression of the names"},
+        {{"assign2.nec", "--vary", "p=1", "--vary", "r=2"}, "line 2: {r=p} assigns"},
+        {{"comma.nec", "--vary", "p=1"},
+         "line 1: {p,2} gives 2 values: a comma outside a function's arguments"},
+        {{"double.nec", "--vary", "p=1"},
+         "line 1: {{ is no placeholder: a placeholder is one pair of braces around an expression"},
+        {{"long.nec", "--vary", "p=1"}, "line 1: {p+" + std::string(75, '0') + "...} is longer than 1000 characters"},
+        {{"band.nec", "--vary", "spacing=58", "--band", "--dish", "3m", "--fd", "0.4"},
+         "--band needs a deck of several frequencies; the FR cards of band.nec ask for one"},
         {{"s.nec", "--vary", "spacing=1", "--keep", "s.nec"}, "--keep s.nec would overwrite the deck s.nec"},
     };
     for (const auto& c : cases) {
@@ -546,8 +581,11 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         EXPECT_EQ(r.err.rfind("feedsweep: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_LT(r.err.size(), 400u);
     }
     EXPECT_FALSE(file_exists(d.path("ran")));
+    EXPECT_FALSE(file_exists(d.path("p.eps")));
+    EXPECT_FALSE(file_exists(d.path("k")));
     EXPECT_EQ(names_in(d.tmp).size(), 0u);
 
     // Without nec2c on PATH: the package to install.
@@ -576,6 +614,13 @@ TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)
         {"x=0:1:0.4", "0 0.4 0.8"},
         {"x=2:2:1", "2"},
         {"x=1e-3:3e-3:1e-3", "0.001 0.002 0.003"},
+        {"x=1e-3:3:1", "0.001 1.001 2.001"},
+        {"x=0:1:2.5e-1", "0 0.25 0.5 0.75 1"},
+        {"x=1E2:3e+2:5e1", "100 150 200 250 300"},
+        {"x=+1:2:.5", "1 1.5 2"},
+        {"x=1.0e0:1.5:0.125E0", "1 1.125 1.25 1.375 1.5"},
+        {"x=-0.3:0.3:3e-1", "-0.3 0 0.3"},
+        {"x=10e-1:2:0.1e1", "1 2"},
         {"x=62.5,50,0.1", "62.5 50 0.1"},
     };
     for (const auto& c : cases) {
@@ -590,7 +635,15 @@ TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)
                 EXPECT_EQ(row.back(), "the engine failed (exit status 1)");
             }
         EXPECT_EQ(values, c.values) << c.vary;
+        EXPECT_EQ(r.err.find("feedsweep: note: --vary x: the steps of"), r.err.empty() ? std::string::npos : 0u) << r.err;
     }
+
+    // Steps that miss TO say where they stop.
+    run_result missed = sweep({"x.nec", "--vary", "x=20:80:7", "--engine", "/bin/false", "--format",
+                               "csv", "--quiet"},
+                              d);
+    EXPECT_EQ(missed.err, "feedsweep: note: --vary x: the steps of 7 from 20 miss 80; the last "
+                          "value is 76\n");
 
     // With no point done the table's last line says so, and no best deck is written.
     run_result table = sweep({"x.nec", "--vary", "x=1,2", "--engine", "/bin/false", "--quiet"}, d);
@@ -628,11 +681,31 @@ bool process_gone(pid_t pid)
     return process_ended(pid);
 }
 
+// Spawns the program with the stopping signals at their defaults, whatever
+// the test runner ignores.
+pid_t spawn_with_default_signals(std::vector<char*>& argv, posix_spawn_file_actions_t& files)
+{
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigemptyset(&none);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    int failed = posix_spawn(&pid, argv[0], &files, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    return failed == 0 ? pid : -1;
+}
+
 // A signal mid-sweep: the engines are killed with what they started, the
 // scratch goes, the rows done are written, and the status tells it.
 TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
 {
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(sig);
         sweep_dir d;
         const std::string pids = d.path("pids");
@@ -660,8 +733,8 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&files, 2, d.path("err").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, feedsweep.c_str(), &files, nullptr, argv.data(), environ), 0);
+        pid_t pid = spawn_with_default_signals(argv, files);
+        ASSERT_GT(pid, 0);
         posix_spawn_file_actions_destroy(&files);
         // Two fast points, then two slow ones each with its sleep.
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -688,6 +761,166 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
         EXPECT_EQ(rows[1][0] + rows[2][0], "00");
         EXPECT_EQ(rows[1].back() + rows[2].back(), "");
         EXPECT_NE(read_file(d.path("err")).find(", stopped"), std::string::npos);
+    }
+}
+
+// The lines of a file that counts what a script engine did.
+long lines_in(const std::string& path)
+{
+    std::string text = read_file(path);
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+// A stand-in engine on the cos^q deck that hangs on a deck with "XW 1"
+// while the file hang exists, writing its pid and its sleep's to pids and
+// a line a run to runs.
+std::string hanging_engine(const sweep_dir& d)
+{
+    const std::string path = d.path("hanging-engine");
+    write_file(path, "#!/bin/sh\necho run >>\"" + d.path("runs") + "\"\n"
+                     "if grep -q '^XW 1' \"$2\" && [ -e \"" + d.path("hang") + "\" ]; then\n"
+                     "  echo $$ >>\"" + d.path("pids") + "\"\n"
+                     "  sleep 60 & echo $! >>\"" + d.path("pids") + "\"; wait\nfi\n"
+                     "exec \"" + data_path("sweep/cosq-engine") + "\" \"$@\"\n");
+    chmod(path.c_str(), 0755);
+    write_file(d.path("hang.nec"), "CM hangs on XW 1 {not a placeholder}\nCE\nXW {w}\nGW 0 {p} -0.6\nEN\n");
+    return path;
+}
+
+// A hung engine: past --timeout its process group is ended, its point gets
+// the status and the sweep goes on; --keep keeps the hung point's folder.
+TEST(FeedsweepRun, AHungEngineTimesOutAndTheSweepGoesOn)
+{
+    sweep_dir d;
+    const std::string engine = hanging_engine(d);
+    write_file(d.path("hang"), "");
+    auto start = std::chrono::steady_clock::now();
+    run_result r = sweep({"hang.nec", "--vary", "w=1,0", "--vary", "p=1.7", "--engine", engine,
+                          "--fd", "0.25", "--timeout", "2", "--keep", "k", "-j", "2",
+                          "--format", "csv", "--quiet"},
+                         d);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(took, 30.0);
+    EXPECT_GE(took, 2.0);
+    auto rows = csv_cells(r.out);
+    ASSERT_EQ(rows.size(), 3u) << r.out;
+    EXPECT_EQ(rows[1][0] + " " + rows[1].back(), "1 timed out after 2 s");
+    EXPECT_EQ(rows[1][3], "");
+    EXPECT_EQ(rows[2][0] + " " + rows[2].back(), "0 ");
+    for (const std::string& p : split(read_file(d.path("pids")), '\n'))
+        if (!p.empty()) {
+            EXPECT_TRUE(process_gone(std::stoi(p))) << "engine process " << p << " remains";
+        }
+    EXPECT_TRUE(file_exists(d.path("k/point-000001/model.nec")));
+    EXPECT_EQ(read_file(d.path("k/point-000001/model.nec")),
+              "CM hangs on XW 1 {not a placeholder}\nCE\nXW 1\nGW 0 1.7 -0.6\nEN\n");
+    EXPECT_EQ(names_in(d.tmp).size(), 0u);
+}
+
+// Stopped by a signal with --keep, the interrupted points' folders stay;
+// --resume runs only the points without a finished run and gives the CSV
+// of a sweep never stopped.
+TEST(FeedsweepRun, AStoppedSweepResumesToTheSameCsv)
+{
+    sweep_dir d;
+    const std::string engine = hanging_engine(d);
+    std::vector<std::string> grid = {"hang.nec", "--vary", "w=0,1", "--vary", "p=1,1.5,2",
+                                     "--engine", engine, "--fd", "0.25", "--format", "csv",
+                                     "--quiet", "-j", "2"};
+    run_result whole = sweep(grid, d);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_EQ(csv_cells(whole.out).size(), 7u);
+    std::remove(d.path("runs").c_str());
+
+    write_file(d.path("hang"), "");
+    std::vector<std::string> args = {feedsweep};
+    args.insert(args.end(), grid.begin(), grid.end());
+    args.insert(args.end(), {"--keep", "k"});
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addchdir_np(&files, d.dir.c_str());
+    posix_spawn_file_actions_addopen(&files, 1, d.path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, 2, d.path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = spawn_with_default_signals(argv, files);
+    posix_spawn_file_actions_destroy(&files);
+    ASSERT_GT(pid, 0);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (lines_in(d.path("pids")) < 4 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(lines_in(d.path("pids")), 4) << read_file(d.path("pids"));
+    kill(pid, SIGHUP);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGHUP);
+    EXPECT_EQ(csv_cells(read_file(d.path("out"))).size(), 4u) << read_file(d.path("out"));
+    // The two hung points' folders stay, without the mark of a finished run.
+    int finished = 0;
+    for (const std::string& n : names_in(d.path("k"))) {
+        EXPECT_TRUE(file_exists(d.path("k/" + n + "/model.nec"))) << n;
+        finished += file_exists(d.path("k/" + n + "/engine.status"));
+    }
+    EXPECT_EQ(names_in(d.path("k")).size(), 5u);
+    EXPECT_EQ(finished, 3);
+    EXPECT_EQ(names_in(d.tmp).size(), 0u);
+
+    std::remove(d.path("hang").c_str());
+    std::remove(d.path("runs").c_str());
+    std::vector<std::string> again = grid;
+    again.insert(again.end(), {"--resume", "k"});
+    run_result resumed = sweep(again, d);
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, whole.out);
+    EXPECT_EQ(lines_in(d.path("runs")), 3);
+    EXPECT_EQ(names_in(d.path("k")).size(), 6u);
+
+    // A point whose kept deck is not the point's runs anew.
+    write_file(d.path("k/point-000001/model.nec"), "CM another sweep's\nEN\n");
+    std::remove(d.path("runs").c_str());
+    resumed = sweep(again, d);
+    EXPECT_EQ(resumed.out, whole.out);
+    EXPECT_EQ(lines_in(d.path("runs")), 1);
+}
+
+// What an engine's end tells: an engine that writes nothing gets its own
+// reason with its last words; a best point at the edge of its range a note.
+TEST(FeedsweepRun, EngineWithoutOutputAndBestOnTheEdgeAreSaid)
+{
+    sweep_dir d;
+    write_file(d.path("mute-engine"), "#!/bin/sh\necho first >&2\necho second\necho third >&2\n");
+    chmod(d.path("mute-engine").c_str(), 0755);
+    write_file(d.path("x.nec"), "GW {x}\nEN\n");
+    run_result r = sweep({"x.nec", "--vary", "x=1", "--engine", d.path("mute-engine"), "--format",
+                          "csv", "--quiet"},
+                         d);
+    EXPECT_EQ(r.status, 1);
+    auto rows = csv_cells(r.out);
+    ASSERT_EQ(rows.size(), 2u) << r.out;
+    EXPECT_EQ(rows[1].back(), "the engine wrote no output (exit status 0): first / second / third");
+
+    struct {
+        std::vector<std::string> vary;
+        std::string err;
+    } cases[] = {
+        {{"p=2:4:1", "r=-0.6"}, "feedsweep: note: the best p 2 is at the edge of the swept range "
+                                "2..4; widen it\n"},
+        {{"p=1,1.7,2", "r=-0.6"}, ""},
+        {{"p=1.7", "r=0:1:0.5"}, "feedsweep: note: the best r 0 is at the edge of the swept "
+                                 "range 0..1; widen it\n"},
+    };
+    for (const auto& c : cases) {
+        r = sweep({data_path("sweep/cosq.nec"), "--vary", c.vary[0], "--vary", c.vary[1],
+                   "--engine", data_path("sweep/cosq-engine"), "--fd", "0.25", "--quiet"},
+                  d);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err) << c.vary[0];
     }
 }
 
