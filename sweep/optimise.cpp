@@ -19,6 +19,7 @@ struct search {
     nlopt_opt opt = nullptr;
     int runs = 0;
     bool stopped_at_max = false;
+    std::vector<std::vector<double>> path;
     const point_result* start = nullptr;  // run already, by the grid
     std::optional<double> start_goal;
     std::optional<point_result> best;
@@ -38,6 +39,7 @@ double objective(unsigned n, const double* x, double*, void* data)
         return s->penalty;
     }
     ++s->runs;
+    s->path.push_back(s->values);
     s->shown->add_total(1);
     point_result p = run_point(*s->setup, s->values, "search-" + std::to_string(s->runs));
     if (!p.done) {
@@ -103,5 +105,6 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
         nlopt_destroy(opt);
         converged = end > 0 && end != NLOPT_MAXEVAL_REACHED && !st.stopped_at_max;
     }
-    return {*st.best, st.runs, converged, limits.max_runs};
+    st.path.insert(st.path.begin(), start.values);
+    return {*st.best, st.runs, converged, limits.max_runs, st.path};
 }

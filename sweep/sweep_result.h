@@ -14,6 +14,7 @@ struct optimum_result {
     int engine_runs = 0;  // of the search, the grid's not counted
     bool converged = false;  // false: stopped at max_runs
     int max_runs = 0;
+    std::vector<std::vector<double>> path;  // the values of each run, from the start
 };
 
 // Everything the outputs show of a sweep.

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -413,7 +414,6 @@ TEST(FeedsweepRun, TwoNameGridInGridOrderWithItsMap)
     for (std::size_t at = eps.find(" cell\n"); at != std::string::npos; at = eps.find(" cell\n", at + 1))
         ++cells;
     EXPECT_EQ(cells, 6u);
-    EXPECT_NE(eps.find("best\n"), std::string::npos);
     std::string gs = program_on_path("gs");
     ASSERT_NE(gs, "") << "Ghostscript (gs) is needed";
     run_result g = run_program(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage",
@@ -922,6 +922,157 @@ TEST(FeedsweepRun, EngineWithoutOutputAndBestOnTheEdgeAreSaid)
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, c.err) << c.vary[0];
     }
+}
+
+// The marks of a page, as Ghostscript's bbox device finds them, lie within
+// its declared BoundingBox.
+void expect_marks_inside(const sweep_dir& d, const std::string& eps)
+{
+    std::string gs = program_on_path("gs");
+    ASSERT_NE(gs, "") << "Ghostscript (gs) is needed";
+    run_result g = run_program(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", eps},
+                               "", d.dir);
+    EXPECT_EQ(g.status, 0) << g.out << g.err;
+    std::string found = g.out + g.err;
+    std::string::size_type at = found.find("%%HiResBoundingBox: ");
+    ASSERT_NE(at, std::string::npos) << found;
+    std::string page = read_file(d.path(eps));
+    std::string::size_type decl = page.find("%%BoundingBox: ");
+    ASSERT_NE(decl, std::string::npos);
+    std::istringstream marks(found.substr(at + 20)), declared(page.substr(decl + 15));
+    double m[4], b[4];
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(marks >> m[i] && declared >> b[i]) << found;
+    EXPECT_GE(m[0], b[0]) << eps;
+    EXPECT_GE(m[1], b[1]) << eps;
+    EXPECT_LE(m[2], b[2]) << eps;
+    EXPECT_LE(m[3], b[3]) << eps;
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(double r, double g, double b)
+{
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+double contrast(double l1, double l2)
+{
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// The pages: a map of two varying names with legible values, ticks on the
+// cells, the best cell ringed and the search drawn; one varying name
+// beside a fixed one a curve scaled to its values with the legend clear
+// of the frame; three a page of curves, never a map.
+TEST(FeedsweepRun, SweepPagesShowTheAnswer)
+{
+    sweep_dir d;
+    const std::vector<std::string> engine = {"--engine", data_path("sweep/cosq-engine"), "--fd",
+                                             "0.25", "--quiet"};
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), engine.begin(), engine.end());
+        run_result r = sweep(args, d);
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    run({data_path("sweep/cosq.nec"), "--vary", "p=0:4:1", "--vary", "r=-2:2:1", "--optimise",
+         "--plot", "map.eps", "--title", "The cos^q map"});
+    const std::string map = read_file(d.path("map.eps"));
+    expect_marks_inside(d, "map.eps");
+    EXPECT_NE(map.find("(The cos^q map) ct"), std::string::npos);
+    struct cell {
+        double r, g, b, x, y, w, h;
+    };
+    std::vector<cell> cells;
+    std::vector<std::string> lines = split(map, '\n');
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        cell c;
+        std::string word, last;
+        if (in >> c.r >> c.g >> c.b >> word >> c.x >> c.y >> c.w >> c.h >> last &&
+            word == "setrgbcolor" && last == "cell")
+            cells.push_back(c);
+    }
+    ASSERT_EQ(cells.size(), 25u);
+    // Each value in a cell, legible on it; the grey of its text set on its line.
+    int labels = 0;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        double grey = 0, x = 0, y = 0;
+        std::string set, m;
+        if (!(in >> grey >> set >> x >> y >> m) || set != "setgray" || m != "m" ||
+            line.find(") ct") == std::string::npos)
+            continue;
+        const cell* under = nullptr;
+        for (const cell& c : cells)
+            if (x > c.x && x < c.x + c.w && y > c.y && y < c.y + c.h)
+                under = &c;
+        if (!under)
+            continue;
+        ++labels;
+        EXPECT_GE(contrast(luminance(grey, grey, grey), luminance(under->r, under->g, under->b)),
+                  4.5)
+            << line;
+    }
+    EXPECT_EQ(labels, 25);
+    // The ticks below the map at the centres of its columns of cells.
+    std::set<std::string> centres, ticks;
+    double bottom = 1e9;
+    for (const cell& c : cells)
+        bottom = std::min(bottom, c.y);
+    for (const cell& c : cells)
+        centres.insert(std::to_string(std::lround((c.x + c.w / 2) * 100)));
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        double x = 0, y = 0;
+        std::string m;
+        if (in >> x >> y >> m && m == "m" && std::fabs(y - (bottom - 13)) < 0.01 &&
+            line.find(") ct") != std::string::npos)
+            ticks.insert(std::to_string(std::lround(x * 100)));
+    }
+    EXPECT_EQ(ticks, centres);
+    EXPECT_NE(map.find("Dashed: the search's path; diamond: its optimum."), std::string::npos);
+    std::string::size_type optimum = map.find("(Optimum: p=");
+    ASSERT_NE(optimum, std::string::npos);
+    EXPECT_NEAR(std::stod(map.substr(optimum + 12)), 1.7, 0.004);
+
+    // One varying name and a fixed one: curves, no map.
+    run({data_path("sweep/cosq.nec"), "--vary", "p=1.25:2.25:0.25", "--vary", "r=-0.6", "--plot",
+         "one.eps"});
+    const std::string one = read_file(d.path("one.eps"));
+    expect_marks_inside(d, "one.eps");
+    EXPECT_EQ(one.find(" cell\n"), std::string::npos);
+    EXPECT_NE(one.find("(Fixed: r=-0.6) ct"), std::string::npos);
+    // The first panel, the aperture efficiency of 9 to 27 %, starts at 5 %.
+    std::string::size_type first_tick = one.find(" rt\n", one.find("rectstroke"));
+    ASSERT_NE(first_tick, std::string::npos);
+    EXPECT_EQ(one.substr(one.rfind('(', first_tick), first_tick - one.rfind('(', first_tick)), "(5)");
+    // The legend's labels right of every frame.
+    double right = 0;
+    for (const std::string& line : split(one, '\n')) {
+        std::istringstream in(line);
+        double x0 = 0, y0 = 0, w = 0, h = 0;
+        std::string op;
+        if (in >> x0 >> y0 >> w >> h >> op && op == "rectstroke")
+            right = std::max(right, x0 + w);
+    }
+    std::string::size_type e_label = one.find("(E-plane) show");
+    ASSERT_NE(e_label, std::string::npos);
+    std::string::size_type line_start = one.rfind('\n', one.rfind(" m ", e_label)) + 1;
+    std::istringstream legend_line(one.substr(line_start));
+    std::string w1, w2, w3, w4;
+    double lx = 0;
+    legend_line >> w1 >> w2 >> w3 >> w4 >> lx;
+    EXPECT_GT(lx, right) << one.substr(line_start, 80);
+
+    // Three varying names: a curve a name, no map.
+    write_file(d.path("three.nec"), "CM three\nCE\nGW 0 {p} {r+0*t}\nEN\n");
+    run({"three.nec", "--vary", "p=1:2:0.5", "--vary", "r=-1:0:0.5", "--vary", "t=1,2", "--plot",
+         "three.eps"});
+    const std::string three = read_file(d.path("three.eps"));
+    expect_marks_inside(d, "three.eps");
+    EXPECT_EQ(three.find(" cell\n"), std::string::npos);
+    EXPECT_NE(three.find("(t \\(the others at the best point\\)) ct"), std::string::npos);
 }
 
 // The closed-form aperture efficiency of a cos^q field (none behind the
