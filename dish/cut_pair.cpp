@@ -19,7 +19,7 @@ plane_cut pattern_cut_of(const pattern_cut& cut, double max_mag, const std::stri
         line.clear();
         append_data_line(line, p, max_mag);
         line.pop_back();
-        reader.take(line, static_cast<long>(line.size()));
+        reader.take(line);
     }
     return reader.cut();
 }
