@@ -35,19 +35,36 @@ cut_reader::cut_reader(const std::string& source, bool nec2_sign) : nec2_sign_(n
     cut_.source = source;
 }
 
+void cut_reader::make_room() const
+{
+    if (fields_.count == feedeff_max_points)
+        refuse(cut_.source, "more than " + std::to_string(feedeff_max_points) +
+                                " data points; the limit is " + std::to_string(feedeff_max_points));
+}
+
 void cut_reader::take(std::string_view line)
 {
     const char* piece = line.data();
     if (line.empty() || !is_data_line(piece))
         return;
-    const std::string& source = cut_.source;
-    if (fields_.count == feedeff_max_points)
-        refuse(source, "more than " + std::to_string(feedeff_max_points) +
-                           " data points; the limit is " + std::to_string(feedeff_max_points));
+    make_room();
     double angle = 0.0;
     if (!fields_.read(piece, static_cast<int>(line.size()), angle))
-        refuse(source, "the data line \"" + std::string(line.substr(0, 40)) +
-                           "\" has no angle that reads as a number");
+        refuse(cut_.source, "the data line \"" + std::string(line.substr(0, 40)) +
+                                "\" has no angle that reads as a number");
+    add(angle);
+}
+
+void cut_reader::take_values(double angle, double dB, double phase)
+{
+    make_room();
+    fields_.take(dB, phase);
+    add(angle);
+}
+
+void cut_reader::add(double angle)
+{
+    const std::string& source = cut_.source;
     if (!cut_.angle.empty() && !(angle > cut_.angle.back()))
         refuse(source, "angles must increase from one data line to the next; " +
                            line_angle(angle) + " does not");

@@ -14,10 +14,15 @@ public:
     cut_reader(const std::string& source, bool nec2_sign);
     // The line, without its end.
     void take(std::string_view line);
+    // A data line given by the values its fields read as.
+    void take_values(double angle, double dB, double phase);
     // The cut of the lines taken; feed_error when it has fewer than 2 points.
     plane_cut cut() const;
 
 private:
+    void make_room() const;
+    void add(double angle);
+
     plane_cut cut_;
     data_lines fields_;
     bool nec2_sign_;
