@@ -36,6 +36,15 @@ int line_of(const std::string& text, std::string::size_type at)
     return line;
 }
 
+// muParser's messages and names quote the text they stop at: at most
+// max_quoted_size characters of it.
+std::string clipped(const std::string& text)
+{
+    if (text.size() <= max_quoted_size)
+        return text;
+    return text.substr(0, max_quoted_size - 3) + "...";
+}
+
 // A CM or CE card: a comment, whose braces are its own.
 bool comment_card(const std::string& deck, std::string::size_type line, std::string::size_type end)
 {
@@ -161,11 +170,12 @@ bool deck_template::read(const std::string& deck, const std::vector<std::string>
                 return false;
             }
         } catch (const mu::Parser::exception_type& e) {
-            error = where + " does not read: " + e.GetMsg();
+            error = where + " does not read: " + clipped(e.GetMsg());
             return false;
         }
         if (!p->unknown.names.empty()) {
-            error = where + " names " + *p->unknown.names.begin() + ", which no --vary gives";
+            error = where + " names " + clipped(*p->unknown.names.begin()) +
+                    ", which no --vary gives";
             return false;
         }
     }
@@ -190,7 +200,7 @@ bool deck_template::evaluate(const std::vector<double>& values, std::vector<doub
             v = p->parsers[i].Eval();
         } catch (const mu::Parser::exception_type& e) {
             error = "line " + std::to_string(p->lines[i]) + ": " +
-                    quoted_expression(p->expressions[i]) + " does not evaluate: " + e.GetMsg();
+                    quoted_expression(p->expressions[i]) + " does not evaluate: " + clipped(e.GetMsg());
             return false;
         }
         if (!std::isfinite(v)) {

@@ -483,6 +483,7 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
     write_file(d.path("assign2.nec"), "GW {p}\nGW {r=p} {r}\nEN\n");
     write_file(d.path("comma.nec"), "GW {p,2} {max(p,2)}\nEN\n");
     write_file(d.path("double.nec"), "GW {{p}}\nEN\n");
+    write_file(d.path("name.nec"), "GW {p} {" + std::string(500, 'e') + "}\nEN\n");
     write_file(d.path("long.nec"), "GW {p+" + std::string(100000, '0') + "}\nEN\n");
     write_file(d.path("band.nec"), read_file(data_path("sweep/dipole-disc-spacing.nec")));
     struct {
@@ -560,6 +561,7 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
          "line 1: {p,2} gives 2 values: a comma outside a function's arguments"},
         {{"double.nec", "--vary", "p=1"},
          "line 1: {{ is no placeholder: a placeholder is one pair of braces around an expression"},
+        {{"name.nec", "--vary", "p=1"}, "names " + std::string(77, 'e') + "..., which no --vary gives"},
         {{"long.nec", "--vary", "p=1"}, "line 1: {p+" + std::string(75, '0') + "...} is longer than 1000 characters"},
         {{"band.nec", "--vary", "spacing=58", "--band", "--dish", "3m", "--fd", "0.4"},
          "--band needs a deck of several frequencies; the FR cards of band.nec ask for one"},
@@ -816,6 +818,20 @@ TEST(FeedsweepRun, AHungEngineTimesOutAndTheSweepGoesOn)
     EXPECT_EQ(read_file(d.path("k/point-000001/model.nec")),
               "CM hangs on XW 1 {not a placeholder}\nCE\nXW 1\nGW 0 1.7 -0.6\nEN\n");
     EXPECT_EQ(names_in(d.tmp).size(), 0u);
+
+    // The progress line, every 5 s, shows how long a point ten times the
+    // median has run.
+    r = sweep({"hang.nec", "--vary", "w=0,0,1", "--vary", "p=1.7", "--engine", engine, "--fd",
+               "0.25", "--timeout", "7", "-j", "1", "--format", "csv"},
+              d);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> progress = split(r.err, '\n');
+    ASSERT_GE(progress.size(), 2u) << r.err;
+    EXPECT_EQ(progress[0].rfind("feedsweep: 2 of 3 points, ", 0), 0u) << r.err;
+    EXPECT_NE(progress[0].find(", running for 0:0"), std::string::npos) << r.err;
+    EXPECT_NE(progress[0].find(" (a point's median 0."), std::string::npos)
+        << r.err;
+    EXPECT_EQ(csv_cells(r.out).back().back(), "timed out after 7 s");
 }
 
 // Stopped by a signal with --keep, the interrupted points' folders stay;
