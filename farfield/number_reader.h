@@ -33,10 +33,16 @@ std::string line_text(std::size_t number);
 // Space, tab, LF, VT, FF or CR.
 inline bool number_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The whole of [begin, end) as strtod reads it, a finite number: from_chars,
-// which gives strtod's value for every decimal it takes, and strtod itself
-// for the rest (a sign +, hexadecimal, underflow).
+// The whole of [begin, end) as strtod reads it, a finite number: a short
+// decimal by one exact operation, other decimals by from_chars, both
+// rounded as strtod rounds, and strtod itself for the rest (a sign +,
+// hexadecimal, underflow).
 bool read_number(const char* begin, const char* end, double& value);
+
+// Reads the token that begins at p (not a blank), up to the next blank or
+// last, as read_number reads it: number tells whether it is one, and value
+// holds it then. Returns the token's end.
+const char* read_token(const char* p, const char* last, double& value, bool& number);
 
 // The blank-separated numbers of a line into values (at most max of them);
 // their count, or -1 when a token is not a finite number or there are
