@@ -224,6 +224,8 @@ bool read_nec_text(std::string_view bytes, nec_output& out, std::string& error)
     bool head_has_fields = false;
     int table_line = 0;
     int card_lines = 0, text_lines = 0;
+    // A table's row takes some 120 characters.
+    out.rows.reserve(bytes.size() / 100);
     line_scanner lines(bytes, line_ends::lf);
     std::string_view line;
     while (lines.next(line)) {

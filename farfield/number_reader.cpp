@@ -12,14 +12,20 @@ bool line_scanner::next(std::string_view& line)
         return false;
     const char* const begin = text_.data() + at_;
     const std::size_t left = text_.size() - at_;
-    const char* end = nullptr;
+    // The next LF is looked for again only once it is passed: a text of CR
+    // line ends is not searched to its end for every line.
+    if (!lf_known_ || lf_ < at_) {
+        lf_known_ = true;
+        const void* lf = std::memchr(begin, '\n', left);
+        lf_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data())
+                 : text_.size();
+    }
+    const char* end = lf_ < text_.size() ? text_.data() + lf_ : nullptr;
     if (lone_cr_) {
-        end = begin;
-        const char* const stop = begin + left;
-        while (end != stop && *end != '\n' && *end != '\r')
-            ++end;
-    } else {
-        end = static_cast<const char*>(std::memchr(begin, '\n', left));
+        const std::size_t before = end ? static_cast<std::size_t>(end - begin) : left;
+        const char* cr = static_cast<const char*>(std::memchr(begin, '\r', before));
+        if (cr)
+            end = cr;
     }
     ++number_;
     if (!end || end == text_.data() + text_.size()) {
@@ -44,39 +50,51 @@ std::string line_text(std::size_t number) { return "line " + std::to_string(numb
 // 2^53 times a power of ten within 10^22 either way, exact is true and
 // value is one exact product or quotient, rounded once, as strtod rounds
 // the decimal.
-static const char* decimal_prefix(const char* p, const char* end, double& value, bool& exact)
+static inline const char* decimal_prefix(const char* p, const char* end, double& value,
+                                         bool& exact)
 {
     static const double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     exact = false;
     const bool negative = p != end && *p == '-';
-    if (negative)
-        ++p;
+    p += negative;
+    const char* const first = p;
     std::uint64_t whole = 0;
-    int digits = 0, after_point = 0;
-    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++digits)
-        whole = whole * 10 + static_cast<unsigned>(*p - '0');
-    if (p != end && *p == '.')
-        for (++p; p != end && *p >= '0' && *p <= '9'; ++p, ++digits, ++after_point)
-            whole = whole * 10 + static_cast<unsigned>(*p - '0');
+    unsigned d;
+    while (p != end && (d = static_cast<unsigned char>(*p) - 48u) <= 9) {
+        whole = whole * 10 + d;
+        ++p;
+    }
+    long digits = p - first, after_point = 0;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p != end && (d = static_cast<unsigned char>(*p) - 48u) <= 9) {
+            whole = whole * 10 + d;
+            ++p;
+        }
+        after_point = p - fraction;
+        digits += after_point;
+    }
     if (digits == 0 || digits > 19 || whole > (std::uint64_t{1} << 53))
         return p;
-    int exponent = 0;
+    long exponent = 0;
     if (p != end && (*p == 'e' || *p == 'E')) {
         ++p;
         const bool down = p != end && *p == '-';
         if (p != end && (*p == '-' || *p == '+'))
             ++p;
-        int n = 0;
-        for (; p != end && *p >= '0' && *p <= '9' && n < 4; ++p, ++n)
-            exponent = exponent * 10 + (*p - '0');
-        if (n == 0 || n == 4)
+        const char* const from = p;
+        while (p != end && p - from < 4 && (d = static_cast<unsigned char>(*p) - 48u) <= 9) {
+            exponent = exponent * 10 + d;
+            ++p;
+        }
+        if (p == from || p - from == 4)
             return p;
         if (down)
             exponent = -exponent;
     }
-    const int ten = exponent - after_point;
+    const long ten = exponent - after_point;
     if (ten < -22 || ten > 22)
         return p;
     const double w = static_cast<double>(whole);

@@ -12,7 +12,10 @@ enum class line_ends { lf, lf_or_cr };
 // lines are views into the text, which must outlive them.
 class line_scanner {
 public:
-    line_scanner(std::string_view text, line_ends ends) : text_(text), lone_cr_(ends == line_ends::lf_or_cr) {}
+    line_scanner(std::string_view text, line_ends ends)
+        : text_(text), lone_cr_(ends == line_ends::lf_or_cr)
+    {
+    }
 
     // The next line, without its end; false when the text is done.
     bool next(std::string_view& line);
@@ -24,6 +27,8 @@ private:
     std::string_view text_;
     std::size_t at_ = 0;
     std::size_t number_ = 0;
+    std::size_t lf_ = 0;  // where the next LF is, or the text's size
+    bool lf_known_ = false;
     bool lone_cr_;
 };
 

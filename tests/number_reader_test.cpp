@@ -61,12 +61,22 @@ TEST(LineScanner, LineEndsOfEachRule)
         {"a\r", line_ends::lf_or_cr, {"a"}},
         {"\r\r\n", line_ends::lf_or_cr, {"", ""}},
         {std::string("a\0b\nc", 5), line_ends::lf, {std::string("a\0b", 3), "c"}},
+        {"a\rb\rc\nd\re", line_ends::lf_or_cr, {"a", "b", "c", "d", "e"}},
     };
     for (const auto& c : cases) {
         std::size_t count = 0;
         EXPECT_EQ(scanned(c.text, c.ends, count), c.lines) << c.text;
         EXPECT_EQ(count, c.lines.size()) << c.text;
     }
+    // Lines of CR ends only: each found by itself, not by a search to the
+    // end of the text; a million of them.
+    std::string crs;
+    for (int i = 0; i < 1000000; ++i)
+        crs += "1 2\r";
+    std::size_t count = 0;
+    const std::vector<std::string> lines = scanned(crs, line_ends::lf_or_cr, count);
+    EXPECT_EQ(count, 1000000u);
+    EXPECT_EQ(lines.back(), "1 2");
 }
 
 TEST(ReadNumber, TakesWhatStrtodTakesWholeAndFinite)
