@@ -111,6 +111,30 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
     }
 }
 
+// The status of the point's engine run in dir, or with resume that of a
+// finished run kept there. False, with problem empty, when the runs are
+// stopped; problem says what kept the engine from running.
+bool engine_status(const sweep_setup& setup, const std::string& dir, const std::string& text,
+                   int& status, std::string& problem)
+{
+    if (setup.resume) {
+        if (finished_before(dir, text, status))
+            return true;
+        remove_tree(dir);
+    }
+    const std::string deck = dir + "/model.nec";
+    if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
+        problem = "cannot write the deck in " + dir;
+        return true;
+    }
+    if (!run_engine(setup.engine, dir, deck, dir + "/model.out", dir + "/engine.log",
+                    setup.timeout, status, problem))
+        return !problem.empty();
+    if (setup.keep && !write_text_file(dir + "/" + status_file, std::to_string(status) + "\n"))
+        problem = "cannot write in " + dir;
+    return true;
+}
+
 }  // namespace
 
 point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
@@ -120,31 +144,17 @@ point_result run_point(const sweep_setup& setup, const std::vector<double>& valu
     r.values = values;
     const std::string dir = setup.root + "/" + folder;
     const std::string deck = dir + "/model.nec", out = dir + "/model.out",
-                      log = dir + "/engine.log", kept_status = dir + "/" + status_file;
-    std::string text, error;
+                      log = dir + "/engine.log";
+    std::string text, problem;
     int status = 0;
-    bool reused = false;
-    if (setup.deck.deck_text(values, text, error) && setup.resume) {
-        reused = finished_before(dir, text, status);
-        if (!reused)
-            remove_tree(dir);
+    if (setup.deck.deck_text(values, text, problem) &&
+        !engine_status(setup, dir, text, status, problem)) {
+        if (!setup.keep)
+            remove_point_folder(dir, {deck, out, log});
+        return r;
     }
-    if (!error.empty()) {
-        r.status = error;
-    } else if (reused) {
-    } else if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
-        r.status = "cannot write the deck in " + dir;
-    } else if (!run_engine(setup.engine, dir, deck, out, log, setup.timeout, status, error)) {
-        if (error.empty()) {
-            if (!setup.keep)
-                remove_point_folder(dir, {deck, out, log});
-            return r;
-        }
-        r.status = error;
-    } else if (setup.keep && !write_text_file(kept_status, std::to_string(status) + "\n")) {
-        r.status = "cannot write in " + dir;
-    }
-    if (!r.status.empty()) {
+    if (!problem.empty()) {
+        r.status = problem;
     } else if (status == engine_timed_out) {
         r.status = "timed out after " + setup.timeout_text + " s";
     } else if (status != 0) {
