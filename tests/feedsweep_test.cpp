@@ -549,6 +549,8 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
          "--optimise searches over the names with more than one value"},
         {{"s.nec", "--vary", "spacing=1", "--plot", "p.eps", "--write-best", "./p.eps"},
          "--plot p.eps and --write-best ./p.eps are one file; one would be lost"},
+        {{"s.nec", "--vary", "spacing=1", "--plot", "p.eps", "--write-best", "p.eps"},
+         "--plot p.eps and --write-best p.eps are one file; one would be lost"},
         {{"s.nec", "--vary", "spacing=1", "--plot", "none/p.eps"},
          "--plot none/p.eps: cannot write: No such file or directory"},
         {{"s.nec", "--vary", "spacing=1", "--write-best", "full"}, "--write-best full: is a folder"},
