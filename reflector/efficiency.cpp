@@ -241,8 +241,11 @@ row_start start_row(const feed_fields& f, double half_angle_deg, const dish_setu
         refuse_zero_field(half_angle_deg);
     const double t = std::tan(s.theta0 / 2);
     s.k = 2 / (t * t);
+    std::optional<double> focal;
+    if (dish.dish)
+        focal = f_over_d_of(half_angle_deg) * *dish.dish;
     s.centre = best_position(s.r.whole.data(), f.factors.one_minus_cos.data(),
-                             f.factors.co_phase.data(), s.r.m);
+                             f.factors.co_phase.data(), s.r.m, search_reach(focal));
     return s;
 }
 
