@@ -78,6 +78,7 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
                                      dish, f_over_d, sweep);
     a.e_db_negative = cuts.e_db_negative;
     a.h_db_negative = cuts.h_db_negative;
+    a.nec2_phase = cuts.nec2_phase;
     return a;
 }
 

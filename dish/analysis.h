@@ -26,6 +26,7 @@ struct feed_analysis {
     double best_centre = 0.0;       // the best f/D's own best phase centre
     bool e_db_negative = false;     // as the cuts were read
     bool h_db_negative = false;
+    bool nec2_phase = false;        // the cuts' phases taken in NEC2's sign
 };
 
 // The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees

@@ -13,6 +13,7 @@
 
 // NEC-2 prints angles with two decimals.
 constexpr double phi_tolerance = 0.005;
+constexpr double header_digits = 5e-6;  // relative: the rounding of a header's 6 significant digits
 
 // The row's phi in 0..360 degrees.
 static double phi_of(const pattern_row& row)
@@ -149,6 +150,15 @@ feed_input read_feed_input(const feed_request& opts)
     if (opts.nec_path.empty() && opts.field_path.empty()) {
         feed_input in;
         in.cuts = file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase, opts.db);
+        if (in.cuts->freq_mhz && opts.request.freq_given) {
+            // The header holds 6 significant digits.
+            const double stated = *in.cuts->freq_mhz, asked = opts.request.freq_mhz;
+            if (std::fabs(asked - stated) > header_digits * stated)
+                throw feed_error("--freq " + frequency_text(asked) +
+                                 " contradicts the pattern files' header, Frequency " +
+                                 frequency_text(stated));
+            in.cuts->freq_mhz = asked;
+        }
         return in;
     }
     const std::string& path = opts.nec_path.empty() ? opts.field_path : opts.nec_path;

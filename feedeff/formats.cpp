@@ -115,6 +115,8 @@ namespace {
 nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = json_sources(opts);
+    if (in.contains("nec2_phase"))
+        in["nec2_phase"] = a.nec2_phase;
     if (opts.nec_path.empty()) {
         in["e_db_negative"] = a.e_db_negative;
         in["h_db_negative"] = a.h_db_negative;
