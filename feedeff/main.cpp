@@ -60,7 +60,13 @@ static bool write_plot(const feedeff_options& opts, const std::string& page)
 // The output, after a note where the lengths look mistaken.
 static int print(const feedeff_options& opts, const std::string& text)
 {
-    const std::string note = bare_length_note(opts.lengths);
+    std::vector<named_length> more;
+    if (opts.offset.clearance)
+        more.push_back({"--clearance", *opts.offset.clearance});
+    if (opts.offset.measured)
+        for (const length_value* v : {&opts.offset.width, &opts.offset.length, &opts.offset.depth})
+            more.push_back({"--measured", *v});
+    const std::string note = bare_length_note(opts.lengths, more);
     if (!note.empty())
         std::cerr << "feedeff: " << note << '\n';
     std::cout << text;
