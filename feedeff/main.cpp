@@ -8,6 +8,7 @@
 #include "dish/band.h"
 #include "dish/band_input.h"
 #include "dish/dish_lengths.h"
+#include "dish/facing.h"
 #include "dish/feed_input.h"
 #include "dish/noise_analysis.h"
 #include "dish/offset_analysis.h"
@@ -52,9 +53,18 @@ static bool write_plot(const feedeff_options& opts, const std::string& page)
 }
 
 // The output, after a note where the lengths look mistaken.
-static int print(const feedeff_options& opts, const std::string& text)
+static int print(const feedeff_options& opts, const std::string& text,
+                 const std::optional<off_axis_peak>& off_axis = std::nullopt)
 {
-    const std::string note = bare_length_note(opts.lengths);
+    if (off_axis)
+        std::cerr << "feedeff: note: " << off_axis_note(*off_axis) << '\n';
+    std::vector<named_length> more;
+    if (opts.offset.clearance)
+        more.push_back({"--clearance", *opts.offset.clearance});
+    if (opts.offset.measured)
+        for (const length_value* v : {&opts.offset.width, &opts.offset.length, &opts.offset.depth})
+            more.push_back({"--measured", *v});
+    const std::string note = bare_length_note(opts.lengths, more);
     if (!note.empty())
         std::cerr << "feedeff: " << note << '\n';
     std::cout << text;
@@ -121,6 +131,7 @@ static int run(const feedeff_options& opts)
     const dish_setup dish = dish_at(opts.lengths, freq);
     std::string text, page;
     std::vector<output_file> files;
+    std::optional<off_axis_peak> off_axis;
     if (opts.offset.on) {
         offset_analysis a = analyse_offset(input_cuts(in, opts, freq), in.cuts ? nullptr : &*in.field,
                                            opts, dish, plot);
@@ -128,6 +139,7 @@ static int run(const feedeff_options& opts)
         if (opts.noise.on)
             noise = offset_noise_block(a.fields, a.geometry, a.gain_dbi, opts.noise);
         text = offset_output_text(opts, a, noise ? &*noise : nullptr);
+        off_axis = off_axis_peak_of(a.fields);
         if (plot)
             page = offset_plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr);
@@ -143,6 +155,7 @@ static int run(const feedeff_options& opts)
         if (opts.noise.on)
             noise = analyse_noise(a, opts.noise);
         text = output_text(opts, a, opts.beam.on ? &beam : nullptr, noise ? &*noise : nullptr);
+        off_axis = a.off_axis;
         if (plot)
             page = plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &beam : nullptr);
@@ -156,7 +169,7 @@ static int run(const feedeff_options& opts)
         if (!write_files(files, error))
             return fail(error);
     }
-    return print(opts, text);
+    return print(opts, text, off_axis);
 }
 
 int main(int argc, char** argv)
