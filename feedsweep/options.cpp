@@ -9,6 +9,7 @@
 const std::string feedsweep_help =
     "Usage: feedsweep [options] MODEL.nec --vary NAME=FROM:TO:STEP [--vary ...]\n"
     "                 [feedeff options]\n"
+    "       feedsweep --engine openems [options] MODEL.py --vary ... [feedeff options]\n"
     "\n"
     "Runs a NEC-2 deck with placeholders, {NAME} or an expression such as\n"
     "{-spacing} or {disc/2}, at every point of the grid of the --vary values,\n"
@@ -24,10 +25,25 @@ const std::string feedsweep_help =
     "the best f/D for aperture efficiency). With several elevations T_A is\n"
     "their mean and G/T that of the mean, as in feedeff's rows.\n"
     "\n"
+    "With --engine openems, MODEL.py is an openEMS Python script with the same\n"
+    "placeholders (a brace of Python's own, a dict or an f-string, is refused:\n"
+    "write dict() or str.format); it runs as PYTHON model.py in the point's folder\n"
+    "and writes the far field over the whole sphere as nf2ff.h5 there, which is\n"
+    "read as feedeff's field file. It reads its thread count from the\n"
+    "environment variable FEEDSWEEP_THREADS: the cores shared among the -j points.\n"
+    "A point whose filled model is byte for byte that of another is run once.\n"
+    "\n"
     "Options:\n"
     "  --vary NAME=FROM:TO:STEP  or NAME=V1,V2,...: the values of a placeholder's\n"
     "               name; the grid is the product of all (at most 100000 points)\n"
-    "  --engine PROG the NEC-2 engine, run as PROG -i DECK -o OUTPUT (default nec2c)\n"
+    "  --engine PROG the NEC-2 engine, run as PROG -i DECK -o OUTPUT (default nec2c),\n"
+    "               or openems: MODEL.py is an openEMS script\n"
+    "  --python PATH the Python with openEMS' bindings (default /usr/bin/python3)\n"
+    "  --slurm      run the points as one job array of a Slurm cluster (sbatch)\n"
+    "  --slurm-opts \"...\"  options for sbatch, such as \"-p short -c 8\"; -c sets the\n"
+    "               openEMS threads of a point\n"
+    "  --workdir DIR with --slurm, the points' folders go below DIR, a folder every\n"
+    "               node reaches (or give --keep such a folder)\n"
     "  -j N         run N engines at once (default: the number of cores)\n"
     "  --goal G     aperture (default) or gain (needs --dish); with --band\n"
     "               band-mean (the default there) or band-min; with --noise\n"
@@ -46,10 +62,12 @@ const std::string feedsweep_help =
 
 namespace {
 
-const char* const value_options[] = {"--vary", "-j", "--engine", "--goal", "--format", "--plot",
-                                     "--xtol", "--max-runs", "--write-best", "--keep"};
+const char* const value_options[] = {"--vary",  "-j",       "--engine",     "--goal",
+                                     "--format", "--plot",  "--xtol",     "--max-runs",
+                                     "--write-best", "--keep", "--python", "--slurm-opts",
+                                     "--workdir"};
 const char* const flag_options[] = {"--quiet", "--optimise", "--optimize", "-h", "--help",
-                                    "--version"};
+                                    "--version", "--slurm"};
 
 // 0: not the sweep's; 1: a flag or NAME=VALUE; 2: takes the next argument.
 int sweep_option(const std::string& a)
@@ -125,6 +143,7 @@ bool read_choice(const std::string& text, sweep_options& opts, std::string& erro
 struct option_text {
     std::vector<std::string> vary;
     std::string jobs, engine, goal, format, plot, xtol, max_runs, write_best, keep;
+    std::string python, slurm_opts, workdir;
     std::vector<std::string> model;
 };
 
@@ -134,7 +153,8 @@ bool read_values(const CLI::App& app, const option_text& t, sweep_options& opts,
     const std::pair<const char*, const std::string*> needed[] = {
         {"-j", &t.jobs},         {"--engine", &t.engine},         {"--goal", &t.goal},
         {"--format", &t.format}, {"--plot", &t.plot},             {"--xtol", &t.xtol},
-        {"--max-runs", &t.max_runs}, {"--write-best", &t.write_best}, {"--keep", &t.keep}};
+        {"--max-runs", &t.max_runs}, {"--write-best", &t.write_best}, {"--keep", &t.keep},
+        {"--python", &t.python}, {"--workdir", &t.workdir}};
     for (const auto& n : needed)
         if (!value_present(app, n.first, *n.second, "a value", error))
             return false;
@@ -159,6 +179,40 @@ bool read_values(const CLI::App& app, const option_text& t, sweep_options& opts,
     opts.plot_path = t.plot;
     opts.write_best = t.write_best;
     opts.keep = t.keep;
+    opts.python = t.python;
+    opts.workdir = t.workdir;
+    opts.slurm_opts = t.slurm_opts;
+    if (option_given(app, "--slurm-opts") &&
+        !value_not_missing("--slurm-opts", t.slurm_opts, "sbatch's options", error))
+        return false;
+    return true;
+}
+
+// The options that belong to one engine or to the cluster.
+bool check_engine_options(const sweep_options& opts, std::string& error)
+{
+    const bool openems = opts.engine == "openems";
+    if (!openems && !opts.python.empty()) {
+        error = "--python is for --engine openems";
+        return false;
+    }
+    if (!opts.slurm) {
+        for (auto o : {std::make_pair("--slurm-opts", !opts.slurm_opts.empty()),
+                       std::make_pair("--workdir", !opts.workdir.empty())})
+            if (o.second) {
+                error = std::string(o.first) + " is for --slurm";
+                return false;
+            }
+        return true;
+    }
+    if (opts.workdir.empty() && opts.keep.empty()) {
+        error = "--slurm needs --workdir DIR (or --keep DIR), a folder the cluster's nodes share";
+        return false;
+    }
+    if (opts.optimise) {
+        error = "--optimise runs one point at a time: it is not for --slurm";
+        return false;
+    }
     return true;
 }
 
@@ -180,6 +234,7 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
     app.add_flag("--version", version);
     app.add_flag("--quiet", opts.quiet);
     app.add_flag("--optimise,--optimize", optimise);
+    app.add_flag("--slurm", opts.slurm);
     app.add_option("--vary", t.vary)->expected(0, 1)->multi_option_policy(
         CLI::MultiOptionPolicy::TakeAll);
     add_value_option(app, "-j", t.jobs);
@@ -187,7 +242,9 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
                    std::make_pair("--format", &t.format), std::make_pair("--plot", &t.plot),
                    std::make_pair("--xtol", &t.xtol), std::make_pair("--max-runs", &t.max_runs),
                    std::make_pair("--write-best", &t.write_best),
-                   std::make_pair("--keep", &t.keep)})
+                   std::make_pair("--keep", &t.keep), std::make_pair("--python", &t.python),
+                   std::make_pair("--slurm-opts", &t.slurm_opts),
+                   std::make_pair("--workdir", &t.workdir)})
         add_value_option(app, n.first, *n.second);
     app.add_option("model", t.model);
 
@@ -201,6 +258,8 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
     if (!no_unknown_options(app, error) || !read_values(app, t, opts, error))
         return sweep_parse::fail;
     opts.optimise = optimise;
+    if (!check_engine_options(opts, error))
+        return sweep_parse::fail;
     if (t.model.size() != 1 || t.model[0].empty()) {
         error = t.model.empty() ? "a NEC-2 deck MODEL.nec is needed" : "one MODEL.nec only";
         return sweep_parse::fail;

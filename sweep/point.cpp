@@ -68,7 +68,13 @@ void add_noise(const feedeff_options& opts, const feed_analysis& a, point_result
 void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
 {
     feedeff_options opts = setup.feedeff;
-    opts.nec_path = out;
+    if (setup.engine.kind == engine_kind::openems) {
+        opts.nec_path.clear();
+        opts.field_path = out;
+        opts.field.input = input_kind::openems;
+    } else {
+        opts.nec_path = out;
+    }
     try {
         if (opts.band.on) {
             band_analysis b = analyse_band(band_inputs(opts), opts.lengths, opts.f_over_d);
@@ -87,7 +93,39 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
     }
 }
 
+// The engine's failure in words: its exit status and what it said last.
+std::string failure(int status, const std::string& log, const std::string& out)
+{
+    std::string words = last_words(log);
+    if (words.empty())
+        words = last_words(out);
+    return "the engine failed (exit status " + std::to_string(status) + ")" +
+           (words.empty() ? "" : ": " + words);
+}
+
 }  // namespace
+
+point_result finish_point(const sweep_setup& setup, const std::vector<double>& values,
+                          const std::string& folder, int status)
+{
+    point_result r;
+    r.values = values;
+    const std::string dir = setup.root + "/" + folder;
+    const engine_kind kind = setup.engine.kind;
+    const std::string deck = dir + "/" + model_file_name(kind), out = dir + "/" + output_file_name(kind),
+                      log = dir + "/engine.log";
+    struct stat st;
+    if (status != 0)
+        r.status = failure(status, log, kind == engine_kind::nec2 ? out : "");
+    else if (kind == engine_kind::openems && stat(out.c_str(), &st) != 0)
+        r.status = "the model wrote no " + output_file_name(kind) + " in its folder";
+    else
+        analyse(setup, out, r);
+    r.done = true;
+    if (!setup.keep)
+        remove_point_folder(dir, {deck, out, log});
+    return r;
+}
 
 point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
                        const std::string& folder)
@@ -95,7 +133,8 @@ point_result run_point(const sweep_setup& setup, const std::vector<double>& valu
     point_result r;
     r.values = values;
     const std::string dir = setup.root + "/" + folder;
-    const std::string deck = dir + "/model.nec", out = dir + "/model.out",
+    const engine_kind kind = setup.engine.kind;
+    const std::string deck = dir + "/" + model_file_name(kind), out = dir + "/" + output_file_name(kind),
                       log = dir + "/engine.log";
     std::string text, error;
     int status = 0;
@@ -103,20 +142,14 @@ point_result run_point(const sweep_setup& setup, const std::vector<double>& valu
         r.status = error;
     } else if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
         r.status = "cannot write the deck in " + dir;
-    } else if (!run_engine(setup.engine, dir, deck, out, log, status, error)) {
+    } else if (!run_engine(setup.engine, dir, log, status, error)) {
         if (error.empty()) {
             remove_point_folder(dir, {deck, out, log});
             return r;
         }
         r.status = error;
-    } else if (status != 0) {
-        std::string words = last_words(log);
-        if (words.empty())
-            words = last_words(out);
-        r.status = "the engine failed (exit status " + std::to_string(status) + ")" +
-                   (words.empty() ? "" : ": " + words);
     } else {
-        analyse(setup, out, r);
+        return finish_point(setup, values, folder, status);
     }
     r.done = true;
     if (!setup.keep)

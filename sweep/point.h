@@ -8,11 +8,12 @@
 #include "dish/noise_analysis.h"
 #include "reflector/efficiency.h"
 #include "sweep/deck_template.h"
+#include "sweep/engine.h"
 
 // What every point of a sweep shares.
 struct sweep_setup {
     deck_template deck;
-    std::string engine;      // its path
+    engine_setup engine;
     feedeff_options feedeff;  // as parsed, the engine's output to be put in
     std::string root;        // the points' folders go in here
     bool keep = false;       // leave them there
@@ -47,3 +48,9 @@ struct point_result {
 // analyses its output as feedeff would.
 point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
                        const std::string& folder);
+
+// The point whose engine has run in root/folder with the exit status:
+// its status, or its analysis as feedeff's. The folder is removed unless
+// kept.
+point_result finish_point(const sweep_setup& setup, const std::vector<double>& values,
+                          const std::string& folder, int status);
