@@ -96,8 +96,12 @@ bool split_arguments(const std::vector<std::string>& args, std::vector<std::stri
         const std::string& a = args[i];
         int kind = sweep_option(a);
         if (kind > 0) {
-            own.push_back(a);
-            if (kind == 2 && i + 1 < args.size())
+            // sbatch's options begin with a dash: joined, they are no option of ours.
+            if (kind == 2 && a == "--slurm-opts" && i + 1 < args.size())
+                own.push_back(a + "=" + args[++i]);
+            else
+                own.push_back(a);
+            if (kind == 2 && a != "--slurm-opts" && i + 1 < args.size())
                 own.push_back(args[++i]);
         } else if (model_seen) {
             feedeff.push_back(a);

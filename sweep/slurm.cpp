@@ -123,7 +123,7 @@ std::string lost_task(const slurm_setup& slurm, const std::string& job, std::siz
         if (!state.empty())
             return "the cluster's job " + id + " ended " + state + " before its engine did";
     }
-    return "the cluster's job " + id + " ended before its engine did (cancelled, or its node failed)";
+    return "the cluster's job " + id + " ended before its engine did: cancelled or its node failed";
 }
 
 bool read_exit_status(const std::string& path, int& status)

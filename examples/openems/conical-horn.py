@@ -42,7 +42,10 @@ threads = int(os.environ.get("FEEDSWEEP_THREADS", "0"))
 sim_path = os.path.abspath("openems-run")
 far_field_file = os.path.abspath("nf2ff.h5")  # openEMS changes the folder it runs in
 
-fdtd = openEMS(NrTS=20000, EndCriteria=1e-3)
+# A fixed time, not an energy criterion that openEMS checks every few
+# seconds of the clock: the same model then gives the same file on any
+# machine and thread count.
+fdtd = openEMS(NrTS=100000, EndCriteria=0)
 fdtd.SetGaussExcite(f0, f_span)
 fdtd.SetBoundaryCond(["PML_8"] * 6)
 csx = CSXCAD.ContinuousStructure()
@@ -83,6 +86,11 @@ for k in range(rings):
 # TE11 propagates at 10 GHz, and the rest have died away at the throat.
 exc = csx.AddExcitation("te11", exc_type=0, exc_val=[0, 1, 0])
 exc.AddCylinder([0, 0, z_back], [0, 0, z_back], wg_radius * 0.98, priority=5)
+
+# The pulse, then six crossings of the domain's diagonal for the horn to ring down.
+pulse_s = 2 * 9 / (2 * np.pi * f_span)
+diagonal_m = unit * np.sqrt(2 * (2 * extent) ** 2 + (margin - (z_short - wall - margin)) ** 2)
+fdtd.SetMaxTime(pulse_s + 6 * diagonal_m / C0)
 
 nf2ff_box = fdtd.CreateNF2FFBox(opt_resolution=[cell] * 3)
 
