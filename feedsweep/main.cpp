@@ -198,7 +198,7 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     if (!p.setup.deck.read(text, names, error) || !p.setup.deck.check_grid(opts.names, error)) {
         error = opts.model + ": " + error;
         if (openems && error.find(": line ") != std::string::npos)
-            error += " (a brace of Python's own is no placeholder: write dict() or str.format)";
+            error += " (a brace of Python's own is no placeholder: write dict() or % formatting)";
         return false;
     }
     if (openems) {

@@ -100,7 +100,7 @@ TEST(FeedsweepOpenems, APythonBraceIsRefusedWithWhatToWriteInstead)
     EXPECT_EQ(r.err, "feedsweep: " + model +
                          ": line 3: {'copy': 1} does not read: Unexpected token \"'copy': 1 \" found "
                          "at position 0. (a brace of Python's own is no placeholder: write dict() "
-                         "or str.format)\n");
+                         "or % formatting)\n");
 }
 
 // Each point's status, the rows of the good ones against feedeff on the
