@@ -159,6 +159,19 @@ point_result collect_task(const sweep_setup& setup, const slurm_setup& slurm,
     return r;
 }
 
+// The job id of sbatch --parsable's output, "id" or "id;cluster" on its
+// last line (warnings may come first): "" when there is none.
+std::string job_id(const std::string& out)
+{
+    std::string::size_type end = out.find_last_not_of(" \r\n");
+    if (end == std::string::npos)
+        return "";
+    std::string::size_type begin = out.find_last_of('\n', end);
+    std::string line = out.substr(begin == std::string::npos ? 0 : begin + 1);
+    line = line.substr(0, line.find_first_of(";\r\n "));
+    return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos ? line : "";
+}
+
 // Waits a look's time, or less when the engines are stopped.
 void pause_between_looks()
 {
@@ -259,7 +272,11 @@ bool run_grid_slurm(const sweep_setup& setup, const slurm_setup& slurm, const gr
             error = "--slurm: " + error;
             return false;
         }
-        const std::string job = out.substr(0, out.find_first_of(";\r\n"));
+        const std::string job = job_id(out);
+        if (job.empty()) {
+            error = "--slurm: sbatch gave no job id: " + out.substr(0, 200);
+            return false;
+        }
         std::set<std::size_t> left(to_run.begin(), to_run.end());
         int failures = 0;
         while (!left.empty()) {
@@ -283,9 +300,8 @@ bool run_grid_slurm(const sweep_setup& setup, const slurm_setup& slurm, const gr
                     continue;
                 }
                 results[i] = collect_task(setup, slurm, job, g.point(i), i, setup.root);
-                if (look == queue_look::failed && results[i].status.empty() == false &&
-                    !results[i].row)
-                    results[i].status += "; " + why;
+                if (look == queue_look::failed && !results[i].row)
+                    results[i].status += " (squeue: " + why + ")";
                 shown.point_done(!results[i].row);
                 it = left.erase(it);
             }

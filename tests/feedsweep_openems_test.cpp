@@ -221,14 +221,15 @@ bool cluster_answers()
                     "(scripts/slurm_cluster.sh start DIR starts one)"
 
 // The job array gives the rows and statuses of the local run, byte for
-// byte, the threads from sbatch's -c.
+// byte; the third point, alike the first, is no task, so the array has a
+// gap (--array=1-2,4-5).
 TEST(FeedsweepSlurm, TheJobArrayGivesTheLocalRows)
 {
     NEEDS_OPENEMS();
     NEEDS_CLUSTER();
     std::string dir = make_scratch_dir();
     std::string model = without_python_braces(stand_in_model(dir));
-    const std::vector<std::string> sweep = {"--engine", "openems", model, "--vary", "v=1,2,4,5",
+    const std::vector<std::string> sweep = {"--engine", "openems", model, "--vary", "v=1,2,1,4,5",
                                             "--format", "csv", "--quiet"};
     std::vector<std::string> local = sweep, cluster = sweep;
     local.insert(local.end(), {"-j", "3"});
