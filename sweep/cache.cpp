@@ -1,17 +1,27 @@
 #include "sweep/cache.h"
 
-#include <map>
+#include <functional>
 #include <string>
+#include <unordered_map>
 
 std::vector<std::size_t> first_alike(const sweep_setup& setup, const grid& g)
 {
+    // By the texts' hashes, each match checked against the earlier text
+    // made again: a grid's texts together may not fit in memory.
     std::vector<std::size_t> first(g.size());
-    std::map<std::string, std::size_t> seen;
+    std::unordered_multimap<std::size_t, std::size_t> seen;
     for (std::size_t i = 0; i < g.size(); ++i) {
-        std::string text, error;
+        std::string text, other, error;
         first[i] = i;
-        if (setup.deck.deck_text(g.point(i), text, error))
-            first[i] = seen.emplace(text, i).first->second;
+        if (!setup.deck.deck_text(g.point(i), text, error))
+            continue;
+        const std::size_t hash = std::hash<std::string>()(text);
+        auto range = seen.equal_range(hash);
+        for (auto it = range.first; it != range.second && first[i] == i; ++it)
+            if (setup.deck.deck_text(g.point(it->second), other, error) && other == text)
+                first[i] = it->second;
+        if (first[i] == i)
+            seen.emplace(hash, i);
     }
     return first;
 }
