@@ -11,6 +11,7 @@
 #include "cli/output_files.h"
 #include "dish/dish_lengths.h"
 #include "farfield/file_system.h"
+#include "farfield/openems_field.h"
 #include "farfield/pattern_text.h"
 #include "feedsweep/formats.h"
 #include "feedsweep/options.h"
@@ -199,6 +200,10 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
         error = opts.model + ": " + error;
         if (openems && error.find(": line ") != std::string::npos)
             error += " (a brace of Python's own is no placeholder: write dict() or % formatting)";
+        return false;
+    }
+    if (openems && !openems_supported()) {
+        error = "--engine openems: this build reads no openEMS files (it was built without HDF5)";
         return false;
     }
     if (openems) {

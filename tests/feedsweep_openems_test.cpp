@@ -244,7 +244,8 @@ TEST(FeedsweepSlurm, TheJobArrayGivesTheLocalRows)
 }
 
 // A task cancelled by hand marks its point and the sweep goes on; SIGINT
-// cancels the array, and feedsweep ends with 130.
+// cancels the array, and feedsweep ends with 130. The arrays have a name
+// of their own (sbatch takes the last --job-name), apart from other tests'.
 TEST(FeedsweepSlurm, ACancelledTaskMarksItsPointAndSigintCancelsTheArray)
 {
     NEEDS_OPENEMS();
@@ -258,7 +259,7 @@ TEST(FeedsweepSlurm, ACancelledTaskMarksItsPointAndSigintCancelsTheArray)
                "#!/bin/sh\n"
                "# waits for task 2 of feedsweep's array to run, then cancels it\n"
                "for i in $(seq 100); do\n"
-               "  job=$(squeue -h -r -n feedsweep -o '%A %K %t' | awk '$2 == 2 && $3 == \"R\" "
+               "  job=$(squeue -h -r -n feedsweep-cancel-test -o '%A %K %t' | awk '$2 == 2 && $3 == \"R\" "
                "{ print $1 \"_\" $2 }')\n"
                "  [ -n \"$job\" ] && exec scancel \"$job\"\n"
                "  sleep 0.2\n"
@@ -272,7 +273,8 @@ TEST(FeedsweepSlurm, ACancelledTaskMarksItsPointAndSigintCancelsTheArray)
     }
     run_result r = run_program(feedsweep,
                                {"--engine", "openems", "slow.py", "--vary", "v=0,60", "--slurm",
-                                "--workdir", dir, "--format", "csv", "--quiet"},
+                                "--workdir", dir, "--format", "csv", "--quiet", "--slurm-opts",
+                                "--job-name=feedsweep-cancel-test"},
                                "", dir);
     int st = 0;
     waitpid(pid, &st, 0);
@@ -291,10 +293,11 @@ TEST(FeedsweepSlurm, ACancelledTaskMarksItsPointAndSigintCancelsTheArray)
         dup2(null, 1);
         dup2(null, 2);
         execl(feedsweep.c_str(), feedsweep.c_str(), "--engine", "openems", "slow.py", "--vary",
-              "v=60,61", "--slurm", "--workdir", dir.c_str(), "--quiet", (char*)nullptr);
+              "v=60,61", "--slurm", "--workdir", dir.c_str(), "--quiet", "--slurm-opts",
+              "--job-name=feedsweep-cancel-test", (char*)nullptr);
         _exit(127);
     }
-    const std::string queued = "squeue -h -r -n feedsweep -t R -o %K | wc -l";
+    const std::string queued = "squeue -h -r -n feedsweep-cancel-test -t R -o %K | wc -l";
     auto running = [&] {
         FILE* f = popen(queued.c_str(), "r");
         int n = 0;
