@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -19,8 +21,16 @@ extern char** environ;
 
 namespace {
 
+using engine_clock = std::chrono::steady_clock;
+
+struct engine_run {
+    engine_clock::time_point start;
+    double timeout;  // seconds
+};
+
 std::mutex runs_lock;
-std::set<pid_t> running;
+std::map<pid_t, engine_run> running;
+std::set<pid_t> overdue;  // ended by end_overdue_engines, not yet waited for
 bool runs_stopped = false;
 
 bool executable(const std::string& path)
@@ -55,39 +65,12 @@ std::string find_engine(const std::string& name)
     }
 }
 
-std::string model_file_name(engine_kind kind)
-{
-    return kind == engine_kind::openems ? "model.py" : "model.nec";
-}
-
-std::string output_file_name(engine_kind kind)
-{
-    return kind == engine_kind::openems ? "nf2ff.h5" : "model.out";
-}
-
-// By names in the point's folder: nec2c refuses a path longer than about
-// 80 characters.
-std::vector<std::string> engine_command(const engine_setup& engine)
-{
-    if (engine.kind == engine_kind::openems)
-        return {engine.program, model_file_name(engine.kind)};
-    return {engine.program, "-i", model_file_name(engine.kind), "-o", output_file_name(engine.kind)};
-}
-
-bool run_engine(const engine_setup& engine, const std::string& dir, const std::string& log,
-                int& status, std::string& error)
-{
-    std::vector<std::string> settings;
-    if (engine.threads > 0)
-        settings.push_back(std::string(threads_variable) + "=" + std::to_string(engine.threads));
-    return run_program(engine_command(engine), settings, dir, log, status, error);
-}
-
 namespace {
 
 bool spawn_and_wait(const std::vector<std::string>& command,
                     const std::vector<std::string>& settings, const std::string& dir,
-                    const std::string& log, bool stoppable, int& status, std::string& error)
+                    const std::string& log, bool stoppable, double timeout, int& status,
+                    std::string& error)
 {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -102,6 +85,8 @@ bool spawn_and_wait(const std::vector<std::string>& command,
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGHUP);
+    sigaddset(&defaults, SIGQUIT);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
@@ -135,7 +120,7 @@ bool spawn_and_wait(const std::vector<std::string>& command,
         if (!stoppable || !runs_stopped) {
             failed = posix_spawn(&pid, engine.c_str(), &files, &attr, argv.data(), envp.data());
             if (failed == 0 && stoppable)
-                running.insert(pid);
+                running[pid] = {engine_clock::now(), timeout};
         }
     }
     posix_spawn_file_actions_destroy(&files);
@@ -154,6 +139,10 @@ bool spawn_and_wait(const std::vector<std::string>& command,
         std::lock_guard<std::mutex> hold(runs_lock);
         running.erase(pid);
         kill(-pid, SIGKILL);  // what the engine left running in its group
+        if (overdue.erase(pid)) {
+            status = engine_timed_out;
+            return true;
+        }
         if (stoppable && runs_stopped)
             return false;
     }
@@ -163,24 +152,77 @@ bool spawn_and_wait(const std::vector<std::string>& command,
 
 }  // namespace
 
-bool run_program(const std::vector<std::string>& command, const std::vector<std::string>& settings,
-                 const std::string& dir, const std::string& log, int& status, std::string& error)
+std::string model_file_name(engine_kind kind)
 {
-    return spawn_and_wait(command, settings, dir, log, true, status, error);
+    return kind == engine_kind::openems ? "model.py" : "model.nec";
+}
+
+std::string output_file_name(engine_kind kind)
+{
+    return kind == engine_kind::openems ? "nf2ff.h5" : "model.out";
+}
+
+// By names in the point's folder: nec2c refuses a path longer than about
+// 80 characters.
+std::vector<std::string> engine_command(const engine_setup& engine)
+{
+    if (engine.kind == engine_kind::openems)
+        return {engine.program, model_file_name(engine.kind)};
+    return {engine.program, "-i", model_file_name(engine.kind), "-o",
+            output_file_name(engine.kind)};
+}
+
+bool run_program(const std::vector<std::string>& command, const std::vector<std::string>& settings,
+                 const std::string& dir, const std::string& log, double timeout, int& status,
+                 std::string& error)
+{
+    return spawn_and_wait(command, settings, dir, log, true, timeout, status, error);
 }
 
 bool run_command(const std::vector<std::string>& command, const std::string& dir,
                  const std::string& log, int& status, std::string& error)
 {
-    return spawn_and_wait(command, {}, dir, log, false, status, error);
+    return spawn_and_wait(command, {}, dir, log, false, 0, status, error);
 }
+
+bool run_engine(const engine_setup& engine, const std::string& dir, const std::string& log,
+                double timeout, int& status, std::string& error)
+{
+    std::vector<std::string> settings;
+    if (engine.threads > 0)
+        settings.push_back(std::string(threads_variable) + "=" + std::to_string(engine.threads));
+    return run_program(engine_command(engine), settings, dir, log, timeout, status, error);
+}
+
 
 void stop_engines()
 {
     std::lock_guard<std::mutex> hold(runs_lock);
     runs_stopped = true;
-    for (pid_t pid : running)
-        kill(-pid, SIGKILL);
+    for (const auto& r : running)
+        kill(-r.first, SIGKILL);
+}
+
+void end_overdue_engines()
+{
+    std::lock_guard<std::mutex> hold(runs_lock);
+    engine_clock::time_point now = engine_clock::now();
+    for (const auto& r : running)
+        if (!overdue.count(r.first) &&
+            std::chrono::duration<double>(now - r.second.start).count() > r.second.timeout) {
+            overdue.insert(r.first);
+            kill(-r.first, SIGKILL);
+        }
+}
+
+std::vector<double> running_engine_seconds()
+{
+    std::lock_guard<std::mutex> hold(runs_lock);
+    engine_clock::time_point now = engine_clock::now();
+    std::vector<double> seconds;
+    for (const auto& r : running)
+        seconds.push_back(std::chrono::duration<double>(now - r.second.start).count());
+    return seconds;
 }
 
 bool engines_stopped()

@@ -15,23 +15,48 @@ namespace {
 // Drop in dB of the plane angles the sweep reports.
 constexpr double edge_drop_db = 10.0;
 
-// The file's last line that says something: what a failed engine said
-// last, on its standard output or in its output file.
-std::string last_words(const std::string& log_path)
+// The file's last lines that say something, at most count of them joined
+// by " / ": what a failed engine said last, on its standard output or in
+// its output file.
+std::string last_words(const std::string& log_path, int count = 1)
 {
     std::string log;
     if (!read_text_file(log_path, log))
         return "";
+    std::string words;
     std::string::size_type end = log.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos)
-        return "";
-    std::string::size_type begin = log.find_last_of('\n', end);
-    begin = begin == std::string::npos ? 0 : begin + 1;
-    std::string line = log.substr(begin, end - begin + 1);
-    std::string::size_type text = line.find_first_not_of(" \t");
-    line = line.substr(text);
-    return line.size() > 120 ? line.substr(0, 120) + "..." : line;
+    for (int n = 0; n < count && end != std::string::npos; ++n) {
+        std::string::size_type begin = log.find_last_of('\n', end);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        std::string line = log.substr(begin, end - begin + 1);
+        line = line.substr(line.find_first_not_of(" \t"));
+        if (line.size() > 120)
+            line = line.substr(0, 120) + "...";
+        words = words.empty() ? line : line + " / " + words;
+        end = begin == 0 ? std::string::npos : log.find_last_not_of(" \t\r\n", begin - 1);
+    }
+    return words;
 }
+
+}  // namespace
+
+bool finished_before(const sweep_setup& setup, const std::string& dir,
+                     const std::string& deck_text, int& status)
+{
+    std::string deck, text;
+    if (!read_text_file(dir + "/" + model_file_name(setup.engine.kind), deck) || deck != deck_text ||
+        !read_text_file(dir + "/" + status_file, text))
+        return false;
+    try {
+        std::size_t used = 0;
+        status = std::stoi(text, &used);
+        return used + 1 == text.size() && text.back() == '\n';
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
 
 // The reason without the scratch path that every message of the reader
 // starts with.
@@ -93,14 +118,62 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
     }
 }
 
-// The engine's failure in words: its exit status and what it said last.
-std::string failure(int status, const std::string& log, const std::string& out)
+// The status of the point's engine run in dir, or with resume that of a
+// finished run kept there. False, with problem empty, when the runs are
+// stopped; problem says what kept the engine from running.
+bool engine_status(const sweep_setup& setup, const std::string& dir, const std::string& text,
+                   int& status, std::string& problem)
 {
-    std::string words = last_words(log);
-    if (words.empty())
-        words = last_words(out);
-    return "the engine failed (exit status " + std::to_string(status) + ")" +
-           (words.empty() ? "" : ": " + words);
+    if (setup.resume) {
+        if (finished_before(setup, dir, text, status))
+            return true;
+        remove_tree(dir);
+    }
+    const std::string deck = dir + "/" + model_file_name(setup.engine.kind);
+    if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
+        problem = "cannot write the deck in " + dir;
+        return true;
+    }
+    if (!run_engine(setup.engine, dir, dir + "/engine.log", setup.timeout, status, problem))
+        return !problem.empty();
+    if (setup.keep && !write_text_file(dir + "/" + status_file, std::to_string(status) + "\n"))
+        problem = "cannot write in " + dir;
+    return true;
+}
+
+// The point's outcome from its engine's status (or the problem that kept
+// it from running) and the files in dir.
+point_result outcome(const sweep_setup& setup, const std::vector<double>& values,
+                     const std::string& dir, int status, const std::string& problem)
+{
+    point_result r;
+    r.values = values;
+    const engine_kind kind = setup.engine.kind;
+    const std::string deck = dir + "/" + model_file_name(kind),
+                      out = dir + "/" + output_file_name(kind), log = dir + "/engine.log";
+    if (!problem.empty()) {
+        r.status = problem;
+    } else if (status == engine_timed_out) {
+        r.status = "timed out after " + setup.timeout_text + " s";
+    } else if (status != 0) {
+        std::string words = last_words(log);
+        if (words.empty() && kind == engine_kind::nec2)
+            words = last_words(out);
+        r.status = "the engine failed (exit status " + std::to_string(status) + ")" +
+                   (words.empty() ? "" : ": " + words);
+    } else if (access(out.c_str(), F_OK) != 0) {
+        std::string words = last_words(log, 3);
+        r.status = (kind == engine_kind::openems
+                        ? "the model wrote no " + output_file_name(kind) + " in its folder"
+                        : std::string("the engine wrote no output (exit status 0)")) +
+                   (words.empty() ? "" : ": " + words);
+    } else {
+        analyse(setup, out, r);
+    }
+    r.done = true;
+    if (!setup.keep)
+        remove_point_folder(dir, {deck, out, log, dir + "/" + status_file});
+    return r;
 }
 
 }  // namespace
@@ -108,51 +181,22 @@ std::string failure(int status, const std::string& log, const std::string& out)
 point_result finish_point(const sweep_setup& setup, const std::vector<double>& values,
                           const std::string& folder, int status)
 {
-    point_result r;
-    r.values = values;
-    const std::string dir = setup.root + "/" + folder;
-    const engine_kind kind = setup.engine.kind;
-    const std::string deck = dir + "/" + model_file_name(kind), out = dir + "/" + output_file_name(kind),
-                      log = dir + "/engine.log";
-    struct stat st;
-    if (status != 0)
-        r.status = failure(status, log, kind == engine_kind::nec2 ? out : "");
-    else if (kind == engine_kind::openems && stat(out.c_str(), &st) != 0)
-        r.status = "the model wrote no " + output_file_name(kind) + " in its folder";
-    else
-        analyse(setup, out, r);
-    r.done = true;
-    if (!setup.keep)
-        remove_point_folder(dir, {deck, out, log});
-    return r;
+    return outcome(setup, values, setup.root + "/" + folder, status, "");
 }
 
 point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
                        const std::string& folder)
 {
-    point_result r;
-    r.values = values;
     const std::string dir = setup.root + "/" + folder;
-    const engine_kind kind = setup.engine.kind;
-    const std::string deck = dir + "/" + model_file_name(kind), out = dir + "/" + output_file_name(kind),
-                      log = dir + "/engine.log";
-    std::string text, error;
+    std::string text, problem;
     int status = 0;
-    if (!setup.deck.deck_text(values, text, error)) {
-        r.status = error;
-    } else if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
-        r.status = "cannot write the deck in " + dir;
-    } else if (!run_engine(setup.engine, dir, log, status, error)) {
-        if (error.empty()) {
-            remove_point_folder(dir, {deck, out, log});
-            return r;
-        }
-        r.status = error;
-    } else {
-        return finish_point(setup, values, folder, status);
+    if (setup.deck.deck_text(values, text, problem) &&
+        !engine_status(setup, dir, text, status, problem)) {
+        if (!setup.keep)
+            remove_tree(dir);
+        point_result r;
+        r.values = values;
+        return r;
     }
-    r.done = true;
-    if (!setup.keep)
-        remove_point_folder(dir, {deck, out, log});
-    return r;
+    return outcome(setup, values, dir, status, problem);
 }

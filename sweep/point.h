@@ -17,6 +17,9 @@ struct sweep_setup {
     feedeff_options feedeff;  // as parsed, the engine's output to be put in
     std::string root;        // the points' folders go in here
     bool keep = false;       // leave them there
+    bool resume = false;     // a point's folder with a finished run is read, not run again
+    double timeout = 600;    // seconds an engine may run
+    std::string timeout_text = "600";  // as typed
 };
 
 // A band's figures with feedeff's --band: one dish and one feed
@@ -45,9 +48,20 @@ struct point_result {
 };
 
 // Writes the point's deck into root/folder, runs the engine on it and
-// analyses its output as feedeff would.
+// analyses its output as feedeff would. With resume, a folder that holds
+// the same deck and the engine's status of a finished run is analysed
+// again without running the engine; any other is made anew.
 point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
                        const std::string& folder);
+
+// The engine's status kept beside a point's files, "N\n": the mark of a
+// run that finished.
+constexpr const char* status_file = "engine.status";
+
+// True, with its status, when dir holds the model text and the status of
+// a finished run.
+bool finished_before(const sweep_setup& setup, const std::string& dir,
+                     const std::string& deck_text, int& status);
 
 // The point whose engine has run in root/folder with the exit status:
 // its status, or its analysis as feedeff's. The folder is removed unless

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -19,8 +20,8 @@ sigset_t stop_signals()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&set, sig);
     return set;
 }
 
@@ -54,12 +55,13 @@ int run_watched(const std::function<void()>& work, progress& shown)
     int caught = 0;
     while (!finished) {
         int sig = sigtimedwait(&set, nullptr, &tick);
-        if (sig == SIGINT || sig == SIGTERM) {
+        if (sig > 0 && sig != finished_signal) {
             caught = sig;
             stop_engines();
             break;
         }
-        shown.tick();
+        end_overdue_engines();
+        shown.tick(running_engine_seconds());
     }
     worker.join();
     return caught;
@@ -69,6 +71,7 @@ void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown
               std::vector<point_result>& results)
 {
     results.assign(g.size(), point_result());
+    std::vector<double> seconds(g.size(), 0.0);
     const std::vector<std::size_t> first = first_alike(setup, g);
     std::vector<std::size_t> to_run;
     for (std::size_t i = 0; i < g.size(); ++i)
@@ -78,9 +81,12 @@ void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown
     auto work = [&] {
         for (std::size_t k = next++; k < to_run.size() && !engines_stopped(); k = next++) {
             const std::size_t i = to_run[k];
+            auto start = std::chrono::steady_clock::now();
             results[i] = run_point(setup, g.point(i), folder_name(i));
+            seconds[i] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (results[i].done)
-                shown.point_done(!results[i].row);
+                shown.point_done(!results[i].row && !results[i].band, seconds[i]);
         }
     };
     std::vector<std::thread> threads;
@@ -89,16 +95,17 @@ void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown
         threads.emplace_back(work);
     for (std::thread& t : threads)
         t.join();
-    copy_alike(first, g, shown, results);
+    copy_alike(first, g, seconds, shown, results);
 }
 
-void copy_alike(const std::vector<std::size_t>& first, const grid& g, progress& shown,
+void copy_alike(const std::vector<std::size_t>& first, const grid& g,
+                const std::vector<double>& seconds, progress& shown,
                 std::vector<point_result>& results)
 {
     for (std::size_t i = 0; i < results.size(); ++i)
         if (first[i] != i && results[first[i]].done) {
             results[i] = alike_result(results[first[i]], g.point(i));
-            shown.point_done(!results[i].row);
+            shown.point_done(!results[i].row && !results[i].band, seconds[first[i]]);
         }
 }
 

@@ -146,10 +146,8 @@ point_result collect_task(const sweep_setup& setup, const slurm_setup& slurm,
 {
     const std::string dir = root + "/" + folder_name(i);
     int status = 0;
-    if (read_exit_status(dir + "/exit-status", status)) {
-        unlink((dir + "/exit-status").c_str());
+    if (read_exit_status(dir + "/" + status_file, status))
         return finish_point(setup, values, folder_name(i), status);
-    }
     point_result r;
     r.values = values;
     r.status = lost_task(slurm, job, i + 1, root);
@@ -213,7 +211,7 @@ std::string job_script(const sweep_setup& setup)
            std::string(threads_variable) + "=${SLURM_CPUS_PER_TASK:-1}\n"
            "export " + threads_variable + "\n" +
            engine + " < /dev/null > engine.log 2>&1\n"
-           "echo $? > exit-status.part && mv exit-status.part exit-status\n";
+           "echo $? > " + status_file + ".part && mv " + status_file + ".part " + status_file + "\n";
 }
 
 std::string array_list(const std::vector<std::size_t>& indices)
@@ -235,19 +233,33 @@ bool run_grid_slurm(const sweep_setup& setup, const slurm_setup& slurm, const gr
                     progress& shown, std::vector<point_result>& results, std::string& error)
 {
     results.assign(g.size(), point_result());
+    std::vector<double> seconds(g.size(), 0.0);
+    const auto submitted = std::chrono::steady_clock::now();
+    auto since_submitted = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - submitted).count();
+    };
     const std::vector<std::size_t> first = first_alike(setup, g);
     std::vector<std::size_t> to_run;
     for (std::size_t i = 0; i < g.size(); ++i) {
         if (first[i] != i)
             continue;
         const std::string dir = setup.root + "/" + folder_name(i);
-        std::string text;
-        if (!setup.deck.deck_text(g.point(i), text, error)) {
+        std::string text, problem;
+        int status = 0;
+        if (!setup.deck.deck_text(g.point(i), text, problem)) {
             results[i].values = g.point(i);
-            results[i].status = error;
+            results[i].status = problem;
             results[i].done = true;
-            shown.point_done(true);
+            shown.point_done(true, 0);
             continue;
+        }
+        if (setup.resume) {
+            if (finished_before(setup, dir, text, status)) {
+                results[i] = finish_point(setup, g.point(i), folder_name(i), status);
+                shown.point_done(!results[i].row && !results[i].band, 0);
+                continue;
+            }
+            remove_tree(dir);
         }
         if (mkdir(dir.c_str(), 0755) != 0 ||
             !write_text_file(dir + "/" + model_file_name(setup.engine.kind), text)) {
@@ -302,7 +314,8 @@ bool run_grid_slurm(const sweep_setup& setup, const slurm_setup& slurm, const gr
                 results[i] = collect_task(setup, slurm, job, g.point(i), i, setup.root);
                 if (look == queue_look::failed && !results[i].row)
                     results[i].status += " (squeue: " + why + ")";
-                shown.point_done(!results[i].row);
+                seconds[i] = since_submitted();
+                shown.point_done(!results[i].row && !results[i].band, seconds[i]);
                 it = left.erase(it);
             }
             if (!left.empty())
@@ -311,6 +324,6 @@ bool run_grid_slurm(const sweep_setup& setup, const slurm_setup& slurm, const gr
         if (!setup.keep)
             unlink(script.c_str());
     }
-    copy_alike(first, g, shown, results);
+    copy_alike(first, g, seconds, shown, results);
     return true;
 }

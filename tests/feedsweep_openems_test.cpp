@@ -135,7 +135,7 @@ TEST(FeedsweepOpenems, PointsAreFeedeffOnTheirFilesAndFailuresAreNamed)
                 EXPECT_EQ(std::stod(rows[p + 1][c]), fe[head[c]]) << head[c];
                 ++compared;
             }
-        EXPECT_EQ(compared, 4);
+        EXPECT_EQ(compared, 6);
     }
     std::string kept = read_file(dir + "/kept/point-000005/model.py");
     EXPECT_EQ(kept.substr(0, 24), "import os, shutil\nv = 5\n");
@@ -239,7 +239,7 @@ TEST(FeedsweepSlurm, TheJobArrayGivesTheLocalRows)
     EXPECT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(b.status, 0) << b.err;
     EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(b.err, "");
+    EXPECT_EQ(b.err, a.err);
     EXPECT_EQ(names_in(dir), std::vector<std::string>({"model.py"}));
 }
 
