@@ -170,6 +170,32 @@ TEST(FeedsweepOpenems, APointAlikeAnotherIsRunOnce)
     }
 }
 
+// Resumed after a point lost its finished run (as an interruption leaves
+// it), only that point's script runs again, and the rows are those of the
+// whole sweep.
+TEST(FeedsweepOpenems, AResumedSweepRunsOnlyThePointsNotFinished)
+{
+    NEEDS_OPENEMS();
+    std::string dir = make_scratch_dir();
+    write_file(dir + "/model.py",
+               "import shutil\n"
+               "v = {v}\n"
+               "open('" + dir + "/runs', 'a').write('%g\\n' % v)\n"
+               "shutil.copy('" + data_path("openems/waveguide-5deg.h5") + "', 'nf2ff.h5')\n");
+    const std::vector<std::string> sweep = {"--engine", "openems", "model.py", "--vary", "v=1,2,3",
+                                            "--format", "csv", "--quiet", "-j", "1"};
+    std::vector<std::string> kept = sweep, resumed = sweep;
+    kept.insert(kept.end(), {"--keep", "k"});
+    resumed.insert(resumed.end(), {"--resume", "k"});
+    run_result first = run_program(feedsweep, kept, "", dir);
+    EXPECT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(unlink((dir + "/k/point-000002/engine.status").c_str()), 0);
+    run_result again = run_program(feedsweep, resumed, "", dir);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(read_file(dir + "/runs"), "1\n2\n3\n2\n");
+}
+
 TEST(FeedsweepOpenems, APythonWithoutTheBindingsIsRefusedBeforeTheSweep)
 {
     std::string dir = make_scratch_dir();
