@@ -227,7 +227,8 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     for (const varied& v : opts.names.names)
         names.push_back(v.name);
     const bool openems = opts.engine == "openems";
-    if (!p.setup.deck.read(text, names, error) || !p.setup.deck.check_grid(opts.names, error)) {
+    if (!p.setup.deck.read(text, names, error, !openems) ||
+        !p.setup.deck.check_grid(opts.names, error)) {
         error = opts.model + ": " + error;
         if (openems && error.find(": line ") != std::string::npos)
             error += " (a brace of Python's own is no placeholder: write dict() or % formatting)";

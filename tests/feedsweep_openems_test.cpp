@@ -144,14 +144,15 @@ TEST(FeedsweepOpenems, PointsAreFeedeffOnTheirFilesAndFailuresAreNamed)
 
 // Two values whose filled scripts are byte for byte the same: the script
 // runs once (it counts its runs in a file outside its folder), the rows
-// are equal but for the value.
+// are equal but for the value. A line that begins with cm or ce is no
+// NEC-2 comment card in a script: its placeholder is filled.
 TEST(FeedsweepOpenems, APointAlikeAnotherIsRunOnce)
 {
     NEEDS_OPENEMS();
     std::string dir = make_scratch_dir();
     write_file(dir + "/model.py",
                "import shutil\n"
-               "v = {rint(v)}\n"
+               "cells = {rint(v)}\n"
                "open('" + dir + "/runs', 'a').write('run\\n')\n"
                "shutil.copy('" + data_path("openems/waveguide-5deg.h5") + "', 'nf2ff.h5')\n");
     run_result r = run_program(feedsweep,
