@@ -62,7 +62,8 @@ const std::string feedsweep_help =
     "  --title TEXT the heading of the --plot page (default: the deck's name)\n"
     "  --timeout S  end an engine running longer than S seconds, with what it\n"
     "               started; its point gets the status 'timed out after S s'\n"
-    "               and the sweep goes on (default 600)\n"
+    "               and the sweep goes on (default 600; 86400 with --engine\n"
+    "               openems; through Slurm, sbatch's --time instead)\n"
     "  --keep DIR   keep the points' decks and outputs in DIR (new or empty)\n"
     "  --resume DIR go on with a sweep kept in DIR by --keep and stopped: the\n"
     "               points with a finished run are read again, the others run,\n"
@@ -299,6 +300,11 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
     opts.optimise = optimise;
     if (!check_engine_options(opts, error))
         return sweep_parse::fail;
+    // A fine openEMS model runs for an hour where nec2c takes seconds.
+    if (opts.engine == "openems" && !option_given(app, "--timeout")) {
+        opts.timeout = 86400;
+        opts.timeout_text = "86400";
+    }
     if (t.model.size() != 1 || t.model[0].empty()) {
         error = t.model.empty() ? "a NEC-2 deck MODEL.nec is needed" : "one MODEL.nec only";
         return sweep_parse::fail;
