@@ -14,6 +14,8 @@
 #include <cstring>
 #include <new>
 
+#include "model/fixed_text.h"
+
 // AddressSanitizer maps terabytes of shadow: no address-space limit there.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool limit_address_space = false;
@@ -66,6 +68,9 @@ unsigned long long address_space_now()
         dup2(null, 1);
         dup2(null, 2);
     }
+    // A crash ends the child by its signal, whatever handler the parent set.
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        signal(sig, SIG_DFL);
     if (limit_address_space && limits.extra_bytes > 0) {
         const rlim_t cap = address_space_now() + limits.extra_bytes;
         const rlimit r{cap, cap};
@@ -145,8 +150,7 @@ std::string run_in_child(const std::function<std::string()>& work, const child_l
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (late)
-        throw child_failure("took longer than " + std::to_string(static_cast<long long>(limits.seconds)) +
-                            " s and was stopped");
+        throw child_failure("took longer than " + short_text(limits.seconds) + " s and was stopped");
     if (WIFSIGNALED(status))
         throw child_failure("ended with " + signal_text(WTERMSIG(status)));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty())

@@ -255,7 +255,7 @@ std::vector<double> read_frequencies(const reader& r, hid_t file)
         mhz[k] = hz / 1e6;
         for (std::size_t j = 0; j < k; ++j)
             if (same_frequency(mhz[j], mhz[k], openems_freq_tolerance))
-                r.refuse("/nf2ff lists the frequency " + short_text(hz) + " Hz twice (f" +
+                r.refuse("/nf2ff lists the frequency " + short_text(mhz[k]) + " MHz twice (f" +
                          std::to_string(j) + " and f" + std::to_string(k) + ")");
     }
     return mhz;
