@@ -16,18 +16,9 @@
 
 #include "model/fixed_text.h"
 
-// AddressSanitizer maps terabytes of shadow: no address-space limit there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool limit_address_space = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool limit_address_space = false;
-#else
-constexpr bool limit_address_space = true;
-#endif
-#else
-constexpr bool limit_address_space = true;
-#endif
+// A sanitizer's report of a fault in the child ends the child, and is not
+// the parent's: the callback a fuzzer set to save its input goes.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace {
 
@@ -68,10 +59,12 @@ unsigned long long address_space_now()
         dup2(null, 1);
         dup2(null, 2);
     }
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(nullptr);
     // A crash ends the child by its signal, whatever handler the parent set.
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         signal(sig, SIG_DFL);
-    if (limit_address_space && limits.extra_bytes > 0) {
+    if (limits.extra_bytes > 0) {
         const rlim_t cap = address_space_now() + limits.extra_bytes;
         const rlimit r{cap, cap};
         setrlimit(RLIMIT_AS, &r);

@@ -8,7 +8,7 @@
 struct child_limits {
     double seconds = 60;
     // Address space the child may add to what it starts with; 0 for no
-    // limit (none either in a sanitizer build, whose shadow it would break).
+    // limit.
     unsigned long long extra_bytes = 0;
 };
 

@@ -18,13 +18,11 @@ constexpr double openems_angle_tolerance = 1e-4;
 constexpr double openems_freq_tolerance = 1e-6;
 // The field read from one file, as doubles, and each dataset's bytes.
 constexpr double max_field_bytes = 1024.0 * 1024 * 1024;
-// The reading child: its time, and the memory it may add for a field of
-// max_field_bytes (raw data, values and the answer side by side).
-constexpr double read_seconds = 60;
+// The memory the reading child may add for a field of max_field_bytes
+// (raw data, values and the answer side by side).
 constexpr unsigned long long read_extra_bytes = 6ULL << 30;
-// openEMS frequencies (Hz) that are radio or light at all.
-constexpr double min_freq_hz = 1;
-constexpr double max_freq_hz = 1e16;
+constexpr double min_freq_hz = min_freq_mhz * 1e6;
+constexpr double max_freq_hz = max_freq_mhz * 1e6;
 
 // H5F_ACC_RDONLY, whose macro calls into the library.
 constexpr unsigned read_only = 0x0000u;
@@ -527,12 +525,12 @@ far_field field_of(const arrays& a, const std::string& source)
 }  // namespace
 
 far_field read_openems_hdf5(const std::string& bytes, const std::string& source,
-                            const freq_choice& choice)
+                            const freq_choice& choice, double seconds)
 {
     if (bytes.size() < 8 || bytes.compare(1, 3, "HDF") != 0)
         throw field_error(source + ": not an HDF5 file");
     child_limits limits;
-    limits.seconds = read_seconds;
+    limits.seconds = seconds;
     limits.extra_bytes = read_extra_bytes;
     std::string answer;
     try {

@@ -75,15 +75,18 @@ TEST(ChildProcess, EveryFailureIsOneSentence)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
 TEST(ChildProcess, AllocationPastTheLimitFails)
 {
     child_limits small;
     small.extra_bytes = 64 << 20;
-    EXPECT_EQ(failure([] { return std::string(256 << 20, 'x'); }, small),
-              "needs more memory than it may take");
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's allocator reports the failure and ends the child.
+    const std::string refused = "ended with status 1 without an answer";
+#else
+    const std::string refused = "needs more memory than it may take";
+#endif
+    EXPECT_EQ(failure([] { return std::string(256 << 20, 'x'); }, small), refused);
     EXPECT_EQ(run_in_child([] { return std::string(16 << 20, 'x'); }, small).size(), 16u << 20);
 }
-#endif
 
 #endif

@@ -18,6 +18,7 @@ namespace {
 constexpr int n_theta = 3, n_phi = 8;
 
 enum class fault {
+    none,              // a sound file, the fuzzer's seed
     imag_group,        // f0_imag of E_theta is a group, not a dataset
     compound_offset,   // a compound member's offset outside the compound
     odd_float,         // E_theta f0_real a float type that is not IEEE
@@ -152,4 +153,5 @@ int main()
     write_file("odd-float.h5", fault::odd_float);
     write_file("unwritten-chunks.h5", fault::unwritten_chunks);
     write_file("imag-first.h5", fault::imag_first);
+    write_file("sound.h5", fault::none);
 }
