@@ -247,6 +247,8 @@ std::vector<double> read_frequencies(const reader& r, hid_t file)
     std::vector<double> mhz(static_cast<std::size_t>(n));
     for (std::size_t k = 0; k < mhz.size(); ++k) {
         const double hz = decode(raw.data() + k * form.size, form);
+        if (!std::isfinite(hz))
+            r.refuse("a frequency of /nf2ff is not a finite number");
         if (!(hz >= min_freq_hz && hz <= max_freq_hz))
             r.refuse("the frequency " + short_text(hz) + " Hz of /nf2ff is not between " +
                      short_text(min_freq_hz) + " Hz and " + short_text(max_freq_hz) + " Hz");

@@ -205,7 +205,7 @@ TEST(OpenemsReader, BothLayoutsAndTheChosenFrequency)
 
 TEST(OpenemsReader, WrongFilesAreRefused)
 {
-    layout swapped, integers, nan, no_freq, no_e_phi, few_phi, twice, tiny_freq;
+    layout swapped, integers, nan, no_freq, no_e_phi, few_phi, twice, tiny_freq, nan_freq;
     swapped.swapped = true;
     integers.integers = true;
     nan.nan = true;
@@ -215,6 +215,8 @@ TEST(OpenemsReader, WrongFilesAreRefused)
     twice.freq_hz = {1.2e9, 1.3e9, 1.2e9};
     tiny_freq.freq_hz = {1e-300};
     tiny_freq.double_freq = true;
+    nan_freq.freq_hz = {1e9, std::nan("")};
+    nan_freq.double_freq = true;
     const std::string good = file_of(layout());
     const struct {
         std::string bytes, message;
@@ -230,6 +232,7 @@ TEST(OpenemsReader, WrongFilesAreRefused)
          "f.h5: no dataset /nf2ff/E_phi/FD/f0_real; not a near-to-far-field file of openEMS"},
         {file_of(few_phi), "f.h5: the phi cuts 0, 120, 240 are neither"},
         {file_of(twice), "f.h5: /nf2ff lists the frequency 1200 MHz twice (f0 and f2)"},
+        {file_of(nan_freq), "f.h5: a frequency of /nf2ff is not a finite number"},
         {file_of(tiny_freq),
          "f.h5: the frequency 1e-300 Hz of /nf2ff is not between 1 Hz and 1e+16 Hz"},
     };
