@@ -61,8 +61,10 @@ unsigned long long address_space_now()
     }
     if (__sanitizer_set_death_callback)
         __sanitizer_set_death_callback(nullptr);
-    // A crash ends the child by its signal, whatever handler the parent set.
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    // A crash ends the child by its signal, whatever handler the parent set,
+    // and so do the signals that stop a run: the parent's handlers, which may
+    // clean up its work, are the parent's alone.
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
         signal(sig, SIG_DFL);
     if (limits.extra_bytes > 0) {
         const rlim_t cap = address_space_now() + limits.extra_bytes;

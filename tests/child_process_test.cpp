@@ -32,6 +32,23 @@ int parent_state = 1;
 
 }  // namespace
 
+static void count_signal(int) { ++parent_state; }
+
+// The parent's handler of a stopping signal does not run in the child.
+TEST(ChildProcess, ParentHandlersStayTheParents)
+{
+    struct sigaction action = {}, old = {};
+    action.sa_handler = count_signal;
+    sigaction(SIGTERM, &action, &old);
+    const std::string got = failure([]() -> std::string {
+        raise(SIGTERM);
+        return "";
+    });
+    sigaction(SIGTERM, &old, nullptr);
+    EXPECT_EQ(got, "ended with signal 15 (Terminated)");
+    EXPECT_EQ(parent_state, 1);
+}
+
 TEST(ChildProcess, AnswerComesBackWholeAndParentIsUntouched)
 {
     // Larger than a pipe holds, with every byte value.
