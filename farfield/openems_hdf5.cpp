@@ -1,6 +1,7 @@
 #include "farfield/openems_hdf5.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -222,6 +223,17 @@ std::vector<double> read_angles(const reader& r, hid_t file, const char* name)
     return v;
 }
 
+// The double nearest the shortest decimal that reads back as f.
+double shortest_decimal(float f)
+{
+    char text[64];
+    const std::to_chars_result w =
+        std::to_chars(text, text + sizeof text, f, std::chars_format::scientific);
+    double d = f;
+    std::from_chars(text, w.ptr, d);
+    return d;
+}
+
 std::vector<double> read_frequencies(const reader& r, hid_t file)
 {
     if (!exists(r, file, "/nf2ff"))
@@ -246,9 +258,13 @@ std::vector<double> read_frequencies(const reader& r, hid_t file)
         r.refuse(what + " cannot be read");
     std::vector<double> mhz(static_cast<std::size_t>(n));
     for (std::size_t k = 0; k < mhz.size(); ++k) {
-        const double hz = decode(raw.data() + k * form.size, form);
+        double hz = decode(raw.data() + k * form.size, form);
         if (!std::isfinite(hz))
             r.refuse("a frequency of /nf2ff is not a finite number");
+        // openEMS writes single precision: each value as the shortest
+        // decimal that reads back as it, 1.5e10 Hz and not 15000000512.
+        if (form.size == 4)
+            hz = shortest_decimal(static_cast<float>(hz));
         if (!(hz >= min_freq_hz && hz <= max_freq_hz))
             r.refuse("the frequency " + short_text(hz) + " Hz of /nf2ff is not between " +
                      short_text(min_freq_hz) + " Hz and " + short_text(max_freq_hz) + " Hz");
