@@ -507,28 +507,54 @@ std::string read_in_child(const std::string& bytes, const std::string& source,
     }
 }
 
-far_field field_of(const arrays& a, const std::string& source)
+// The point of frequency k at theta[t], phi[p]; a negative theta is the
+// direction (|theta|, phi + 180).
+field_point point_at(const arrays& a, std::size_t k, std::size_t p, std::size_t t)
+{
+    const std::size_t i = p * a.theta.size() + t;
+    field_point fp{a.theta[t], a.phi[p], a.e_theta[k][i], a.e_phi[k][i], ""};
+    if (fp.theta < 0) {
+        fp.theta = -fp.theta;
+        fp.phi += 180;
+        fp.e_theta = -fp.e_theta;
+        fp.e_phi = -fp.e_phi;
+    }
+    return fp;
+}
+
+// The grid of frequency k. The points go in as columns; only when the grid
+// is refused are they named, "theta[t], phi[p]", and the grid made again
+// for the message.
+far_field grid_at(const arrays& a, std::size_t k, const std::string& source)
 {
     const std::size_t nt = a.theta.size(), np = a.phi.size();
+    const grid_rules rules{openems_angle_tolerance, true, true};
+    field_values values;
+    values.reserve(nt * np);
+    for (std::size_t p = 0; p < np; ++p)
+        for (std::size_t t = 0; t < nt; ++t) {
+            const field_point fp = point_at(a, k, p, t);
+            values.push_back(fp.theta, fp.phi, fp.e_theta, fp.e_phi, 0);
+        }
+    try {
+        return grid_of(std::move(values), source, rules, a.mhz[k]);
+    } catch (const field_error&) {
+    }
+    std::vector<field_point> points;
+    points.reserve(nt * np);
+    for (std::size_t p = 0; p < np; ++p)
+        for (std::size_t t = 0; t < nt; ++t) {
+            points.push_back(point_at(a, k, p, t));
+            points.back().where = "theta[" + std::to_string(t) + "], phi[" + std::to_string(p) + "]";
+        }
+    return grid_of(std::move(points), source, rules, a.mhz[k]);
+}
+
+far_field field_of(const arrays& a, const std::string& source)
+{
     far_field f;
     for (std::size_t k = 0; k < a.mhz.size(); ++k) {
-        std::vector<field_point> points;
-        points.reserve(nt * np);
-        for (std::size_t p = 0; p < np; ++p)
-            for (std::size_t t = 0; t < nt; ++t) {
-                field_point fp{a.theta[t], a.phi[p], a.e_theta[k][p * nt + t],
-                               a.e_phi[k][p * nt + t],
-                               "theta[" + std::to_string(t) + "], phi[" + std::to_string(p) + "]"};
-                if (fp.theta < 0) {
-                    fp.theta = -fp.theta;
-                    fp.phi += 180;
-                    fp.e_theta = -fp.e_theta;
-                    fp.e_phi = -fp.e_phi;
-                }
-                points.push_back(std::move(fp));
-            }
-        far_field one = grid_of(std::move(points), source, {openems_angle_tolerance, true, true},
-                                a.mhz[k]);
+        far_field one = grid_at(a, k, source);
         if (f.samples.empty())
             f = std::move(one);
         else

@@ -49,6 +49,7 @@ constexpr double pi = 3.14159265358979323846;
 // What a test file holds and how it is wrong.
 struct layout {
     int n_theta = 3, n_phi = 4;
+    double theta_end = 180;  // degrees, the last theta
     std::vector<double> freq_hz = {1.296e9};
     bool compound = false;
     bool swapped = false;    // the fields stored (theta, phi)
@@ -82,7 +83,7 @@ std::string file_of(const layout& l)
     hid_t mesh = H5Gcreate2(file, "/Mesh", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
     std::vector<float> theta, phi;
     for (int t = 0; t < l.n_theta; ++t)
-        theta.push_back(static_cast<float>(pi * t / (l.n_theta - 1)));
+        theta.push_back(static_cast<float>(pi * l.theta_end / 180 * t / (l.n_theta - 1)));
     for (int p = 0; p < l.n_phi; ++p)
         phi.push_back(static_cast<float>(2 * pi * p / l.n_phi));
     write_set(mesh, "theta", H5T_NATIVE_FLOAT, {theta.size()}, theta.data());
@@ -213,13 +214,14 @@ TEST(OpenemsReader, BothLayoutsAndTheChosenFrequency)
 
 TEST(OpenemsReader, WrongFilesAreRefused)
 {
-    layout swapped, integers, nan, no_freq, no_e_phi, few_phi, twice, tiny_freq, nan_freq;
+    layout swapped, integers, nan, no_freq, no_e_phi, few_phi, twice, tiny_freq, nan_freq, past_pole;
     swapped.swapped = true;
     integers.integers = true;
     nan.nan = true;
     no_freq.no_freq = true;
     no_e_phi.no_e_phi = true;
     few_phi.n_phi = 3;
+    past_pole.theta_end = 200;
     twice.freq_hz = {1.2e9, 1.3e9, 1.2e9};
     tiny_freq.freq_hz = {1e-300};
     tiny_freq.double_freq = true;
@@ -241,6 +243,7 @@ TEST(OpenemsReader, WrongFilesAreRefused)
         {file_of(few_phi), "f.h5: the phi cuts 0, 120, 240 are neither"},
         {file_of(twice), "f.h5: /nf2ff lists the frequency 1200 MHz twice (f0 and f2)"},
         {file_of(nan_freq), "f.h5: a frequency of /nf2ff is not a finite number"},
+        {file_of(past_pole), "f.h5: theta[2], phi[0]: theta 200 lies outside 0 to 180 degrees"},
         {file_of(tiny_freq),
          "f.h5: the frequency 1e-300 Hz of /nf2ff is not between 1 Hz and 1e+16 Hz"},
     };
