@@ -84,6 +84,11 @@ bool read_positive(const CLI::App& app, const char* name, const std::string& tex
 
 }  // namespace
 
+bool as_built_asked(const feed_request& opts)
+{
+    return opts.lengths.struts || opts.lengths.surface_rms || opts.z0;
+}
+
 void add_built_options(CLI::App& app, built_option_text& text)
 {
     add_value_option(app, "--struts", text.struts);

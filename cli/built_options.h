@@ -23,5 +23,9 @@ void add_built_options(CLI::App& app, built_option_text& text);
 bool read_built_options(const CLI::App& app, const built_option_text& text, feed_request& opts,
                         std::string& error);
 
+// Whether the request asks for any of the dish as built: legs, surface or
+// line.
+bool as_built_asked(const feed_request& opts);
+
 // The lines of --help that tell them.
 extern const char* const built_options_help;

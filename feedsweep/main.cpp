@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/built_options.h"
 #include "cli/feed_options.h"
 #include "cli/output_files.h"
 #include "dish/dish_lengths.h"
@@ -144,9 +145,13 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     p.result.columns = metric_columns(fe.band.on                          ? metric_set::band
                                       : !fe.f_over_d.empty() || fe.lengths.focal ? metric_set::one_f_over_d
                                                                           : metric_set::best_f_over_d,
-                                      fe.noise.on);
+                                      fe.noise.on, as_built_asked(fe));
     if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
+    if (opts.max_vswr && !fe.z0) {
+        error = "--max-vswr needs feedeff's --z0: the VSWR is on that line";
+        return false;
+    }
     for (const std::string& out : {opts.plot_path, opts.write_best})
         if (same_file(out, opts.model)) {
             error = "the output " + out + " would overwrite the deck";
@@ -176,6 +181,7 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     p.result.feedeff_args = opts.feedeff_args;
     p.result.names = opts.names;
     p.setup.keep = !opts.keep.empty();
+    p.setup.max_vswr = opts.max_vswr;
     p.result.fixed_position = p.setup.feedeff.lengths.shift.has_value();
     const std::string note = bare_length_note(fe.lengths);
     if (!note.empty())

@@ -16,6 +16,7 @@ struct sweep_setup {
     feedeff_options feedeff;  // as parsed, the engine's output to be put in
     std::string root;        // the points' folders go in here
     bool keep = false;       // leave them there
+    std::optional<double> max_vswr;  // points above it are kept out of the best
 };
 
 // A band's figures with feedeff's --band: one dish and one feed
@@ -41,6 +42,7 @@ struct point_result {
     std::optional<efficiency_row> g_over_t_row;
     bool g_over_t_at_limit = false;  // at the first or last of feedeff's rows
     std::string status;
+    bool over_limit = false;  // its VSWR above the sweep's --max-vswr: no goal value
 };
 
 // Writes the point's deck into root/folder, runs the engine on it and
