@@ -15,12 +15,6 @@ struct strut_setup {
     double phi_deg = 0;
 };
 
-// True when the part of the line p + s e, s in [0, s_max], meets the
-// finite round cylinder of that radius about the segment from a to b,
-// its ends flat and normal to it.
-bool segment_meets_leg(const double p[3], const double e[3], double s_max, const double a[3],
-                       const double b[3], double radius);
-
 // True when the dish point in the direction theta (radians from the axis,
 // seen from the focus) and psi (radians from one leg's plane) lies in
 // that leg's shadow: its ray from the focus to the dish (the
@@ -30,9 +24,9 @@ bool segment_meets_leg(const double p[3], const double e[3], double s_max, const
 bool in_leg_shadow(const strut_setup& s, double focal, double theta, double psi);
 
 // The half-width in azimuth (radians) of one leg's shadow on the ring of
-// the dish at theta: the largest psi with the point in the shadow, the
-// shadow taken as one arc about the leg's plane; 0 when the leg's plane
-// itself is not shadowed there.
+// the dish at theta: the largest psi with the point in the shadow, each
+// wave's shadow taken as one arc about the leg's plane; 0 when the leg's
+// plane itself is not shadowed there.
 double leg_shadow_half_width(const strut_setup& s, double focal, double theta);
 
 // What the legs' shadows take of each ring theta[i]: the shadowed azimuth
