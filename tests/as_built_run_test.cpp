@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <iomanip>
 #include <map>
 #include <sstream>
@@ -275,6 +276,11 @@ TEST(AsBuiltRun, Refusals)
         {{"--nec2", "model.out", "--dish", "3m", "--focal", "1.2m", "--offset", "--clearance",
           "0.2m", "--struts", "3,25mm", "--hub", "0.1m"},
          "--struts is for a prime-focus dish"},
+        {{"--nec2", "model.out", "--dish", "3m", "--focal", "1.2m", "--offset", "--clearance",
+          "0.2m", "--surface-rms", "1mm"},
+         "--surface-rms is for a prime-focus dish"},
+        {{"--nec2", "model.out", "--band", "--fd", "0.4", "--dish", "3m", "--z0", "50"},
+         "--z0 is for one frequency, not --band"},
     };
     for (const other& c : others) {
         SCOPED_TRACE(c.says);
@@ -336,5 +342,38 @@ TEST(AsBuiltRun, FeedsweepKeepsPointsAboveTheVswrLimitOutOfTheBest)
         << refused.err;
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+TEST(AsBuiltRun, ReadmeSectionIsWhatItsCommandPrints)
+{
+    const std::vector<std::string> readme =
+        lines_of(read_file(std::string(EXAMPLES_DIR) + "/../README.md"));
+    const std::string command = "    feedeff --nec2 disc.out --dish 3m --feed-dia 208mm";
+    std::vector<std::string> args, shown;
+    for (std::size_t i = 0; i < readme.size(); ++i) {
+        if (readme[i].compare(0, command.size(), command) != 0 ||
+            readme[i].find("--struts") == std::string::npos)
+            continue;
+        std::istringstream words(readme[i].substr(std::string("    feedeff ").size()));
+        for (std::string w; words >> w;)
+            args.push_back(w);
+        for (std::size_t j = i + 2; j < readme.size(); ++j) {
+            if (readme[j].empty() && (j + 1 >= readme.size() || readme[j + 1].compare(0, 4, "    ")))
+                break;
+            shown.push_back(readme[j].empty() ? "" : readme[j].substr(4));
+        }
+        break;
+    }
+    ASSERT_FALSE(args.empty()) << "the README's dish-as-built command";
+    const std::string dir = make_scratch_dir();
+    run_nec2c(read_file(std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec"), dir);
+    rename((dir + "/model.out").c_str(), (dir + "/disc.out").c_str());
+    run_result r = run_feedeff(args, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_of(r.out), shown);
+}
 
 }  // namespace
