@@ -10,6 +10,7 @@
 #include "farfield/nec_output.h"
 #include "reflector/as_built.h"
 #include "model/constants.h"
+#include "model/fixed_text.h"
 
 // NEC-2 prints angles with two decimals.
 constexpr double phi_tolerance = 0.005;
@@ -240,6 +241,11 @@ std::optional<feed_match> input_match(const feed_input& in, const feed_request& 
                                 : std::fabs(p.freq_mhz - *freq) <= 1e-9 * *freq;
         if (!here || p.sources != 1)
             continue;
+        if (!(p.impedance.real() > 0))
+            throw feed_error(path + ": line " + std::to_string(p.line) +
+                             ": the source's input impedance has a resistance of " +
+                             short_text(p.impedance.real()) +
+                             " ohms, not above 0: its match to --z0 means nothing");
         const std::complex<double> gamma = reflection_of(p.impedance, *opts.z0);
         m.match = mismatch_efficiency(gamma);
         if (std::abs(gamma) < 1)

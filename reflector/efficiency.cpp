@@ -263,8 +263,10 @@ double strut_efficiency(const feed_fields& f, const row_start& s, const dish_set
     for (std::size_t i = 0; i < w.size(); ++i) {
         const std::complex<double> mean = 0.5 * (f.A[i] + f.B[i]);
         const std::complex<double> half_diff = 0.5 * (f.A[i] - f.B[i]);
+        // The end weights can be negative, which std::polar does not take.
+        const double a = -2 * full_pi * z * f.factors.one_minus_cos[i];
         const std::complex<double> turn =
-            std::polar(w[i] * f.factors.tan_half[i], -2 * full_pi * z * f.factors.one_minus_cos[i]);
+            w[i] * f.factors.tan_half[i] * std::complex<double>(std::cos(a), std::sin(a));
         open += 2 * full_pi * mean * turn;
         shadow += (mean * flat[i] + half_diff * cos2[i]) * turn;
     }

@@ -290,6 +290,32 @@ TEST(AsBuiltRun, Refusals)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
     }
+    // A source of negative resistance (an output edited by hand) has no match.
+    const std::string one = make_scratch_dir();
+    run_nec2c(dipole_deck(0.111), one);
+    std::vector<std::string> lines = lines_of(read_file(one + "/model.out"));
+    std::string edited;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i >= 3 && lines[i - 3].find("ANTENNA INPUT PARAMETERS") != std::string::npos) {
+            std::istringstream row(lines[i]);
+            std::vector<std::string> words;
+            for (std::string w; row >> w;)
+                words.push_back(w);
+            ASSERT_EQ(words.size(), 11u) << lines[i];
+            words[6] = "-" + words[6];
+            lines[i].clear();
+            for (const std::string& w : words)
+                lines[i] += " " + w;
+        }
+        edited += lines[i] + "\n";
+    }
+    write_file(one + "/model.out", edited);
+    run_result negative = run_feedeff({"--nec2", "model.out", "--z0", "50"}, one);
+    EXPECT_EQ(negative.status, 1);
+    EXPECT_NE(negative.err.find("resistance of -"), std::string::npos) << negative.err;
+    EXPECT_EQ(lines_of(negative.err).size(), 1u);
+    EXPECT_EQ(negative.out, "");
+
     run_result two = run_feedeff({"--nec2", "model.out", "--z0", "50"}, dir);
     EXPECT_NE(two.err.find("tag 1 segment 11, tag 1 segment 5"), std::string::npos) << two.err;
     // without --z0 the same output is analysed as before
