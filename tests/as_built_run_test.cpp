@@ -90,6 +90,15 @@ double number(const std::map<std::string, std::string>& row, const std::string& 
     return it == row.end() || it->second.empty() ? std::nan("") : std::stod(it->second);
 }
 
+// A folder holding the bundled feed's pattern files, E.txt and H.txt.
+std::string pattern_dir()
+{
+    const std::string dir = make_scratch_dir();
+    write_file(dir + "/E.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-E.txt"));
+    write_file(dir + "/H.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-H.txt"));
+    return dir;
+}
+
 TEST(AsBuiltRun, MatchAndOhmicOfNec2Dipoles)
 {
     // A half-wave dipole (near 73 ohms), one loaded by a resistive wire
@@ -137,9 +146,7 @@ TEST(AsBuiltRun, MatchAndOhmicOfNec2Dipoles)
 
 TEST(AsBuiltRun, CsvAppendsTheSixColumnsLastAndEmptyWhereNotAsked)
 {
-    const std::string dir = make_scratch_dir();
-    write_file(dir + "/E.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-E.txt"));
-    write_file(dir + "/H.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-H.txt"));
+    const std::string dir = pattern_dir();
     const std::vector<std::string> base = {"E.txt", "H.txt", "--freq", "1296", "--dish", "3m",
                                            "--fd", "0.4", "--format", "csv"};
     run_result plain = run_feedeff(base, dir);
@@ -169,9 +176,7 @@ TEST(AsBuiltRun, CsvAppendsTheSixColumnsLastAndEmptyWhereNotAsked)
 
 TEST(AsBuiltRun, SurfaceLossGrowsWithFrequency)
 {
-    const std::string dir = make_scratch_dir();
-    write_file(dir + "/E.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-E.txt"));
-    write_file(dir + "/H.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-H.txt"));
+    const std::string dir = pattern_dir();
     for (double mhz : {1296.0, 5760.0, 10368.0}) {
         SCOPED_TRACE(mhz);
         run_result r = run_feedeff({"E.txt", "H.txt", "--freq", std::to_string(mhz), "--dish",
@@ -187,9 +192,7 @@ TEST(AsBuiltRun, SurfaceLossGrowsWithFrequency)
 
 TEST(AsBuiltRun, NoOpacityAndNoOptionsLeaveTheOutputAsItWas)
 {
-    const std::string dir = make_scratch_dir();
-    write_file(dir + "/E.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-E.txt"));
-    write_file(dir + "/H.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-H.txt"));
+    const std::string dir = pattern_dir();
     const std::vector<std::string> base = {"E.txt", "H.txt", "--freq", "1296", "--dish", "3m",
                                            "--noise"};
     run_result plain = run_feedeff(base, dir);
@@ -224,10 +227,8 @@ TEST(AsBuiltRun, StrutsAreATableColumnAndMoveTheBestFocalRatio)
 
 TEST(AsBuiltRun, Refusals)
 {
-    const std::string dir = make_scratch_dir();
+    const std::string dir = pattern_dir();
     run_nec2c(dipole_deck(0.111, "", "EX 0 1 11 0 1 0\nEX 0 1 5 0 1 0\n"), dir);
-    write_file(dir + "/E.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-E.txt"));
-    write_file(dir + "/H.txt", read_file(std::string(EXAMPLES_DIR) + "/feed-H.txt"));
     const std::vector<std::string> pair = {"E.txt", "H.txt", "--freq", "1296", "--dish", "3m",
                                            "--feed-dia", "200mm"};
     struct refusal {
