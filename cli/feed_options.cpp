@@ -224,11 +224,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         error = "--z0 is for one frequency, not --band";
         return feedeff_parse::fail;
     }
-    if (opts.offset.on && (opts.lengths.struts || opts.lengths.surface_rms || opts.z0)) {
-        error = std::string(opts.lengths.struts       ? "--struts"
-                            : opts.lengths.surface_rms ? "--surface-rms"
-                                                       : "--z0") +
-                " is for a prime-focus dish; the offset dish as built is not modelled";
+    if (opts.offset.on && opts.lengths.struts) {
+        error = "--struts is for a prime-focus dish; the legs of an offset dish are not modelled";
         return feedeff_parse::fail;
     }
     if (!noise_fits(opts.noise, opts.lengths, opts.band, opts.offset.on, error))

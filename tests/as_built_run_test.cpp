@@ -174,6 +174,33 @@ TEST(AsBuiltRun, CsvAppendsTheSixColumnsLastAndEmptyWhereNotAsked)
     EXPECT_LT(head.find("g_over_t"), head.find(",struts"));
 }
 
+TEST(AsBuiltRun, OffsetDishTakesTheSurfaceAndTheMatch)
+{
+    const std::string dir = make_scratch_dir();
+    run_nec2c(dipole_deck(0.111), dir);
+    const budget b = read_budget(read_file(dir + "/model.out"));
+    const std::vector<std::string> base = {"--nec2", "model.out", "--offset", "--dish", "3m",
+                                           "--focal", "1.8m", "--clearance", "0.2m", "--format",
+                                           "csv"};
+    run_result plain = run_feedeff(base, dir);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    std::vector<std::string> args = base;
+    args.insert(args.end(), {"--surface-rms", "2mm", "--z0", "50"});
+    run_result r = run_feedeff(args, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_of(r.out)[0], lines_of(plain.out)[0] + ",struts,surface,vswr,match,ohmic,total");
+    const auto row = csv_row(r.out);
+    const double g = std::abs((b.z - 50.0) / (b.z + 50.0));
+    const double ruze = std::exp(-std::pow(4 * pi_ * 2 / (299792.458 / 1296), 2));
+    EXPECT_NEAR(number(row, "surface"), ruze, 6e-7);
+    EXPECT_NEAR(number(row, "match"), 1 - g * g, 6e-7);
+    EXPECT_NEAR(number(row, "total"), number(row, "aperture") * ruze * (1 - g * g), 2e-6);
+    EXPECT_NEAR(number(row, "gain_dbi"),
+                10 * std::log10(number(row, "total") * std::pow(pi_ * 3 / (299.792458 / 1296), 2)),
+                0.006);
+    EXPECT_EQ(row.at("aperture"), csv_row(plain.out).at("aperture"));
+}
+
 TEST(AsBuiltRun, SurfaceLossGrowsWithFrequency)
 {
     const std::string dir = pattern_dir();
@@ -277,9 +304,6 @@ TEST(AsBuiltRun, Refusals)
         {{"--nec2", "model.out", "--dish", "3m", "--focal", "1.2m", "--offset", "--clearance",
           "0.2m", "--struts", "3,25mm", "--hub", "0.1m"},
          "--struts is for a prime-focus dish"},
-        {{"--nec2", "model.out", "--dish", "3m", "--focal", "1.2m", "--offset", "--clearance",
-          "0.2m", "--surface-rms", "1mm"},
-         "--surface-rms is for a prime-focus dish"},
         {{"--nec2", "model.out", "--band", "--fd", "0.4", "--dish", "3m", "--z0", "50"},
          "--z0 is for one frequency, not --band"},
     };
