@@ -220,10 +220,6 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     opts.title_given = option_given(app, "--title");
     if (!read_offset_options(app, offset, opts, error))
         return feedeff_parse::fail;
-    if (opts.band.on && opts.z0) {
-        error = "--z0 is for one frequency, not --band";
-        return feedeff_parse::fail;
-    }
     if (opts.offset.on && opts.lengths.struts) {
         error = "--struts is for a prime-focus dish; the legs of an offset dish are not modelled";
         return feedeff_parse::fail;

@@ -221,22 +221,20 @@ cut_pair input_cuts(const feed_input& in, const feed_request& opts,
     return cuts;
 }
 
-std::optional<feed_match> input_match(const feed_input& in, const feed_request& opts,
-                                      std::optional<double> freq)
+std::optional<feed_match> nec_match(const std::vector<nec_feed_point>& points,
+                                    const feed_request& opts, std::optional<double> freq,
+                                    const std::string& path)
 {
     if (!opts.z0)
         return std::nullopt;
     feed_match m;
-    if (in.kind != input_kind::nec2)
-        return m;
-    const std::string& path = opts.nec_path.empty() ? opts.field_path : opts.nec_path;
-    for (const nec_feed_point& p : in.feed_points) {
+    for (const nec_feed_point& p : points) {
         if (p.sources > 1)
             throw feed_error(path + ": --z0 takes a model of one source; line " +
                              std::to_string(p.line) + " gives " + std::to_string(p.sources) +
                              " (" + p.tags + ")");
     }
-    for (const nec_feed_point& p : in.feed_points) {
+    for (const nec_feed_point& p : points) {
         const bool here = !freq ? !std::isfinite(p.freq_mhz)
                                 : std::fabs(p.freq_mhz - *freq) <= 1e-9 * *freq;
         if (!here || p.sources != 1)
@@ -255,6 +253,17 @@ std::optional<feed_match> input_match(const feed_input& in, const feed_request& 
         return m;
     }
     return m;
+}
+
+std::optional<feed_match> input_match(const feed_input& in, const feed_request& opts,
+                                      std::optional<double> freq)
+{
+    if (!opts.z0)
+        return std::nullopt;
+    if (in.kind != input_kind::nec2)
+        return feed_match();
+    return nec_match(in.feed_points, opts, freq,
+                     opts.nec_path.empty() ? opts.field_path : opts.nec_path);
 }
 
 feed_analysis analyse_input(const feed_input& in, const feed_request& opts,

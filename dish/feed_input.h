@@ -36,6 +36,14 @@ cut_pair input_cuts(const feed_input& in, const feed_request& opts,
                     std::optional<double> freq);
 
 // The feed's match to a line of --z0 and its radiation efficiency at the
+// frequency from a NEC-2 output's feed points (path names it); none
+// without --z0, empty parts where no point is at the frequency.
+// feed_error for more than one source or a resistance not above 0.
+std::optional<feed_match> nec_match(const std::vector<nec_feed_point>& points,
+                                    const feed_request& opts, std::optional<double> freq,
+                                    const std::string& path);
+
+// The feed's match to a line of --z0 and its radiation efficiency at the
 // frequency, from a NEC-2 output's source and power budget; empty parts
 // for inputs that hold none, none without --z0. feed_error for an output
 // with more than one source.

@@ -49,9 +49,10 @@ struct budget {
     double input = 0, radiated = 0;
 };
 
-budget read_budget(const std::string& out)
+// Each frequency's, in the output's order.
+std::vector<budget> read_budgets(const std::string& out)
 {
-    budget b;
+    std::vector<budget> all;
     std::vector<std::string> lines = lines_of(out);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find("ANTENNA INPUT PARAMETERS") != std::string::npos) {
@@ -59,16 +60,18 @@ budget read_budget(const std::string& out)
             double v[11];
             for (double& x : v)
                 row >> x;
-            b.z = {v[6], v[7]};
+            all.push_back({{v[6], v[7]}, 0, 0});
         }
         std::string::size_type eq = lines[i].find('=');
         if (lines[i].find("INPUT POWER") != std::string::npos)
-            b.input = std::stod(lines[i].substr(eq + 1));
+            all.back().input = std::stod(lines[i].substr(eq + 1));
         if (lines[i].find("RADIATED POWER") != std::string::npos)
-            b.radiated = std::stod(lines[i].substr(eq + 1));
+            all.back().radiated = std::stod(lines[i].substr(eq + 1));
     }
-    return b;
+    return all;
 }
+
+budget read_budget(const std::string& out) { return read_budgets(out).back(); }
 
 // The CSV's one row under its headings.
 std::map<std::string, std::string> csv_row(const std::string& csv, std::size_t row = 1)
@@ -201,6 +204,29 @@ TEST(AsBuiltRun, OffsetDishTakesTheSurfaceAndTheMatch)
     EXPECT_EQ(row.at("aperture"), csv_row(plain.out).at("aperture"));
 }
 
+TEST(AsBuiltRun, BandTakesEachFrequencysMatch)
+{
+    const std::string dir = make_scratch_dir();
+    run_nec2c(read_file(std::string(EXAMPLES_DIR) + "/nec2/dipole-disc-band.nec"), dir);
+    const std::vector<budget> budgets = read_budgets(read_file(dir + "/model.out"));
+    run_result r = run_feedeff({"--nec2", "model.out", "--band", "--fd", "0.4", "--dish", "3m",
+                                "--feed-dia", "208mm", "--z0", "50", "--surface-rms", "1.5mm",
+                                "--format", "csv"},
+                               dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::size_t rows = lines_of(r.out).size() - 1;
+    ASSERT_EQ(rows, budgets.size());
+    for (std::size_t i = 0; i < rows; ++i) {
+        const auto row = csv_row(r.out, i + 1);
+        const double g = std::abs((budgets[i].z - 50.0) / (budgets[i].z + 50.0));
+        const double ruze =
+            std::exp(-std::pow(4 * pi_ * 1.5 / (299792.458 / number(row, "frequency_mhz")), 2));
+        EXPECT_NEAR(number(row, "vswr"), (1 + g) / (1 - g), 6e-5);
+        EXPECT_NEAR(number(row, "surface"), ruze, 6e-7);
+        EXPECT_NEAR(number(row, "total"), number(row, "aperture") * ruze * (1 - g * g), 2e-6);
+    }
+}
+
 TEST(AsBuiltRun, SurfaceLossGrowsWithFrequency)
 {
     const std::string dir = pattern_dir();
@@ -304,8 +330,6 @@ TEST(AsBuiltRun, Refusals)
         {{"--nec2", "model.out", "--dish", "3m", "--focal", "1.2m", "--offset", "--clearance",
           "0.2m", "--struts", "3,25mm", "--hub", "0.1m"},
          "--struts is for a prime-focus dish"},
-        {{"--nec2", "model.out", "--band", "--fd", "0.4", "--dish", "3m", "--z0", "50"},
-         "--z0 is for one frequency, not --band"},
     };
     for (const other& c : others) {
         SCOPED_TRACE(c.says);
