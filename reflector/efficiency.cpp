@@ -247,18 +247,33 @@ row_start start_row(const feed_fields& f, double half_angle_deg, const dish_setu
     return s;
 }
 
+// What the legs take of each ring of one half-angle, whatever the feed
+// position.
+struct strut_shadow {
+    std::vector<double> w;  // the integral's weights over theta_b..theta0
+    std::vector<double> flat, cos2;
+};
+
+strut_shadow strut_shadow_of(const feed_fields& f, const row_start& s, const dish_setup& dish)
+{
+    const std::size_t n = f.theta.size();
+    const double h = full_pi / static_cast<double>(n - 1);
+    strut_shadow out;
+    out.w = integral_weights(n, h, s.theta_b, s.theta0);
+    const double focal = f_over_d_of(s.theta0 / rad_per_deg) * *dish.dish;
+    strut_ring_shadow(*dish.struts, focal, f.theta.data(), out.w.size(), out.flat, out.cos2);
+    return out;
+}
+
 // e_struts: the co-polar aperture integral outside the feed's disc and
 // the legs' shadows against the one outside the disc, the phase about z.
 // The field at each phi is A cos^2 phi + B sin^2 phi, phi from the
 // E-plane: the BOR1 law of the principal planes.
-double strut_efficiency(const feed_fields& f, const row_start& s, const dish_setup& dish, double z)
+double strut_efficiency(const feed_fields& f, const strut_shadow& legs, double z)
 {
-    const std::size_t n = f.theta.size();
-    const double h = full_pi / static_cast<double>(n - 1);
-    const std::vector<double> w = integral_weights(n, h, s.theta_b, s.theta0);
-    const double focal = f_over_d_of(s.theta0 / rad_per_deg) * *dish.dish;
-    std::vector<double> flat, cos2;
-    strut_ring_shadow(*dish.struts, focal, f.theta.data(), w.size(), flat, cos2);
+    const std::vector<double>& w = legs.w;
+    const std::vector<double>& flat = legs.flat;
+    const std::vector<double>& cos2 = legs.cos2;
     std::complex<double> open, shadow;
     for (std::size_t i = 0; i < w.size(); ++i) {
         const std::complex<double> mean = 0.5 * (f.A[i] + f.B[i]);
@@ -337,7 +352,7 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
     row.blockage = s.theta_b > 0 ? std::norm(open) / std::norm(whole) : 1.0;
     row.aperture = s.k * std::norm(open) / g.total_power;
     if (dish.struts) {
-        row.struts = strut_efficiency(f, s, dish, row.phase_center);
+        row.struts = strut_efficiency(f, strut_shadow_of(f, s, dish), row.phase_center);
         row.aperture *= *row.struts;
     }
     add_built_factors(row, dish);
@@ -402,6 +417,11 @@ std::vector<double> aperture_against_position(const feed_fields& feed, double ha
             position_sums far = sums_at(f, s.r, s.theta0, s.theta_b, z[i], s.centre);
             aperture[i] = s.k * std::norm(far.open) / f.factors.total_power;
         }
+    }
+    if (dish.struts) {
+        const strut_shadow legs = strut_shadow_of(f, s, dish);
+        for (std::size_t i = 0; i < z.size(); ++i)
+            aperture[i] *= strut_efficiency(f, legs, z[i]);
     }
     return aperture;
 }

@@ -169,7 +169,8 @@ void add_built_factors(efficiency_row& row, const dish_setup& dish);
 std::size_t best_row(const std::vector<efficiency_row>& rows);
 
 // Aperture efficiency at the half-angle against the axial feed position
-// z (wavelengths), for each z given; dish.shift is not used. Evenly spaced
+// z (wavelengths), for each z given, the legs' shadows included; dish.shift
+// is not used. Evenly spaced
 // positions cost little more than one row.
 std::vector<double> aperture_against_position(const feed_fields& feed, double half_angle_deg,
                                               const dish_setup& dish, const std::vector<double>& z);
