@@ -12,7 +12,8 @@
 struct band_sample {
     double freq_mhz;
     feed_fields fields;
-    std::optional<feed_match> match;  // with --z0
+    polarisation pol = polarisation::x;  // the one taken
+    std::optional<feed_match> match;     // with --z0
 };
 
 // The feed at every frequency of the input that the band request takes,
