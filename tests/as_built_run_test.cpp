@@ -408,6 +408,14 @@ TEST(AsBuiltRun, FeedsweepKeepsPointsAboveTheVswrLimitOutOfTheBest)
                                     "3m", "--fd", "0.4", "--z0", "50"},
                                    "", dir);
     EXPECT_NE(table.out.find("Best: spacing=70"), std::string::npos) << table.out;
+    // The search from the best point stays within the limit, at its edge.
+    run_result searched = sweep({"--max-vswr", "2.3", "--optimise"});
+    ASSERT_EQ(searched.status, 0) << searched.err;
+    const auto optimum = csv_row(searched.out, 4);
+    EXPECT_EQ(optimum.at("status").rfind("optimum", 0), 0u) << optimum.at("status");
+    EXPECT_LE(number(optimum, "vswr"), 2.3);
+    EXPECT_GT(number(optimum, "spacing"), 60);
+    EXPECT_LT(number(optimum, "spacing"), 70);
     run_result refused =
         run_program(FEEDSWEEP_BIN, {"--vary", "spacing=50:70:10", "--vary", "disc=208:208:1",
                                     "--max-vswr", "2", "sweep.nec", "--dish", "3m"},
