@@ -243,7 +243,7 @@ TEST(Struts, ThreeOrMoreEvenlySpacedLegsOfATwoCutFeedBlockAlikeAtAnyAzimuth)
     }
 }
 
-TEST(Struts, LegsAttachedInsideTheRimMatchTheTracedShadowWithin005Points)
+TEST(Struts, LegsAttachedInsideTheRimMatchTheTracedShadow)
 {
     // Legs to 0.7 of the rim shadow the dish between their foot and the
     // rim by the spherical wave as well.
