@@ -206,6 +206,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     const bool pair = opts.nec_path.empty() && opts.field_path.empty();
     if (pair && (option_given(app, "--pol") || option_given(app, "--time-sign"))) {
         error = "--pol and --time-sign go with a field file (FILE or --nec2)";
+        if (option_given(app, "--offset") && option_given(app, "--pol"))
+            error += "; the pattern files of a circular feed take --circular rhcp or lhcp";
         return feedeff_parse::fail;
     }
     if (!opts.field_path.empty() && option_given(app, "--db-sign")) {

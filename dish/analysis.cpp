@@ -90,7 +90,7 @@ std::optional<double> centre_mm(const efficiency_row& row)
     return row.phase_center * wavelength_m(*row.frequency_mhz) * 1000;
 }
 
-static polarisation field_polarisation(const far_field& f, std::size_t s, polarisation asked)
+polarisation field_polarisation(const far_field& f, std::size_t s, polarisation asked)
 {
     const far_field sphere = f.phi.size() == 2 ? two_cut_sphere(f, two_cut_phi_step) : far_field();
     const far_field& grid = f.phi.size() == 2 ? sphere : f;

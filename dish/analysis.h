@@ -55,6 +55,10 @@ std::optional<double> centre_mm(const efficiency_row& row);
 // taken. feed_error when it is refused.
 feed_fields field_feed(const far_field& f, std::size_t s, polarisation asked, polarisation& pol);
 
+// The polarisation of sample s as asked or, with auto, the strongest on
+// the axis of x, y, rhcp and lhcp. feed_error when it is refused.
+polarisation field_polarisation(const far_field& f, std::size_t s, polarisation asked);
+
 // The same of sample s of a far field: a full grid without the BOR1
 // assumption, the two-cut form by the BOR1 law of both its linear parts,
 // in the polarisation asked (automatic: the one choose_polarisation

@@ -233,9 +233,14 @@ cut_pair input_cuts(const feed_input& in, const feed_request& opts,
     cut_pair cuts;
     if (in.cuts)
         cuts = *in.cuts;
-    else
-        principal_cuts(*in.field, 0, linear_polarisation(*in.field, opts.request.pol),
-                       cuts.e_plane, cuts.h_plane);
+    else {
+        // The plot's patterns of a circular feed: its stronger linear part.
+        polarisation pol = opts.request.pol;
+        if (pol == polarisation::rhcp || pol == polarisation::lhcp)
+            pol = polarisation::automatic;
+        principal_cuts(*in.field, 0, linear_polarisation(*in.field, pol), cuts.e_plane,
+                       cuts.h_plane);
+    }
     cuts.freq_mhz = freq;
     return cuts;
 }
