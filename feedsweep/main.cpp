@@ -147,6 +147,7 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
                                       fe.noise.on);
     if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
+    p.setup.g_over_t_goal = std::string(p.result.goal->key) == "g_over_t_db";
     for (const std::string& out : {opts.plot_path, opts.write_best})
         if (same_file(out, opts.model)) {
             error = "the output " + out + " would overwrite the deck";

@@ -16,6 +16,7 @@ struct sweep_setup {
     feedeff_options feedeff;  // as parsed, the engine's output to be put in
     std::string root;        // the points' folders go in here
     bool keep = false;       // leave them there
+    bool g_over_t_goal = false;  // rows at the f/D best for G/T, else the gain's
 };
 
 // A band's figures with feedeff's --band: one dish and one feed
@@ -35,8 +36,9 @@ struct point_result {
     std::optional<band_figures> band;
     std::optional<double> angle_e_10db;  // degrees off the axis where each plane is
     std::optional<double> angle_h_10db;  // 10 dB below its level on the axis
-    // With feedeff's --noise: the noise of the row at the one f/D, or
-    // without one that of g_over_t_row, feedeff's row best for G/T.
+    // With feedeff's --noise: the noise of the row, at its one f/D or,
+    // without one, at g_over_t_row, the row itself: feedeff's row best
+    // for G/T with the goal G/T, else its row best for gain.
     std::optional<row_noise> noise;
     std::optional<efficiency_row> g_over_t_row;
     bool g_over_t_at_limit = false;  // at the first or last of feedeff's rows

@@ -181,15 +181,30 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
 {
     sweep_dir d;
     const std::vector<std::string> spacings = {"45", "58", "75"};
-    const std::vector<std::string> cases[] = {
-        {"--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "30", "--t-rx", "30"},
-        {"--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "10,45,90", "--t-sky", "8",
-         "--t-ground", "280", "--feed-roll", "90", "--fd", "0.35"},
+    // Every column of a row is of one f/D: the gain's best, or with the
+    // goal G/T the f/D best for G/T, or the one --fd gives.
+    struct noise_case {
+        std::vector<std::string> fe_options;
+        bool g_over_t_goal;
     };
-    for (const std::vector<std::string>& fe_options : cases) {
+    const std::vector<std::string> plain = {"--dish", "20", "--feed-dia", "1", "--noise",
+                                            "--elevation", "30", "--t-rx", "30"};
+    const noise_case cases[] = {
+        {plain, false},
+        {plain, true},
+        {{"--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "10,45,90", "--t-sky", "8",
+          "--t-ground", "280", "--feed-roll", "90", "--fd", "0.35"},
+         false},
+    };
+    for (const noise_case& nc : cases) {
+        const std::vector<std::string>& fe_options = nc.fe_options;
         const bool one_fd = fe_options.back() == "0.35";
         std::vector<std::string> args = {data_path("sweep/dipole-disc-spacing.nec"), "--vary",
                                          "spacing=45,58,75", "--format", "csv", "--quiet"};
+        if (nc.g_over_t_goal) {
+            args.push_back("--goal");
+            args.push_back("g-over-t");
+        }
         args.insert(args.end(), fe_options.begin(), fe_options.end());
         run_result r = sweep(args, d);
         ASSERT_EQ(r.status, 0) << r.err;
@@ -202,24 +217,26 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
         EXPECT_EQ(head[n - 2], "g_over_t_db");
         EXPECT_EQ(head[n - 4], one_fd ? "angle_h_10db" : "g_over_t_f_over_d");
         for (std::size_t i = 0; i < spacings.size(); ++i) {
-            SCOPED_TRACE(spacings[i] + (one_fd ? " with --fd 0.35" : ""));
+            SCOPED_TRACE(spacings[i] + (one_fd ? " with --fd 0.35" : "") +
+                         (nc.g_over_t_goal ? " for G/T" : ""));
             const nlohmann::json doc =
                 nlohmann::json::parse(feedeff_by_hand(d, spacings[i], fe_options));
-            const nlohmann::json& noise = doc.at(one_fd ? "best" : "best_g_over_t");
+            const nlohmann::json& best = doc.at(nc.g_over_t_goal ? "best_g_over_t" : "best");
             EXPECT_EQ(rows[i + 1][0], spacings[i]);
             EXPECT_EQ(rows[i + 1].back(), "");
-            EXPECT_EQ(as_number(rows[i + 1][n - 3]), shortest(noise.at("t_ant_k").get<double>()));
+            EXPECT_EQ(as_number(rows[i + 1][n - 3]), shortest(best.at("t_ant_k").get<double>()));
             EXPECT_EQ(as_number(rows[i + 1][n - 2]),
-                      shortest(noise.at("g_over_t_db").get<double>()));
+                      shortest(best.at("g_over_t_db").get<double>()));
             if (!one_fd) {
                 EXPECT_EQ(as_number(rows[i + 1][n - 4]),
-                          shortest(noise.at("f_over_d").get<double>()));
+                          shortest(best.at("f_over_d").get<double>()));
             }
-            std::map<std::string, std::string> best = best_feedeff_row(doc.dump());
             int compared = 0;
             for (std::size_t c = 1; c + 3 < n; ++c)
-                if (best.count(head[c])) {
-                    EXPECT_EQ(as_number(rows[i + 1][c]), best[head[c]]) << head[c];
+                if (best.contains(head[c])) {
+                    const nlohmann::json& v = best.at(head[c]);
+                    EXPECT_EQ(as_number(rows[i + 1][c]), v.is_null() ? "" : shortest(v.get<double>()))
+                        << head[c];
                     ++compared;
                 }
             EXPECT_EQ(compared, one_fd ? 16 : 5);
@@ -257,7 +274,8 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
 
     // Where feedeff's best for G/T is at the end of its rows, so says the sweep.
     args = {data_path("sweep/dipole-disc-spacing.nec"), "--vary", "spacing=30,80", "--quiet",
-            "--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "30", "--t-rx", "30"};
+            "--goal", "g-over-t", "--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "30",
+            "--t-rx", "30"};
     r = sweep(args, d);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nAt 1 of the points the f/D best for G/T is at the end of feedeff's "
