@@ -166,7 +166,7 @@ TEST(FeedsweepRun, EveryRowIsFeedeffOnTheDeckWrittenByHand)
                 EXPECT_EQ(as_number(rows[i + 1][c]), fe[head[c]]) << head[c];
                 ++compared;
             }
-            EXPECT_EQ(compared, one_fd ? 16 : 5);
+            EXPECT_EQ(compared, one_fd ? 16 : 6);
         }
     }
     EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch folders left";
@@ -239,7 +239,7 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
                         << head[c];
                     ++compared;
                 }
-            EXPECT_EQ(compared, one_fd ? 16 : 5);
+            EXPECT_EQ(compared, one_fd ? 16 : 6);
         }
     }
 
@@ -340,8 +340,8 @@ TEST(FeedsweepRun, HeaderTableAndJsonOfAOneNameSweep)
     run_result csv = sweep({deck, "--vary", "spacing=58", "--format", "csv", "--quiet"}, d);
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(split(csv.out, '\n')[0],
-              "spacing,half_angle,f_over_d,aperture,gain_dbi,phase_center,angle_e_10db,"
-              "angle_h_10db,status");
+              "spacing,half_angle,f_over_d,aperture,gain_dbi,phase_center,frequency_mhz,"
+              "angle_e_10db,angle_h_10db,status");
     EXPECT_EQ(csv.err, "");
     run_result fd = sweep({deck, "--vary", "spacing=58", "--format", "csv", "--quiet", "--fd", "0.4"},
                           d);
