@@ -9,6 +9,7 @@
 #include "cli/feed_options.h"
 #include "cli/output_files.h"
 #include "dish/dish_lengths.h"
+#include "farfield/cuts.h"
 #include "farfield/file_system.h"
 #include "farfield/pattern_text.h"
 #include "feedsweep/formats.h"
@@ -16,6 +17,7 @@
 #include "feedsweep/plot.h"
 #include "model/version.h"
 #include "reflector/efficiency.h"
+#include "sweep/deck_template.h"
 #include "sweep/engine.h"
 #include "sweep/optimise.h"
 #include "sweep/runner.h"
@@ -181,6 +183,12 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     const std::string note = bare_length_note(fe.lengths);
     if (!note.empty())
         std::cerr << "feedsweep: " << note << '\n';
+    const deck_frequencies freq = frequencies_of(text);
+    if (freq.count > 1 && !fe.request.freq_given && !fe.band.on)
+        std::cerr << "feedsweep: note: " << opts.model << " runs " << freq.count
+                  << " frequencies; each point is analysed at the first, "
+                  << frequency_text(freq.first_mhz)
+                  << " (--freq MHZ picks another, --band takes them all)\n";
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <set>
+#include <sstream>
 
 #include "model/fixed_text.h"
 
@@ -159,4 +160,28 @@ bool deck_template::deck_text(const std::vector<double>& values, std::string& te
     for (std::size_t i = 0; i < results.size(); ++i)
         text += short_text(results[i]) + p->text[i + 1];
     return true;
+}
+
+deck_frequencies frequencies_of(const std::string& deck)
+{
+    deck_frequencies f;
+    std::istringstream lines(deck);
+    std::string line;
+    while (std::getline(lines, line)) {
+        for (char& c : line)
+            if (c == ',' || c == '\t' || c == '\r')
+                c = ' ';
+        std::istringstream fields(line);
+        std::string card;
+        long ifrq = 0, nfrq = 0, i3 = 0, i4 = 0;
+        double fmhz = 0;
+        if (!(fields >> card) || card != "FR" || !(fields >> ifrq >> nfrq >> i3 >> i4 >> fmhz))
+            continue;
+        if (nfrq < 1)
+            nfrq = 1;
+        if (f.count == 0)
+            f.first_mhz = fmhz;
+        f.count += nfrq;
+    }
+    return f;
 }

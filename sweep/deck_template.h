@@ -8,6 +8,15 @@
 
 // A NEC-2 deck with placeholders in braces, {NAME} or an expression of
 // the varied names that muParser evaluates.
+// The frequencies of the deck's FR cards, as their fields say them: the
+// count and the first frequency (MHz) of each card whose NFRQ and FMHZ are
+// plain numbers, the rest skipped.
+struct deck_frequencies {
+    long count = 0;
+    double first_mhz = 0;
+};
+deck_frequencies frequencies_of(const std::string& deck);
+
 class deck_template {
 public:
     // Reads the deck's text; false, with a message in error, when a brace

@@ -838,3 +838,58 @@ TEST(FeedsweepRun, BareLengthBesideAPhysicalDishIsNoted)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 }
+
+namespace {
+
+// The spacing deck swept over three frequencies, both cuts in one RP card.
+std::string three_frequency_deck(const sweep_dir& d)
+{
+    std::string deck = read_file(data_path("sweep/dipole-disc-spacing.nec"));
+    std::string out;
+    for (const std::string& line : lines_of(deck)) {
+        if (line.rfind("FR ", 0) == 0)
+            out += "FR 0 3 0 0 1280 10\n";
+        else if (line.rfind("RP 0 181 1 1000 0 0 1 0", 0) == 0)
+            out += "RP 0 181 2 1000 0 0 1 90\n";
+        else if (line.rfind("RP ", 0) != 0)
+            out += line + "\n";
+    }
+    write_file(d.dir + "/three.nec", out);
+    return "three.nec";
+}
+
+}  // namespace
+
+// A deck of several frequencies without --freq or --band says which one
+// the rows are at, and each row says it.
+TEST(FeedsweepRun, SeveralFrequenciesNameTheOneAnalysed)
+{
+    sweep_dir d;
+    const std::string deck = three_frequency_deck(d);
+    struct run_case {
+        std::vector<std::string> more;
+        std::string note;
+        std::string mhz;
+    };
+    const run_case cases[] = {
+        {{}, "feedsweep: note: three.nec runs 3 frequencies; each point is analysed at the first, "
+             "1280 MHz (--freq MHZ picks another, --band takes them all)\n",
+         "1280"},
+        {{"--freq", "1290"}, "", "1290"},
+    };
+    for (const run_case& c : cases) {
+        std::vector<std::string> args = {deck, "--vary", "spacing=58,60", "--format", "csv",
+                                         "--quiet"};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        run_result r = sweep(args, d);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.note);
+        std::vector<std::vector<std::string>> rows = csv_cells(r.out);
+        ASSERT_EQ(rows.size(), 3u) << r.out;
+        const std::size_t col = static_cast<std::size_t>(
+            std::find(rows[0].begin(), rows[0].end(), "frequency_mhz") - rows[0].begin());
+        ASSERT_LT(col, rows[0].size());
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_EQ(as_number(rows[i][col]), c.mhz) << r.out;
+    }
+}
