@@ -39,10 +39,10 @@ std::optional<double> g_over_t(const point_result& r)
     return r.noise ? std::optional<double>(r.noise->g_over_t_db) : std::nullopt;
 }
 
-// feedeff's columns of the best row when no --fd is given, with the
-// frequency it is at.
-const char* const best_row_keys[6] = {"half_angle", "f_over_d",     "aperture",
-                                      "gain_dbi",   "phase_center", "frequency_mhz"};
+// feedeff's columns of the best row when no --fd is given.
+const char* const best_row_keys[7] = {"half_angle",   "f_over_d",      "aperture",
+                                      "gain_dbi",     "phase_center",  "frequency_mhz",
+                                      "phase_center_mm"};
 
 const metric_column angle_columns[2] = {
     {{"angle_e_10db", "E -10", "deg", 2, 1, 2, 6, nullptr}, angle_e},
