@@ -2,12 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/built_options.h"
 #include "cli/db_sign_option.h"
 #include "cli/dish_options.h"
 #include "cli/field_options.h"
 #include "cli/noise_options.h"
 #include "cli/offset_options.h"
 #include "cli/value_options.h"
+#include "model/constants.h"
+#include "model/number_text.h"
+#include "reflector/efficiency.h"
 
 const std::string feedeff_help =
     std::string(
@@ -39,7 +43,7 @@ const std::string feedeff_help =
     "  --plot FILE  also write a one-page EPS report (with --band, the band page)\n" +
     std::string(offset_options_help) +
     "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n" +
-    noise_options_help +
+    noise_options_help + built_options_help +
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
 
@@ -49,7 +53,9 @@ const char* const feedeff_pol_help =
     "               20 dB below another is refused). x and y: Ludwig's third\n"
     "               co-polar field, the E-plane the phi = 0 cut for x, phi = 90 for y.\n"
     "               rhcp and lhcp: right- and left-hand circular in the IEEE sense as\n"
-    "               the feed radiates it (the dish reflects it into the other hand).\n";
+    "               the feed radiates it (the dish reflects it into the other hand).\n"
+    "               linear:DEG (prime focus): Ludwig-3 at DEG degrees from x toward y;\n"
+    "               auto weighs that angle too.\n";
 
 namespace {
 
@@ -66,6 +72,12 @@ bool read_fd_list(const std::string& text, std::vector<double>& list, std::strin
         double v = 0.0;
         if (!read_number(item, v) || !(v > 0.0)) {
             error = "--fd takes f/D values above 0, separated by commas, not '" + text + "'";
+            return false;
+        }
+        if (!(v <= max_f_over_d_typed)) {
+            error = "--fd " + item + " is outside f/D " + number_text(f_over_d_of(max_half_angle)) +
+                    " to " + number_text(f_over_d_of(min_half_angle)) + " (dish half-angles " +
+                    number_text(max_half_angle) + " to " + number_text(min_half_angle) + " degrees)";
             return false;
         }
         list.push_back(v);
@@ -170,6 +182,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     noise_option_text noise;
     add_noise_options(app, noise);
     add_db_sign_option(app, text.db_sign);
+    built_option_text built;
+    add_built_options(app, built);
     std::vector<std::string> names;
     app.add_option("names", names);
 
@@ -195,7 +209,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::fail;
     if (!read_dish_options(app, dish, opts.f_over_d, opts.lengths, opts.band, error))
         return feedeff_parse::fail;
-    if (!read_noise_options(app, noise, opts.noise, error))
+    if (!read_noise_options(app, noise, opts.noise, error) ||
+        !read_built_options(app, built, opts, error))
         return feedeff_parse::fail;
     if (option_given(app, "--format") && !read_format(text.format, opts.format, error))
         return feedeff_parse::fail;
@@ -206,6 +221,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     const bool pair = opts.nec_path.empty() && opts.field_path.empty();
     if (pair && (option_given(app, "--pol") || option_given(app, "--time-sign"))) {
         error = "--pol and --time-sign go with a field file (FILE or --nec2)";
+        if (option_given(app, "--offset") && option_given(app, "--pol"))
+            error += "; the pattern files of a circular feed take --circular rhcp or lhcp";
         return feedeff_parse::fail;
     }
     if (!opts.field_path.empty() && option_given(app, "--db-sign")) {
@@ -217,6 +234,10 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     opts.title_given = option_given(app, "--title");
     if (!read_offset_options(app, offset, opts, error))
         return feedeff_parse::fail;
+    if (opts.offset.on && opts.lengths.struts) {
+        error = "--struts is for a prime-focus dish; the legs of an offset dish are not modelled";
+        return feedeff_parse::fail;
+    }
     if (!noise_fits(opts.noise, opts.lengths, opts.band, opts.offset.on, error))
         return feedeff_parse::fail;
     return feedeff_parse::run;

@@ -14,7 +14,8 @@ struct offset_analysis {
     offset_dish dish;  // wavelengths
     offset_geometry geometry;
     offset_row row;
-    std::optional<double> gain_dbi;
+    std::optional<double> gain_dbi;      // of the total where the dish as built is asked
+    std::optional<efficiency_row> built;  // its surface, match and total, where asked
     std::optional<double> cross_pol_db;  // peak cross-polar level across the symmetry
     std::optional<double> beam_squint;   // degrees, circular polarisation only
     std::optional<double> frequency_mhz;
@@ -23,6 +24,7 @@ struct offset_analysis {
     std::vector<double> z;         // feed positions about the row's
     std::vector<double> aperture;  // the aperture efficiency at each
     dish_beam beam;
+    feed_sense sense = feed_sense::x;  // the feed's polarisation taken
 };
 
 // The analysis of the feed in the dish opts.offset describes (dish: the

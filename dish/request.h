@@ -36,6 +36,7 @@ struct offset_request {
     length_value width, length, depth;
     std::optional<double> tilt;  // degrees
     feed_sense sense = feed_sense::x;
+    bool circular_given = false;  // by --circular; else a field's own
 };
 
 struct beam_request {
@@ -68,4 +69,5 @@ struct feed_request {
     offset_request offset;
     beam_request beam;
     noise_setup noise;
+    std::optional<double> z0;  // ohms: the feed's match and ohmic loss from a NEC-2 output
 };

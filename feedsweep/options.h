@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct sweep_options {
     std::vector<std::string> feedeff_args;  // the options that are not the sweep's own
     std::string engine = "nec2c";
     bool engine_given = false;
+    std::string python;  // --engine openems: "" is the system's
+    bool slurm = false;
+    std::string slurm_opts;
+    std::string workdir;  // --slurm: the points' folders go below it
     int jobs = 1;
     bool quiet = false;
     sweep_format format = sweep_format::table;
@@ -20,6 +25,7 @@ struct sweep_options {
     bool optimise = false;
     double xtol = 0.001;  // of each range
     int max_runs = 200;
+    std::optional<double> max_vswr;
     std::string write_best;
     std::string keep;  // "": scratch folders are removed
     std::string resume;  // a --keep folder of a stopped sweep
