@@ -45,21 +45,49 @@ std::vector<std::string>& scratch_dirs()
     return dirs;
 }
 
-// Removes them when each test ends, pass or fail, unless
-// TALVEROS_KEEP_TEST_FILES is set, when it names them instead.
+// The folders made once for every test of the run.
+std::vector<std::string>& lasting_dirs()
+{
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+void remove_dirs(std::vector<std::string>& dirs, const std::string& owner)
+{
+    const char* keep = std::getenv("TALVEROS_KEEP_TEST_FILES");
+    for (const std::string& dir : dirs) {
+        if (keep && *keep) {
+            std::cerr << owner << " kept " << dir << "\n";
+        } else {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    }
+    dirs.clear();
+}
+
+std::string new_scratch_dir()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string templ = std::string(base && *base ? base : "/tmp") + "/talveros-test-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        std::abort();
+    return buf.data();
+}
+
+// Removes them when each test ends, pass or fail, and the lasting ones
+// when the run ends, unless TALVEROS_KEEP_TEST_FILES is set, when it names
+// them instead.
 class scratch_remover : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& info) override
     {
-        const char* keep = std::getenv("TALVEROS_KEEP_TEST_FILES");
-        for (const std::string& dir : scratch_dirs()) {
-            if (keep && *keep) {
-                std::cerr << info.test_suite_name() << "." << info.name() << " kept " << dir << "\n";
-            } else {
-                std::error_code ec;
-                std::filesystem::remove_all(dir, ec);
-            }
-        }
-        scratch_dirs().clear();
+        remove_dirs(scratch_dirs(), std::string(info.test_suite_name()) + "." + info.name());
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        remove_dirs(lasting_dirs(), "the test run");
     }
 };
 
@@ -72,14 +100,14 @@ const bool remover_added = [] {
 
 std::string make_scratch_dir()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/talveros-test-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        std::abort();
-    scratch_dirs().push_back(buf.data());
-    return buf.data();
+    scratch_dirs().push_back(new_scratch_dir());
+    return scratch_dirs().back();
+}
+
+std::string make_lasting_scratch_dir()
+{
+    lasting_dirs().push_back(new_scratch_dir());
+    return lasting_dirs().back();
 }
 
 run_result run_program(const std::string& program, const std::vector<std::string>& args,

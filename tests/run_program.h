@@ -23,6 +23,10 @@ run_result run_talveros(const std::vector<std::string>& args, const std::string&
 // is set).
 std::string make_scratch_dir();
 
+// The same for a folder made once and shared by every test of the run,
+// removed when the run ends.
+std::string make_lasting_scratch_dir();
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
 bool file_exists(const std::string& path);
