@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dish/request.h"
 #include "farfield/field_file.h"
 
 namespace CLI {
@@ -11,13 +12,6 @@ class App;
 // feedeff's options for field files as typed, before they are checked.
 struct field_option_text {
     std::string input, time_sign, write_cut;
-};
-
-// What they say, checked.
-struct field_choice {
-    input_kind input = input_kind::guess;
-    std::optional<time_sign> sign;
-    std::string write_cut_path;  // empty: none
 };
 
 // Adds --input, --time-sign and --write-cut.

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "dish/cut_pair.h"
 #include "farfield/far_field.h"
 #include "farfield/polarisation.h"
-#include "dish/cut_pair.h"
 #include "reflector/efficiency.h"
 
 // Everything feedeff reports of one feed.

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "farfield/read_cut.h"
 #include "farfield/nec_output.h"
 #include "farfield/pattern_text.h"
+#include "farfield/read_cut.h"
 
 namespace {
 

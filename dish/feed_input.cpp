@@ -72,7 +72,7 @@ freq_choice choice_of(const cut_request& request)
 }
 
 feed_input nec2_input(const std::string& bytes, const std::string& path,
-                      const feedeff_options& opts)
+                      const feed_request& opts)
 {
     feed_input in;
     in.kind = input_kind::nec2;
@@ -119,7 +119,7 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
     return in;
 }
 
-field_options options_of(const feedeff_options& opts)
+field_options options_of(const feed_request& opts)
 {
     field_options o;
     if (opts.request.freq_given)
@@ -144,7 +144,7 @@ far_field pair_field(const feed_fields& fields, const std::string& source)
 
 }  // namespace
 
-feed_input read_feed_input(const feedeff_options& opts)
+feed_input read_feed_input(const feed_request& opts)
 {
     if (opts.nec_path.empty() && opts.field_path.empty()) {
         feed_input in;
@@ -169,7 +169,7 @@ feed_input read_feed_input(const feedeff_options& opts)
     return in;
 }
 
-std::optional<double> input_frequency(const feed_input& in, const feedeff_options& opts)
+std::optional<double> input_frequency(const feed_input& in, const feed_request& opts)
 {
     if (in.cuts && in.cuts->freq_mhz)
         return in.cuts->freq_mhz;
@@ -207,7 +207,7 @@ static polarisation linear_polarisation(const far_field& f, polarisation asked)
     return pol;
 }
 
-cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
+cut_pair input_cuts(const feed_input& in, const feed_request& opts,
                     std::optional<double> freq)
 {
     cut_pair cuts;
@@ -220,7 +220,7 @@ cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
     return cuts;
 }
 
-feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts,
+feed_analysis analyse_input(const feed_input& in, const feed_request& opts,
                             const dish_setup& dish, const std::vector<double>& f_over_d,
                             std::optional<double> freq, bool sweep)
 {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "farfield/read_cut.h"
 #include "dish/cut_pair.h"
+#include "farfield/read_cut.h"
 #include "feedeff_support.h"
 #include "run_program.h"
 
