@@ -3,6 +3,7 @@
 #include <nlopt.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 
@@ -63,11 +64,13 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
     st.values = start.values;
     st.max_runs = limits.max_runs;
     std::vector<double> lower, upper, x, step, xtol;
+    std::vector<int> digits(s.names.names.size(), -1);
     for (std::size_t k = 0; k < s.names.names.size(); ++k) {
         const std::vector<double>& v = s.names.names[k].values;
         auto [lo, hi] = std::minmax_element(v.begin(), v.end());
         if (!(*hi > *lo))
             continue;
+        digits[k] = std::max(0, static_cast<int>(std::ceil(-std::log10(limits.xtol * (*hi - *lo)))));
         st.dims.push_back(k);
         lower.push_back(*lo);
         upper.push_back(*hi);
@@ -99,5 +102,5 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
         nlopt_optimize(opt, x.data(), &top);
         nlopt_destroy(opt);
     }
-    return {*st.best, st.runs};
+    return {*st.best, st.runs, digits};
 }

@@ -11,7 +11,8 @@
 // The optimiser's answer: its best point and the engine runs it took.
 struct optimum_result {
     point_result point;
-    int engine_runs = 0;  // of the search, the grid's not counted
+    int engine_runs = 0;      // of the search, the grid's not counted
+    std::vector<int> digits;  // each value's decimals its tolerance warrants; -1: not searched
 };
 
 // Everything the outputs show of a sweep.

@@ -733,8 +733,18 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
     EXPECT_NEAR(std::stod(opt[0]), 1.7, 0.004);
     EXPECT_NEAR(std::stod(opt[1]), -0.6, 0.004);
     EXPECT_NEAR(std::stod(opt[aperture]), cosq_aperture(3), 2e-5);
-    std::string best = read_file(d.path("best.nec"));
-    EXPECT_EQ(best, "CM cosq " + opt[0] + " " + opt[1] + "\nCE\nEN\n");
+    // The optimum printed to the decimals of its tolerance, 0.004: three;
+    // the deck written is the point the search ran, the same to them.
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(opt[k].size() - opt[k].find('.'), 4u) << opt[k];
+    const std::vector<std::string> best = lines_of(read_file(d.path("best.nec")));
+    ASSERT_EQ(best.size(), 3u);
+    const std::vector<std::string> card = split(best[0], ' ');
+    ASSERT_EQ(card.size(), 4u) << best[0];
+    EXPECT_EQ(card[0] + " " + card[1], "CM cosq");
+    EXPECT_NEAR(std::stod(card[2]), std::stod(opt[0]), 0.0005);
+    EXPECT_NEAR(std::stod(card[3]), std::stod(opt[1]), 0.0005);
+    EXPECT_EQ(best[1] + best[2], "CEEN");
 
     // --max-runs bounds the search.
     r = sweep({data_path("sweep/cosq.nec"), "--vary", "p=0:4:1", "--vary", "r=-2:2:1",
