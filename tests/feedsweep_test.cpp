@@ -776,7 +776,7 @@ TEST(FeedsweepRun, TheReadmesDesignLoopIsWhatItPrints)
           "disc=160:280:20", "--fd", "0.4", "--dish", "20", "--feed-dia", "1"}},
         {"    $ feedsweep examples/nec2/dipole-disc-sweep.nec --vary spacing=20:60:10 --vary disc=208 \\",
          {model, "--vary", "spacing=20:60:10", "--vary", "disc=208", "--goal", "g-over-t", "--noise",
-          "--t-rx", "30", "--dish", "3m", "--feed-dia", "1"}},
+          "--t-rx", "30", "--dish", "3m", "--feed-dia", "208mm"}},
     };
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.command);
@@ -784,7 +784,7 @@ TEST(FeedsweepRun, TheReadmesDesignLoopIsWhatItPrints)
         while (at < readme.size() && readme[at].rfind(b.command, 0) != 0)
             ++at;
         ASSERT_LT(at, readme.size());
-        while (at < readme.size() && readme[at].find("--feed-dia 1") == std::string::npos)
+        while (at < readme.size() && !readme[at].empty() && readme[at].back() == '\\')
             ++at;
         run_result r = sweep(b.args, d);
         ASSERT_EQ(r.status, 0) << r.err;
