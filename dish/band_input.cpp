@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "dish/analysis.h"
 #include "dish/cut_pair.h"
@@ -132,8 +131,7 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
                                   opts.request.pol, opts.band);
     nec_output nec;
     std::string error;
-    std::istringstream text(bytes);
-    if (!read_nec_output(text, nec, error))
+    if (!read_nec_text(bytes, nec, error))
         throw feed_error(path + ": " + error);
     if (!nec.rows.empty() && !principal_rows_only(nec))
         return field_band_samples(nec2_field(nec, path, all), opts.request.pol, opts.band);

@@ -1,7 +1,6 @@
 #include "dish/feed_input.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "farfield/bor1.h"
 #include "farfield/degree_trig.h"
@@ -78,8 +77,7 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
     in.kind = input_kind::nec2;
     nec_output nec;
     std::string error;
-    std::istringstream text(bytes);
-    if (!read_nec_output(text, nec, error))
+    if (!read_nec_text(bytes, nec, error))
         throw feed_error(path + ": " + error);
     if (!principal_rows_only(nec)) {
         in.field = nec2_field(nec, path, choice_of(opts.request));

@@ -25,12 +25,32 @@ struct grid_rules {
     bool fill_poles = false;
 };
 
+// A reader's points as columns, in the order it found them, each with the
+// number of the line it stood on; "line N" is made only for a message.
+struct field_values {
+    std::vector<double> theta;
+    std::vector<double> phi;
+    std::vector<std::complex<double>> e_theta;
+    std::vector<std::complex<double>> e_phi;
+    std::vector<std::size_t> line;
+
+    void reserve(std::size_t n);
+    void push_back(double t, double p, std::complex<double> et, std::complex<double> ep,
+                   std::size_t at);
+    std::size_t size() const { return theta.size(); }
+};
+
 // The points as one sample on a theta x phi grid: every phi cut with the
 // same theta values, the phi cuts even over 0 <= phi < 360 (phi = 360 a
 // repeat of 0, dropped), at least 4 of them (or exactly phi = 0 and 90,
 // the two-cut form). field_error, naming source, where they do not.
 far_field grid_of(std::vector<field_point> points, const std::string& source,
                   const grid_rules& rules, double freq_mhz);
+
+// The same from columns; a regular grid in the order of two nested loops
+// goes straight into place, anything else is sorted.
+far_field grid_of(field_values values, const std::string& source, const grid_rules& rules,
+                  double freq_mhz);
 
 // The most theta values a cut, and phi cuts a grid, may hold.
 constexpr std::size_t max_theta_values = 36001;
