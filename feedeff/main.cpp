@@ -17,6 +17,7 @@
 #include "feedeff/band/plot.h"
 #include "feedeff/beam/formats.h"
 #include "feedeff/beam/plot.h"
+#include "feedeff/best_text.h"
 #include "feedeff/formats.h"
 #include "feedeff/noise/plot.h"
 #include "feedeff/offset/formats.h"
@@ -141,15 +142,17 @@ static int run(const feedeff_options& opts)
         text = offset_output_text(opts, a, noise ? &*noise : nullptr);
         if (plot)
             page = offset_plot_text(a, facts, title_of(opts));
-        const beam_page kind{true, "Offset dish, parent f/D " +
-                                       fixed_text(a.geometry.parent_f_over_d, 4) +
-                                       ", equivalent f/D " +
-                                       fixed_text(a.geometry.equivalent_f_over_d, 4) + at};
+        const beam_page kind{
+            true, offset_summary(a, "Offset dish, parent f/D " +
+                                        fixed_text(a.geometry.parent_f_over_d, 4) +
+                                        ", equivalent f/D " +
+                                        fixed_text(a.geometry.equivalent_f_over_d, 4))};
         files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr, kind, facts);
         if (plot && noise)
             files.push_back({noise_plot_path(opts.plot_path),
                              offset_noise_plot_text(opts.noise, *noise,
-                                                    {offset_summary(a), facts.input, facts.dish},
+                                                    {offset_summary(a, "Offset dish"),
+                                                     facts.input, facts.dish},
                                                     title_of(opts))});
     } else {
         feed_analysis a = prime_focus_analysis(in, opts, plot);
@@ -162,8 +165,12 @@ static int run(const feedeff_options& opts)
         text = output_text(opts, a, opts.beam.on ? &beam : nullptr, noise ? &*noise : nullptr);
         if (plot)
             page = plot_text(a, facts, title_of(opts));
-        const beam_page kind{false, "Prime-focus dish, f/D " + fixed_text(a.best.f_over_d, 4) +
-                                        (a.rows.size() > 1 ? " (the best of the rows)" : "") + at};
+        const beam_page kind{
+            false, "Prime-focus dish, f/D " + fixed_text(a.best.f_over_d, 4) +
+                       (a.rows.size() > 1 ? " (the best of the rows)" : "") + at +
+                       (a.best.gain_dbi ? ", gain " + fixed_text(*a.best.gain_dbi, 2) + " dBi"
+                                        : "") +
+                       ", " + best_position_text(a)};
         files = run_files(opts, page, opts.beam.on ? &beam : nullptr, kind, facts);
         if (plot && noise)
             files.push_back({noise_plot_path(opts.plot_path),

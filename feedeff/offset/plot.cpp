@@ -30,9 +30,9 @@ void geometry_text(page& p, const offset_analysis& a, double top)
 
 }  // namespace
 
-std::string offset_summary(const offset_analysis& a)
+std::string offset_summary(const offset_analysis& a, const std::string& dish)
 {
-    std::string summary = "Offset dish: aperture efficiency " +
+    std::string summary = dish + ": aperture efficiency " +
                           fixed_text(100.0 * a.row.aperture, 2) + " %";
     if (a.frequency_mhz)
         summary = mhz_text(*a.frequency_mhz) + " MHz. " + summary;
@@ -53,7 +53,7 @@ std::string offset_plot_text(const offset_analysis& a, const page_facts& facts,
     page p;
     p.text = page_prolog("feedeff");
     p.line(title_line(title));
-    const double top = heading(p, {offset_summary(a), facts.input, facts.dish}, 792);
+    const double top = heading(p, {offset_summary(a, "Offset dish"), facts.input, facts.dish}, 792);
     geometry_text(p, a, top - 8);
     const frame patterns =
         under(frame{80, 420, 460, 240, 0, 180, db_bottom, 0}, top - 8 - 11 * 8);

@@ -11,6 +11,6 @@
 std::string offset_plot_text(const offset_analysis& a, const page_facts& facts,
                              const std::string& title);
 
-// The page's first line under the title: frequency, efficiency, gain,
-// phase centre and cross-polar level.
-std::string offset_summary(const offset_analysis& a);
+// The page's first line under the title: the frequency, then the dish
+// named, its efficiency, gain, phase centre and cross-polar level.
+std::string offset_summary(const offset_analysis& a, const std::string& dish);
