@@ -21,12 +21,16 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/pages.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 PATH=$bin:$PATH
-ex=$root/examples
+# The inputs under the names the README's commands give them.
+cp -R "$root/examples" examples
+mkdir -p tests/data/openems
+cp "$root/tests/data/openems/waveguide-5deg.h5" tests/data/openems/
+ex=examples
 nec2c -i "$ex/nec2/dipole-disc.nec" -o dipole-disc.out >/dev/null
 nec2c -i "$ex/nec2/dipole-disc-band.nec" -o dipole-disc-band.out >/dev/null
 nec2cuts dipole-disc.out E.txt H.txt
 feedeff --nec2-phase --dish 20 --feed-dia 1 --plot feedeff-dipole-disc.eps E.txt H.txt >/dev/null
-feedeff --fd 0.35,0.4,0.45 --plot feedeff-sphere.eps "$root/tests/data/openems/waveguide-5deg.h5" >/dev/null
+feedeff --fd 0.35,0.4,0.45 --plot feedeff-sphere.eps tests/data/openems/waveguide-5deg.h5 >/dev/null
 feedeff --nec2 dipole-disc-band.out --band --dish 3m --fd 0.36 --feed-dia 90mm \
     --plot feedeff-band.eps --title "Dipole-disc feed, 3 m dish at f/D 0.36" >/dev/null
 feedeff --freq 10000 --offset --measured 800mm,880mm,65mm --beam \
