@@ -7,6 +7,9 @@
 namespace {
 
 constexpr double line_step = heading_size + 2;
+// A part's lines at most; the last of them ends in "..." where there are
+// more.
+constexpr std::size_t max_part_lines = 3;
 
 std::vector<std::string> words_of(const std::string& text)
 {
@@ -25,11 +28,17 @@ std::vector<std::string> words_of(const std::string& text)
     return words;
 }
 
+// The longest start of the text that fits the width with "..." after it,
+// and the "...".
 std::string cut_to(const std::string& word, double size, double width)
 {
-    std::string cut = word;
-    while (!cut.empty() && text_width(cut + "...", size) > width)
-        cut.pop_back();
+    std::string cut;
+    const double room = width - text_width("...", size);
+    for (char c : word) {
+        if (text_width(cut + c, size) > room)
+            break;
+        cut += c;
+    }
     return cut + "...";
 }
 
@@ -58,11 +67,17 @@ std::vector<std::string> wrapped_lines(const std::string& text, double size, dou
 double heading(page& p, const std::vector<std::string>& parts, double y)
 {
     p.line("0 setgray");
-    for (const std::string& part : parts)
-        for (const std::string& l : wrapped_lines(part, heading_size, page_text_width)) {
+    for (const std::string& part : parts) {
+        std::vector<std::string> lines = wrapped_lines(part, heading_size, page_text_width);
+        if (lines.size() > max_part_lines) {
+            lines.resize(max_part_lines);
+            lines.back() = cut_to(lines.back(), heading_size, page_text_width);
+        }
+        for (const std::string& l : lines) {
             p.line(num(heading_size) + " F 297.5 " + num(y) + " m " + ps_literal(l) + " ct");
             y -= line_step;
         }
+    }
     return y + line_step - 4;
 }
 

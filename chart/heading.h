@@ -16,7 +16,8 @@ constexpr double heading_size = 9;
 // wider than the width alone is cut short, ending in "...".
 std::vector<std::string> wrapped_lines(const std::string& text, double size, double width);
 
-// The parts, each wrapped to the page, centred one under the other from
+// The parts, each wrapped to the page in at most three lines (the third
+// ending in "..." where there were more), centred one under the other from
 // the baseline y down; the y just below the last.
 double heading(page& p, const std::vector<std::string>& parts, double y);
 

@@ -319,7 +319,10 @@ std::string title_line(const std::string& title)
     const double size = width > widest ? std::max(smallest, largest * widest / width) : largest;
     std::vector<title_run> runs = title_runs(title);
     if (title_width(title, size) > widest) {
-        std::string shown = title;
+        // No more than 310 characters of Helvetica's narrowest (191) fit at
+        // the least size: cut where those end at most, then a character at
+        // a time.
+        std::string shown = title.substr(0, 4 * 310);
         while (!shown.empty() && title_width(shown + "...", size) > widest) {
             unsigned char last;
             do {

@@ -83,6 +83,9 @@ TEST(FeedeffTitle, Latin1GreekAndTheRest)
         // points; a third e acute would make 532.3.
         {std::string(60, 'W') + "\xC3\xA9\xC3\xA9\xC3\xA9" + std::string(40, 'W'),
          std::string(60, 'W') + "\xC3\xA9\xC3\xA9..."},
+        // The longest argument a command line takes, at once: 61 W and
+        // "..." take 525.8 points.
+        {std::string(130000, 'W'), std::string(61, 'W') + "..."},
     };
     cases.insert(cases.end(), std::begin(more), std::end(more));
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,14 @@ TEST(Pages, EveryKindFitsItsBoxAndItsWidthAndSaysWhatItShows)
     const std::string examples = EXAMPLES_DIR;
     const std::string grid = data_path("openems/waveguide-5deg.h5");
     const std::string long_title(200, 'x');
+    // A field file deep in folders of many words: its input line would take
+    // seven lines, and takes three.
+    std::string deep = "deep";
+    for (int k = 0; k < 6; ++k)
+        deep += "/a folder of many words with spaces between them, long enough to wrap " +
+                std::to_string(k);
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "/" + deep + "'").c_str()), 0);
+    write_file(dir + "/" + deep + "/model.out", read_file(dir + "/model.out"));
     const page_case cases[] = {
         {"main, two cuts, a long title",
          {"--nec2", "model.out", "--dish", "3m", "--feed-dia", "208mm", "--plot", "main.eps",
@@ -107,6 +116,10 @@ TEST(Pages, EveryKindFitsItsBoxAndItsWidthAndSaysWhatItShows)
           "one.eps"},
          {"one.eps", "one-beam.eps", "one-noise.eps"},
          {"Dish 20 wavelengths (4.626 m)"}},
+        {"a deep input",
+         {"--nec2", deep + "/model.out", "--dish", "20", "--plot", "deep.eps"},
+         {"deep.eps"},
+         {"Input deep/a folder of many words", "..."}},
         {"full sphere",
          {"--fd", "0.35,0.4,0.45", "--dish", "30cm", "--plot", "sphere.eps", grid},
          {"sphere.eps"},
@@ -141,7 +154,12 @@ TEST(Pages, EveryKindFitsItsBoxAndItsWidthAndSaysWhatItShows)
             EXPECT_EQ(eps.find("(-)"), std::string::npos);
             EXPECT_EQ(eps.find(" - "), std::string::npos);
         }
-        const std::string heading = heading_text(read_file(dir + "/" + c.pages[0]));
+        const std::string first = read_file(dir + "/" + c.pages[0]);
+        const std::string heading = heading_text(first);
+        int input_lines = 0;
+        for (const auto& l : heading_lines(first))
+            input_lines += l.second.find("words") != std::string::npos;
+        EXPECT_LE(input_lines, 3);
         for (const char* fact : c.says)
             EXPECT_NE(heading.find(fact), std::string::npos) << fact << "\n" << heading;
     }
