@@ -9,7 +9,7 @@ std::string length_text(const length_value& v, std::optional<double> freq_mhz)
         return v.text + (freq_mhz ? " (" + fixed_text(wavelengths_of(v, *freq_mhz), 2) +
                                         " wavelengths)"
                                   : "");
-    return v.text + " wavelengths" +
+    return v.text + (v.number == 1 ? " wavelength" : " wavelengths") +
            (freq_mhz ? " (" + fixed_text(v.number * wavelength_m(*freq_mhz), 3) + " m)" : "");
 }
 
