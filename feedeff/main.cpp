@@ -134,7 +134,8 @@ static int run(const feedeff_options& opts)
     feed_input in = read_feed_input(opts);
     const std::optional<double> freq = input_frequency(in, opts);
     bool plot = !opts.plot_path.empty();
-    const dish_setup dish = dish_at(opts.lengths, freq);
+    dish_setup dish = dish_at(opts.lengths, freq);
+    dish.match = input_match(in, opts, freq);
     const page_facts facts = page_facts_of(opts, freq);
     const std::string at = freq ? ", at " + mhz_text(*freq) + " MHz" : "";
     std::string text, page;
