@@ -9,6 +9,9 @@
 #include "cli/noise_options.h"
 #include "cli/offset_options.h"
 #include "cli/value_options.h"
+#include "model/constants.h"
+#include "model/number_text.h"
+#include "reflector/efficiency.h"
 
 const std::string feedeff_help =
     std::string(
@@ -67,6 +70,12 @@ bool read_fd_list(const std::string& text, std::vector<double>& list, std::strin
         double v = 0.0;
         if (!read_number(item, v) || !(v > 0.0)) {
             error = "--fd takes f/D values above 0, separated by commas, not '" + text + "'";
+            return false;
+        }
+        if (!(v <= max_f_over_d_typed)) {
+            error = "--fd " + item + " is outside f/D " + number_text(f_over_d_of(max_half_angle)) +
+                    " to " + number_text(f_over_d_of(min_half_angle)) + " (dish half-angles " +
+                    number_text(max_half_angle) + " to " + number_text(min_half_angle) + " degrees)";
             return false;
         }
         list.push_back(v);

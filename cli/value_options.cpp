@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/constants.h"
+#include "model/fixed_text.h"
+
 const char* const cut_pol_help =
     "  --pol x|y|auto  polarisation of the feed (default auto: the one of x and y\n"
     "               whose co-polar field on the axis is the stronger; one more than\n"
@@ -84,6 +87,11 @@ bool read_cut_options(const CLI::App& app, const cut_option_text& text, bool cir
         double mhz = 0.0;
         if (!read_number(text.freq, mhz) || mhz <= 0.0) {
             error = "--freq takes a frequency in MHz above 0, not '" + text.freq + "'";
+            return false;
+        }
+        if (!(mhz >= min_freq_mhz && mhz <= max_freq_mhz)) {
+            error = "--freq takes a frequency in MHz from " + short_text(min_freq_mhz) +
+                    " (1 Hz) to " + short_text(max_freq_mhz) + ", not '" + text.freq + "'";
             return false;
         }
         request.freq_given = true;

@@ -820,10 +820,18 @@ TEST(FeedsweepRun, AHungEngineTimesOutAndTheSweepGoesOn)
     EXPECT_EQ(names_in(d.tmp).size(), 0u);
 
     // The progress line, every 5 s, shows how long a point ten times the
-    // median has run.
-    // A loaded machine slows the quick points too: of the lines at 5 and
-    // 10 s, the later one is past ten medians however slow they were.
-    r = sweep({"hang.nec", "--vary", "w=0,0,1", "--vary", "p=1.7", "--engine", engine, "--fd",
+    // median has run. The quick points copy an output made beforehand, so
+    // that a loaded machine cannot stretch their median past half a second.
+    write_file(d.path("quick.nec"), "XW 0\nGW 0 1.7 -0.6\nEN\n");
+    ASSERT_EQ(run_program(data_path("sweep/cosq-engine"),
+                          {"-i", d.path("quick.nec"), "-o", d.path("quick.out")}, "", d.dir)
+                  .status,
+              0);
+    const std::string quick = d.path("quick-engine");
+    write_file(quick, "#!/bin/sh\nif grep -q '^XW 1' \"$2\"; then exec \"" + engine +
+                          "\" \"$@\"; fi\nexec cp \"" + d.path("quick.out") + "\" \"$4\"\n");
+    chmod(quick.c_str(), 0755);
+    r = sweep({"hang.nec", "--vary", "w=0,0,1", "--vary", "p=1.7", "--engine", quick, "--fd",
                "0.25", "--timeout", "12", "-j", "1", "--format", "csv"},
               d);
     EXPECT_EQ(r.status, 0) << r.err;
