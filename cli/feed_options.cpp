@@ -53,7 +53,9 @@ const char* const feedeff_pol_help =
     "               20 dB below another is refused). x and y: Ludwig's third\n"
     "               co-polar field, the E-plane the phi = 0 cut for x, phi = 90 for y.\n"
     "               rhcp and lhcp: right- and left-hand circular in the IEEE sense as\n"
-    "               the feed radiates it (the dish reflects it into the other hand).\n";
+    "               the feed radiates it (the dish reflects it into the other hand).\n"
+    "               linear:DEG (prime focus): Ludwig-3 at DEG degrees from x toward y;\n"
+    "               auto weighs that angle too.\n";
 
 namespace {
 
@@ -219,6 +221,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     const bool pair = opts.nec_path.empty() && opts.field_path.empty();
     if (pair && (option_given(app, "--pol") || option_given(app, "--time-sign"))) {
         error = "--pol and --time-sign go with a field file (FILE or --nec2)";
+        if (option_given(app, "--offset") && option_given(app, "--pol"))
+            error += "; the pattern files of a circular feed take --circular rhcp or lhcp";
         return feedeff_parse::fail;
     }
     if (!opts.field_path.empty() && option_given(app, "--db-sign")) {

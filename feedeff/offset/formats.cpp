@@ -67,7 +67,7 @@ std::string csv_row(const offset_analysis& a)
     return line + "\n";
 }
 
-json offset_inputs(const feedeff_options& opts)
+json offset_inputs(const feedeff_options& opts, feed_sense sense)
 {
     json in = json_sources(opts);
     const offset_request& r = opts.offset;
@@ -81,7 +81,7 @@ json offset_inputs(const feedeff_options& opts)
     }
     o["feed_tilt"] = r.tilt ? json(*r.tilt) : json(nullptr);
     const char* senses[] = {"x", "y", "rhcp", "lhcp"};
-    o["polarization"] = senses[static_cast<int>(r.sense)];
+    o["polarization"] = senses[static_cast<int>(sense)];
     in["offset"] = o;
     return in;
 }
@@ -124,7 +124,7 @@ std::string offset_output_text(const feedeff_options& opts, const offset_analysi
     case output_format::json: {
         json doc = json::object();
         doc["schema_version"] = json_schema_version;
-        doc["inputs"] = offset_inputs(opts);
+        doc["inputs"] = offset_inputs(opts, a.sense);
         json g = json::object();
         for (const geometry_line& l : geometry_lines)
             g[std::string(l.key) + (std::string(l.unit) == "wl" ? "_wl" : "")] =
