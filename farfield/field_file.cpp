@@ -9,6 +9,7 @@
 #include "farfield/field_values.h"
 #include "farfield/file_system.h"
 #include "farfield/grasp_cut.h"
+#include "farfield/nec_output.h"
 #include "farfield/nec2_field.h"
 #include "farfield/openems_field.h"
 #include "farfield/plain_grid.h"
@@ -118,6 +119,11 @@ far_field read_kind(const std::string& bytes, const std::string& source, input_k
     case input_kind::cuts:
         break;
     }
+    nec_output nec;
+    std::string unread;
+    std::istringstream in(bytes);
+    if (read_nec_output(in, nec, unread) && nec.deck)
+        throw field_error(source + ": " + nec2_deck_message);
     throw field_error(source + ": not a field file feedeff knows (NEC-2 output, openEMS, GRASP "
                                "cut, grid); a pattern file needs its partner: EFILE HFILE");
 }

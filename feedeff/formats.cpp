@@ -6,6 +6,7 @@
 #include "cli/db_sign_option.h"
 #include "dish/lengths.h"
 #include "feedeff/beam/formats.h"
+#include "feedeff/beam/formats.h"
 #include "feedeff/best_text.h"
 #include "feedeff/column_text.h"
 #include "feedeff/noise/formats.h"
@@ -136,7 +137,7 @@ nlohmann::ordered_json json_sources(const feedeff_options& opts)
             in["nec2"] = opts.nec_path;
         else
             in["file"] = opts.field_path;
-        in["pol"] = polarisation_name(opts.request.pol);
+        in["polarization"] = polarisation_name(opts.request.pol);
     }
     return in;
 }
@@ -153,19 +154,23 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["h_db_negative"] = a.h_db_negative;
     }
     in["frequency_mhz"] = optional_json(a.freq_mhz);
-    in["dish"] = optional_json(a.dish.dish);
-    in["feed_dia"] = optional_json(a.dish.feed_dia);
-    in["shift"] = optional_json(a.dish.shift);
+    const std::pair<const char*, std::optional<double>> lengths[] = {
+        {"dish", a.dish.dish}, {"feed_dia", a.dish.feed_dia}, {"shift", a.dish.shift}};
+    for (const auto& [name, wl] : lengths) {
+        in[std::string(name) + "_wl"] = wl ? json_number(*wl, 4) : nullptr;
+        in[std::string(name) + "_m"] =
+            wl && a.freq_mhz ? json_number(*wl * wavelength_m(*a.freq_mhz), 6) : nullptr;
+    }
     in["fd"] = opts.f_over_d.empty() ? nlohmann::ordered_json(nullptr)
                                      : nlohmann::ordered_json(opts.f_over_d);
     if (opts.lengths.focal)
         in["fd"] = nlohmann::ordered_json::array({a.rows.front().f_over_d});
     if (a.pol) {
-        in["pol"] = *a.pol == polarisation::linear ? "linear:" + fixed_text(a.linear_deg, 1)
+        in["polarization"] = *a.pol == polarisation::linear ? "linear:" + fixed_text(a.linear_deg, 1)
                                                    : std::string(polarisation_name(*a.pol));
         in["input"] = field_kind_text(a.kind);
         in["full_grid"] = a.full_grid;
-        in["pol_auto"] = a.pol_auto;
+        in["polarization_auto"] = a.pol_auto;
         in["bor1"] = a.best.bor1 ? json_number(*a.best.bor1, column_named("bor1").decimals)
                                  : nlohmann::ordered_json(nullptr);
     }
@@ -213,21 +218,21 @@ std::string table_text(const feed_analysis& a, const noise_report* noise)
            best_line(a);
 }
 
-std::string csv_text(const feed_analysis& a, const noise_report* noise)
+std::string csv_text(const feed_analysis& a, const noise_report* noise, const dish_beam* beam)
 {
     column_grid grid = grid_of(all_columns(), a.rows);
     if (noise)
         add_noise_columns(grid, *noise);
     add_columns(grid, built_of(a, false), a.rows);
-    if (!noise)
-        return grid_csv(grid);
-    return grid_csv(grid) + noise_csv_tail(*noise);
+    return grid_csv(grid) + (noise ? noise_csv_tail(*noise) : "") +
+           (beam ? "\n" + beam_summary_csv(*beam, a.best.f_over_d) : "");
 }
 
 std::string json_text(const feedeff_options& opts, const feed_analysis& a, const dish_beam* beam,
                       const noise_report* noise)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    doc["schema_version"] = json_schema_version;
     doc["inputs"] = json_inputs(opts, a);
     column_grid grid = grid_of(all_columns(), a.rows);
     if (noise)
@@ -243,10 +248,10 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a, const
         add_noise_json(doc, opts.noise, *noise);
     doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
     if (beam)
-        doc["beam"] = beam_json(*beam);
+        doc["beam"] = beam_json(*beam, a.best.f_over_d);
     if (a.off_axis) {
         nlohmann::ordered_json peak = nlohmann::ordered_json::object();
-        peak["theta"] = json_number(a.off_axis->theta_deg, 1);
+        peak["theta_deg"] = json_number(a.off_axis->theta_deg, 1);
         peak["plane"] = a.off_axis->plane;
         peak["above_axis_db"] =
             a.off_axis->axis_null ? nlohmann::ordered_json() : json_number(a.off_axis->above_db, 1);
@@ -260,7 +265,7 @@ std::string output_text(const feedeff_options& opts, const feed_analysis& a,
                         const dish_beam* beam, const noise_report* noise)
 {
     switch (opts.format) {
-    case output_format::csv: return csv_text(a, noise);
+    case output_format::csv: return csv_text(a, noise, beam);
     case output_format::json: return json_text(opts, a, beam, noise);
     case output_format::table: break;
     }

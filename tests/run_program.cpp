@@ -110,8 +110,50 @@ std::string make_lasting_scratch_dir()
     return lasting_dirs().back();
 }
 
+namespace {
+
+// The command whose JSON the run printed, "feedeff" or "feedsweep"; "" when
+// it printed none.
+std::string json_command(const std::string& program, const std::vector<std::string>& args)
+{
+    const std::string name = program.substr(program.find_last_of('/') + 1);
+    if (name != "feedeff" && name != "feedsweep")
+        return "";
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--format=json" || (args[i] == "--format" && i + 1 < args.size() &&
+                                           args[i + 1] == "json"))
+            return name;
+    return "";
+}
+
+}  // namespace
+
+run_result check_json_schema(const std::string& command, const std::string& json,
+                             const std::string& dir)
+{
+    const std::string root = std::string(EXAMPLES_DIR) + "/..";
+    return run_program(program_on_path("python3"),
+                       {root + "/tests/json_schema_check.py",
+                        root + "/docs/" + command + ".schema.json"},
+                       json, dir);
+}
+
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& input, const std::string& dir)
+{
+    run_result r = run_only(program, args, input, dir);
+    const std::string command = json_command(program, args);
+    if (r.status == 0 && !command.empty()) {
+        const run_result check = check_json_schema(command, r.out, dir);
+        EXPECT_EQ(check.status, 0) << command << "'s JSON against docs/" << command
+                                   << ".schema.json:\n"
+                                   << check.out << check.err;
+    }
+    return r;
+}
+
+run_result run_only(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& input, const std::string& dir)
 {
     std::string in_path = dir + "/.stdin";
     std::string out_path = dir + "/.stdout";
