@@ -175,7 +175,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::help;
     if (version)
         return feedeff_parse::version;
-    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, true, opts.request, error) ||
+    if (!no_unknown_options(app, error) || !read_freq_list(cut.freq, opts.field.set_freq_mhz, error) ||
+        !read_cut_options(app, cut, true, opts.request, error) ||
         !read_field_options(app, field, opts.field, error))
         return feedeff_parse::fail;
     if (!value_present(app, "--nec2", text.nec, "a NEC-2 output file", error) ||

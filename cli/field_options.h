@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "farfield/field_file.h"
 
@@ -10,7 +11,7 @@ class App;
 
 // feedeff's options for field files as typed, before they are checked.
 struct field_option_text {
-    std::string input, time_sign, write_cut;
+    std::string input, time_sign, write_cut, request;
 };
 
 // What they say, checked.
@@ -18,14 +19,21 @@ struct field_choice {
     input_kind input = input_kind::guess;
     std::optional<time_sign> sign;
     std::string write_cut_path;  // empty: none
+    std::optional<std::string> request;     // --request: the FEKO request
+    std::vector<double> set_freq_mhz;       // --freq F1,F2,...: a GRASP file's sets
 };
 
-// Adds --input, --time-sign and --write-cut.
+// Adds --input, --time-sign, --write-cut and --request.
 void add_field_options(CLI::App& app, field_option_text& text);
 
 // Reads them; false, with a message in error, when one does not read.
 bool read_field_options(const CLI::App& app, const field_option_text& text, field_choice& choice,
                         std::string& error);
+
+// A --freq of several frequencies F1,F2,... (MHz), the frequencies of a
+// GRASP cut file's sets: they go to sets, and freq keeps the first for the
+// one --freq reads. False, with a message in error, when one does not read.
+bool read_freq_list(std::string& freq, std::vector<double>& sets, std::string& error);
 
 // The lines of --help that tell them.
 extern const char* const field_options_help;

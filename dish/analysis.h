@@ -19,6 +19,7 @@ struct feed_analysis {
     std::vector<double> z;         // feed positions about the best f/D's phase centre
     std::vector<double> aperture;  // the aperture efficiency there at each z
     field_kind kind = field_kind::cuts;
+    std::string detail;  // the part of the file it came from, where it holds several
     bool full_grid = false;            // the whole sphere, not two cuts
     std::optional<polarisation> pol;   // the one taken, where the input gives a choice
     bool pol_auto = false;             // taken by --pol auto

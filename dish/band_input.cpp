@@ -127,9 +127,14 @@ std::vector<band_sample> band_inputs(const feedeff_options& opts)
     if (kind == input_kind::openems)
         return field_band_samples(read_openems_field(bytes, path, all), opts.request.pol,
                                   opts.band);
-    if (kind != input_kind::nec2)
-        return field_band_samples(read_field_bytes(bytes, path, kind, field_options()),
-                                  opts.request.pol, opts.band);
+    check_field_choice(opts.field, kind);
+    if (kind != input_kind::nec2) {
+        field_options o = field_options_of(opts);
+        o.all_frequencies = true;
+        o.freq_mhz.reset();
+        return field_band_samples(read_field_bytes(bytes, path, kind, o), opts.request.pol,
+                                  opts.band);
+    }
     nec_output nec;
     std::string error;
     std::istringstream text(bytes);

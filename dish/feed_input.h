@@ -22,6 +22,13 @@ struct feed_input {
 // form.
 bool principal_rows_only(const nec_output& nec);
 
+// The options of reading a field file that feedeff's give.
+field_options field_options_of(const feedeff_options& opts);
+
+// Refuses --time-sign, --request and a --freq list that do not go with the
+// kind of input: feed_error.
+void check_field_choice(const field_choice& choice, input_kind kind);
+
 // Reads the input the options name. feed_error or field_error when it
 // cannot be had.
 feed_input read_feed_input(const feedeff_options& opts);

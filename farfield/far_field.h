@@ -11,7 +11,7 @@ struct field_error : std::runtime_error {
 };
 
 // Where a field came from.
-enum class field_kind { cuts, nec2, openems, grasp, grid };
+enum class field_kind { cuts, nec2, openems, grasp, grid, cst, feko, hfss };
 
 // The time factor the complex field values go with.
 enum class time_sign { plus_jwt, minus_jwt };  // e^{+jwt} (NEC-2, openEMS), e^{-jwt}
@@ -36,6 +36,7 @@ struct far_field {
     std::vector<double> phi;
     time_sign convention = time_sign::plus_jwt;
     std::string origin;  // the origin of the phase, as the file or the user gives it
+    std::string detail;  // which part of the file, where it holds several: "request F1"
     std::vector<field_sample> samples;  // rising frequency
 };
 

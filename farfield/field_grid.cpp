@@ -50,6 +50,15 @@ std::string list_text(const std::vector<double>& v)
     return v.size() > 8 ? s + ", ..." : s;
 }
 
+bool even_circle(const std::vector<double>& phi, double tolerance)
+{
+    const double step = 360.0 / static_cast<double>(phi.size());
+    for (std::size_t k = 0; k < phi.size(); ++k)
+        if (std::fabs(phi[k] - static_cast<double>(k) * step) > tolerance)
+            return false;
+    return true;
+}
+
 // Phi cuts even over the circle, snapped to their exact values; or the
 // two cuts 0 and 90.
 std::vector<double> even_phi(const std::vector<double>& phi, const std::string& source,
@@ -61,10 +70,7 @@ std::vector<double> even_phi(const std::vector<double>& phi, const std::string& 
         refuse(source, std::to_string(phi.size()) + " phi cuts; a grid may hold at most " +
                            std::to_string(max_phi_values));
     const double step = 360.0 / static_cast<double>(phi.size());
-    bool even = phi.size() >= 4;
-    for (std::size_t k = 0; even && k < phi.size(); ++k)
-        even = std::fabs(phi[k] - static_cast<double>(k) * step) <= tolerance;
-    if (!even)
+    if (phi.size() < 4 || !even_circle(phi, tolerance))
         refuse(source, "the phi cuts " + list_text(phi) +
                            " are neither the two cuts 0 and 90 nor an even grid over "
                            "0 <= phi < 360 of at least 4 cuts");
@@ -72,6 +78,36 @@ std::vector<double> even_phi(const std::vector<double>& phi, const std::string& 
     for (std::size_t k = 0; k < phi.size(); ++k)
         out[k] = static_cast<double>(k) * step;
     return out;
+}
+
+bool near_0_or_90(double phi, double tolerance)
+{
+    return std::fabs(phi) <= tolerance || std::fabs(phi - 90) <= tolerance || phi == 360;
+}
+
+// The points of phi = 0 and 90 alone, where the cuts hold both but make no
+// grid of at least 8 even cuts.
+void keep_two_cuts(std::vector<field_point>& points, std::vector<double>& phis, double tolerance)
+{
+    const std::vector<double> phi = distinct(phis, tolerance);
+    if (phi.size() <= 2 || (phi.size() >= 8 && even_circle(phi, tolerance)))
+        return;
+    bool zero = false, ninety = false;
+    for (double p : phi) {
+        zero = zero || std::fabs(p) <= tolerance;
+        ninety = ninety || std::fabs(p - 90) <= tolerance;
+    }
+    if (!zero || !ninety)
+        return;
+    std::vector<field_point> kept;
+    phis.clear();
+    for (field_point& p : points)
+        if (near_0_or_90(p.phi, tolerance)) {
+            if (p.phi != 360)
+                phis.push_back(p.phi);
+            kept.push_back(std::move(p));
+        }
+    points = std::move(kept);
 }
 
 bool agree(const field_point& a, const field_point& b, double scale)
@@ -97,6 +133,19 @@ void pole_field(const field_point& from, double phi, std::complex<double>& e_the
 }
 
 }  // namespace
+
+bool fold_beyond_pole(double& theta, double& phi, double tolerance)
+{
+    if (theta < -tolerance) {
+        theta = -theta;
+    } else if (theta > 180 + tolerance) {
+        theta = 360 - theta;
+    } else {
+        return false;
+    }
+    phi += 180;
+    return true;
+}
 
 far_field grid_of(std::vector<field_point> points, const std::string& source,
                   const grid_rules& rules, double freq_mhz)
@@ -126,6 +175,8 @@ far_field grid_of(std::vector<field_point> points, const std::string& source,
     }
     if (!std::isfinite(scale))
         refuse(source, "field values out of range");
+    if (rules.two_cuts_within)
+        keep_two_cuts(points, phis, tol);
 
     far_field f;
     f.source = source;

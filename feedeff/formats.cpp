@@ -147,6 +147,9 @@ const char* field_kind_text(field_kind kind)
     case field_kind::openems: return "openEMS nf2ff file";
     case field_kind::grasp: return "GRASP cut file";
     case field_kind::grid: return "plain grid";
+    case field_kind::cst: return "CST far-field export";
+    case field_kind::feko: return "FEKO far-field file";
+    case field_kind::hfss: return "HFSS far-field file";
     case field_kind::cuts: break;
     }
     return "pattern files";
@@ -157,6 +160,7 @@ std::string input_summary(const feed_analysis& a)
     if (!a.pol)
         return "";
     std::string text = std::string(field_kind_text(a.kind)) +
+                       (a.detail.empty() ? "" : " (" + a.detail + ")") +
                        (a.full_grid ? ", full grid" : ", two cuts") + ", polarisation " +
                        polarisation_name(*a.pol);
     if (a.pol_auto)

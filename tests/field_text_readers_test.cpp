@@ -179,11 +179,18 @@ TEST(GraspCut, HostileFilesAreRefusedByName)
         {"t\n0 90 3.5 0 1 1 2\n" + row, "V_NUM 3.5 is not a count"},
         {"t\n0 90 0 0 1 1 2\n", "V_NUM 0 is not a count"},
         {"t\n0 90 1e9 0 1 1 2\n" + row, "V_NUM 1e+09 is not a count"},
-        {"t\n0 90 3 0 1 2 2\n" + row, "ICUT 2; only spherical polar cuts"},
-        {"t\n0 90 3 0 2 1 2\n" + row, "ICOMP 2; only"},
-        {"t\n0 90 3 0 1 1 3\n" + row, "NCOMP 3; only 2"},
+        {"t\n0 90 3 0 1 2 2\n" + row, "ICUT 2: conical cuts (theta fixed); feedeff needs "
+                                        "spherical polar cuts (ICUT 1, phi fixed)"},
+        {"t\n0 90 3 0 1 7 2\n" + row, "ICUT 7; only spherical polar cuts"},
+        {"t\n0 90 3 0 4 1 2\n" + row, "ICOMP 4 holds amplitudes without phase"},
+        {"t\n0 90 3 0 9 1 2\n" + row, "ICOMP 9 holds amplitudes without phase"},
+        {"t\n0 90 3 0 10 1 2\n" + row, "ICOMP 10; only 1 (E_theta, E_phi), 2"},
+        {"t\n0 90 3 0 1 1 4\n" + row, "NCOMP 4; only 2 or 3"},
+        {head + row + "1 0 0 0 0 0\n" + row, "line 4: not 4 numbers"},
+        {"t\n0 90 3 0 1 1 3\n1 0 0 0 0 0\n" + row + row, "line 4: not 6 numbers"},
         {"t\n0 0 3 0 1 1 2\n" + row, "V_INC is 0"},
-        {"t\n0 100 3 0 1 1 2\n" + row, "beyond -180 to 180"},
+        {"t\n0 200 3 0 1 1 2\n" + row, "beyond -180 to 180 and 0 to 360 degrees"},
+        {"t\n-10 200 3 0 1 1 2\n" + row, "beyond -180 to 180 and 0 to 360 degrees"},
         {"t\n0 nan 3 0 1 1 2\n" + row, "not a cut's line"},
         {head + row + row, "the file ends after 2 of the cut's 3 values"},
         {head + row + "1 0 x 0\n" + row, "line 4: not 4 numbers"},
@@ -192,13 +199,13 @@ TEST(GraspCut, HostileFilesAreRefusedByName)
         {head + row + "1 0 0\n" + row, "line 4: not 4 numbers"},
         {head + row + row + row + "t\n0 90 3 45 1 1 2\n" + row + row + row,
          "the phi cuts 0, 45 are neither the two cuts 0 and 90 nor an even grid"},
-        {good.substr(0, good.find("cut at phi 180")) + good.substr(good.find("cut at phi 270")),
-         "the phi cuts 0, 90, 270 are neither"},
         {head + row + row + row + "t\n0 45 3 90 1 1 2\n" + row + row + row,
          "no field at theta = 45, phi = 0; the grid has a gap"},
         {head + row + row + row + "t\n0 90 3 90 1 1 2\n" + row + row + row +
              "t\n0 90 3 0 1 1 2\n2 0 0 0\n" + row + row,
-         "line 13: the field at theta = 0, phi = 0 differs from the one at line 3"},
+         "f.cut: 2 sets of cuts, one frequency each (the second begins at line 11, where "
+         "phi = 0 comes again); GRASP names no frequency: give one for each set, in order, "
+         "with --freq F1,F2,..."},
     };
     for (const auto& c : cases) {
         const std::string got = refusal(c.text, true);

@@ -1,0 +1,83 @@
+#include "farfield/solver_numbers.h"
+
+#include <charconv>
+#include <cmath>
+
+// Longer tokens are not numbers a solver writes.
+constexpr std::size_t max_number_chars = 64;
+
+static bool space(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+
+static bool whole_token(std::string_view token, double& value)
+{
+    const char* begin = token.data();
+    const char* end = begin + token.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    double v = 0.0;
+    const std::from_chars_result r = std::from_chars(begin, end, v);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool solver_number(std::string_view token, double& value)
+{
+    if (token.empty())
+        return false;
+    if (whole_token(token, value))
+        return true;
+    if (token.size() > max_number_chars)
+        return false;
+    // Fortran's forms: D for E, or the exponent's sign right after a digit.
+    char buf[max_number_chars + 2];
+    std::size_t n = 0;
+    bool exponent = false;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        char c = token[i];
+        if (c == 'D' || c == 'd' || c == 'E' || c == 'e') {
+            if (exponent)
+                return false;
+            exponent = true;
+            c = 'e';
+        } else if ((c == '+' || c == '-') && i > 0 && !exponent &&
+                   ((token[i - 1] >= '0' && token[i - 1] <= '9') || token[i - 1] == '.')) {
+            exponent = true;
+            buf[n++] = 'e';
+        }
+        buf[n++] = c;
+    }
+    return exponent && whole_token(std::string_view(buf, n), value);
+}
+
+bool solver_numbers(std::string_view line, std::vector<double>& values)
+{
+    values.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && space(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        std::size_t end = i;
+        while (end < line.size() && !space(line[end]))
+            ++end;
+        double v = 0.0;
+        if (!solver_number(line.substr(i, end - i), v))
+            return false;
+        values.push_back(v);
+        i = end;
+    }
+    return true;
+}
+
+std::string_view trimmed(std::string_view line)
+{
+    std::size_t a = 0, b = line.size();
+    while (a < b && space(line[a]))
+        ++a;
+    while (b > a && space(line[b - 1]))
+        --b;
+    return line.substr(a, b - a);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+// A number as field solvers write them: C's forms, and Fortran's with a D
+// exponent (1.0D-03) or a three-digit exponent without its letter
+// (-7.4885605800-116). False when the token is not one, or not finite.
+bool solver_number(std::string_view token, double& value);
+
+// The whitespace-separated numbers of a line, each read by solver_number;
+// false when a token is not one.
+bool solver_numbers(std::string_view line, std::vector<double>& values);
+
+// The line without the spaces and tabs at its ends.
+std::string_view trimmed(std::string_view line);
