@@ -208,7 +208,7 @@ far_field read_cst_farfield(const std::string& text, const std::string& source, 
         }
         points.push_back({theta, phi, e_theta, e_phi, "line " + std::to_string(r.line + 1)});
     }
-    grid_rules rules{cst_angle_tolerance, true, false, true};
+    grid_rules rules{cst_angle_tolerance, true, false, false};
     far_field f = grid_of(std::move(points), source, rules, freq_mhz);
     f.kind = field_kind::cst;
     f.convention = sign;

@@ -189,7 +189,7 @@ far_field read_feko_farfield(const std::string& text, const std::string& source,
                 p.e_phi = -p.e_phi;
             }
         far_field one = grid_of(std::move(b.points), source + " at " + mhz_text(b.freq_hz),
-                                {feko_angle_tolerance, true, false, true}, mhz);
+                                {feko_angle_tolerance, true, false, false}, mhz);
         if (f.samples.empty()) {
             f = std::move(one);
         } else if (one.theta != f.theta || one.phi != f.phi) {

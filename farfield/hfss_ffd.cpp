@@ -123,7 +123,7 @@ far_field read_hfss_ffd(const std::string& text, const std::string& source,
             points.push_back({t, p, et, ep, "line " + std::to_string(at + 1)});
         }
         far_field one = grid_of(std::move(points), source + " at " + mhz_text(hz),
-                                {hfss_angle_tolerance, true, false, true}, mhz);
+                                {hfss_angle_tolerance, true, false, false}, mhz);
         if (f.samples.empty())
             f = std::move(one);
         else

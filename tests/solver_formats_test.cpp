@@ -1,0 +1,605 @@
+// The far fields of other solvers as they write them: GRASP cuts in their
+// forms, CST's ASCII export, FEKO's .ffe, HFSS's .ffd. Each file is written
+// here from one analytic feed in the layout the solver documents (see
+// tests/data/README), read back, and run through feedeff, whose rows are
+// held to the feed's closed forms.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "farfield/field_file.h"
+#include "farfield/solver_numbers.h"
+#include "feedeff_support.h"
+
+namespace {
+
+using cplx = std::complex<double>;
+constexpr double pi = 3.14159265358979323846;
+constexpr double rad = pi / 180;
+const cplx j(0, 1);
+
+// The feed: E_theta = (A cos phi + C cos 3 phi) P, E_phi = -(A sin phi +
+// C sin 3 phi) P, A = cos^n(theta/2), C = c sin(theta) A, and P =
+// exp(+j 2 pi d cos theta) under e^{+jwt}: a source d wavelengths toward
+// the dish. bor1: c = 0.
+struct feed {
+    double n = 4, c = 0.3, d = 0.25;
+    void at(double theta_deg, double phi_deg, cplx& e_theta, cplx& e_phi) const
+    {
+        const double t = theta_deg * rad, p = phi_deg * rad;
+        const double a = std::pow(std::cos(t / 2), n), m3 = c * std::sin(t) * a;
+        const cplx shift = std::polar(1.0, 2 * pi * d * std::cos(t));
+        e_theta = (a * std::cos(p) + m3 * std::cos(3 * p)) * shift;
+        e_phi = -(a * std::sin(p) + m3 * std::sin(3 * p)) * shift;
+    }
+};
+
+// A removed scratch folder, pass or fail.
+struct scratch {
+    std::string dir = make_scratch_dir();
+    ~scratch() { std::filesystem::remove_all(dir); }
+};
+
+std::string num(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// 1.2345678901234567E+001 as Fortran writes it with D, or with the
+// exponent's letter dropped.
+std::string fortran(double v, bool with_d)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.16E", v);
+    std::string s = buf;
+    const std::size_t e = s.find('E');
+    if (with_d)
+        s[e] = 'D';
+    else
+        s.erase(e, 1);
+    return s;
+}
+
+// The pair (u + js v, u - js v) / sqrt 2: right and left of u, v under the
+// time sign js = j (e^{+jwt}) or -j.
+void circular(cplx u, cplx v, cplx js, cplx& right, cplx& left)
+{
+    right = (u + js * v) / std::sqrt(2.0);
+    left = (u - js * v) / std::sqrt(2.0);
+}
+
+void ludwig3(double phi_deg, cplx et, cplx ep, cplx& x, cplx& y)
+{
+    const double c = std::cos(phi_deg * rad), s = std::sin(phi_deg * rad);
+    x = et * c - ep * s;
+    y = et * s + ep * c;
+}
+
+// GRASP cut forms.
+struct grasp_form {
+    int icomp = 1;            // 1, 2 (spherical circular) or 3
+    bool centred = true;      // theta -180..180 (else 0..360)
+    int ncomp = 2;            // 3 writes a small radial part beside
+    int numbers = 0;          // 0 C's, 1 Fortran D, 2 without E
+    std::vector<double> phi = {0, 45, 90, 135};  // the cuts
+    int sets = 1;
+    double theta_step = 2;
+};
+
+// A GRASP cut file of the feed in e^{-jwt}, as feedeff takes GRASP cuts.
+std::string grasp_file(const feed& f, const grasp_form& g)
+{
+    std::ostringstream out;
+    const double from = g.centred ? -180 : 0;
+    const int count = static_cast<int>(std::lround(360 / g.theta_step)) + 1;
+    auto text = [&](double v) { return g.numbers == 0 ? num(v) : fortran(v, g.numbers == 1); };
+    for (int set = 0; set < g.sets; ++set)
+        for (double c : g.phi) {
+            out << "Field data in cuts, set " << set + 1 << "\n"
+                << from << ' ' << g.theta_step << ' ' << count << ' ' << c << ' ' << g.icomp
+                << " 1 " << g.ncomp << "\n";
+            for (int i = 0; i < count; ++i) {
+                const double th = from + i * g.theta_step;
+                double t = th, p = c;
+                bool beyond = false;
+                if (t < 0 || t > 180) {
+                    t = t < 0 ? -t : 360 - t;
+                    p += 180;
+                    beyond = true;
+                }
+                cplx et, ep;
+                f.at(t, p, et, ep);
+                et = std::conj(et) * (beyond ? -1.0 : 1.0) * (1.0 + set);
+                ep = std::conj(ep) * (beyond ? -1.0 : 1.0) * (1.0 + set);
+                cplx a = et, b = ep;
+                if (g.icomp == 2)
+                    circular(et, ep, -j, a, b);
+                if (g.icomp == 3)
+                    ludwig3(c, et, ep, a, b);
+                out << text(a.real()) << ' ' << text(a.imag()) << ' ' << text(b.real()) << ' '
+                    << text(b.imag());
+                if (g.ncomp == 3)
+                    out << ' ' << text(1e-9) << " 0";
+                out << '\n';
+            }
+        }
+    return out.str();
+}
+
+// CST's component layouts.
+enum class cst_layout { spherical_db, ludwig3_power, circular_spherical, circular_ludwig3,
+                        co_cross_db, field_linear };
+
+// CST's ASCII export of the feed, e^{+jwt}: theta 0..180 fastest, phi
+// 0..360 with 360 written again.
+std::string cst_file(const feed& f, cst_layout layout, double theta_step, double phi_step)
+{
+    const char* names[][2] = {{"Theta", "Phi  "}, {"Horiz", "Verti"}, {"Left ", "Right"},
+                              {"Left ", "Right"}, {"Co   ", "Cross"}, {"Theta", "Phi  "}};
+    const int k = static_cast<int>(layout);
+    const bool db = layout == cst_layout::spherical_db || layout == cst_layout::co_cross_db ||
+                    layout == cst_layout::circular_spherical ||
+                    layout == cst_layout::circular_ludwig3;
+    const std::string unit = layout == cst_layout::field_linear ? "[V/m   ]"
+                             : db                              ? "[dBi   ]"
+                                                               : "[      ]";
+    std::ostringstream out;
+    out << "Theta [deg.]  Phi   [deg.]  Abs(" << (layout == cst_layout::field_linear ? "E   )" : "Dir.)")
+        << unit << "   Abs(" << names[k][0] << ")" << unit << "   Phase(" << names[k][0]
+        << ")[deg.]  Abs(" << names[k][1] << ")" << unit << "  Phase(" << names[k][1]
+        << ")[deg.]  Ax.Ratio[dB    ]    \n"
+        << std::string(150, '-') << "\n";
+    for (double p = 0; p <= 360 + 1e-9; p += phi_step)
+        for (double t = 0; t <= 180 + 1e-9; t += theta_step) {
+            cplx et, ep, a, b;
+            f.at(t, p, et, ep);
+            switch (layout) {
+            case cst_layout::spherical_db:
+            case cst_layout::field_linear: a = et; b = ep; break;
+            case cst_layout::ludwig3_power:
+            case cst_layout::co_cross_db: ludwig3(p, et, ep, a, b); break;
+            case cst_layout::circular_spherical: circular(et, ep, j, b, a); break;
+            case cst_layout::circular_ludwig3: {
+                cplx x, y;
+                ludwig3(p, et, ep, x, y);
+                circular(x, y, j, b, a);
+                break;
+            }
+            }
+            auto mag = [&](cplx v) {
+                if (db)
+                    return num(20 * std::log10(std::abs(v) + 1e-300));
+                return num(layout == cst_layout::field_linear ? std::abs(v) : std::norm(v));
+            };
+            out << "  " << num(t) << "  " << num(p) << "  " << mag(std::sqrt(std::norm(et) + std::norm(ep)))
+                << "  " << mag(a) << "  " << num(std::arg(a) / rad) << "  " << mag(b) << "  "
+                << num(std::arg(b) / rad) << "  0.0\n";
+        }
+    return out.str();
+}
+
+// FEKO's .ffe of the feed, e^{+jwt}: one block a request and frequency,
+// theta fastest; the field scaled by the block's number.
+std::string feko_file(const feed& f, const std::vector<std::pair<std::string, double>>& blocks,
+                      double theta_step, double phi_step)
+{
+    std::ostringstream out;
+    out << "##File Type: Far field\n##File Format: 8\n##Source: horn\n"
+           "##Date: 2026-12-01 10:00:00\n** File exported by FEKO kernel\n\n";
+    int nt = static_cast<int>(std::lround(180 / theta_step)) + 1;
+    int np = static_cast<int>(std::lround(360 / phi_step));
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        out << "#Request Name: " << blocks[k].first << "\n#Frequency:   " << num(blocks[k].second)
+            << "\n#Coordinate System: Spherical\n#No. of Theta Samples: " << nt
+            << "\n#No. of Phi Samples: " << np
+            << "\n#Result Type: Directivity\n#No. of Header Lines: 1\n"
+               "#                 \"Theta\"               \"Phi\"       \"Re(Etheta)\"      "
+               "\"Im(Etheta)\"        \"Re(Ephi)\"        \"Im(Ephi)\"  \"Directivity(Theta)\"    "
+               "\"Directivity(Phi)\"  \"Directivity(Total)\"\n";
+        for (int p = 0; p < np; ++p)
+            for (int t = 0; t < nt; ++t) {
+                cplx et, ep;
+                f.at(t * theta_step, p * phi_step, et, ep);
+                et *= 1.0 + k;
+                ep *= 1.0 + k;
+                out << "   " << num(t * theta_step) << "   " << num(p * phi_step) << "   "
+                    << num(et.real()) << "   " << num(et.imag()) << "   " << num(ep.real())
+                    << "   " << num(ep.imag()) << "   1   1   1\n";
+            }
+        out << "\n";
+    }
+    return out.str();
+}
+
+// HFSS's .ffd of the feed, e^{+jwt}: theta 0..180, phi 0..360 running
+// fastest, a block a frequency scaled by its number.
+std::string hfss_file(const feed& f, const std::vector<double>& hz, double theta_step,
+                      double phi_step)
+{
+    std::ostringstream out;
+    int nt = static_cast<int>(std::lround(180 / theta_step)) + 1;
+    int np = static_cast<int>(std::lround(360 / phi_step)) + 1;
+    out << "0 180 " << nt << "\n0 360 " << np << "\nFrequencies " << hz.size() << "\n";
+    for (std::size_t k = 0; k < hz.size(); ++k) {
+        out << "Frequency " << num(hz[k]) << "\n";
+        for (int t = 0; t < nt; ++t)
+            for (int p = 0; p < np; ++p) {
+                cplx et, ep;
+                f.at(t * theta_step, p * phi_step, et, ep);
+                et *= 1.0 + k;
+                ep *= 1.0 + k;
+                out << num(et.real()) << " " << num(et.imag()) << " " << num(ep.real()) << " "
+                    << num(ep.imag()) << "\n";
+            }
+    }
+    return out.str();
+}
+
+// The plain grid of the feed, e^{+jwt}: what every other form is held to.
+std::string plain_grid_file(const feed& f, double theta_step, double phi_step)
+{
+    std::ostringstream out;
+    for (double p = 0; p < 360 - 1e-9; p += phi_step)
+        for (double t = 0; t <= 180 + 1e-9; t += theta_step) {
+            cplx et, ep;
+            f.at(t, p, et, ep);
+            out << num(t) << ' ' << num(p) << ' ' << num(std::abs(et)) << ' '
+                << num(std::arg(et) / rad) << ' ' << num(std::abs(ep)) << ' '
+                << num(std::arg(ep) / rad) << '\n';
+        }
+    return out.str();
+}
+
+// The field read holds the feed (conjugated under e^{-jwt}) at every point.
+void expect_feed(const far_field& got, const feed& f, double scale = 1)
+{
+    ASSERT_FALSE(got.samples.empty());
+    double worst = 0;
+    for (std::size_t p = 0; p < got.phi.size(); ++p)
+        for (std::size_t t = 0; t < got.theta.size(); ++t) {
+            cplx et, ep;
+            f.at(got.theta[t], got.phi[p], et, ep);
+            if (got.convention == time_sign::minus_jwt) {
+                et = std::conj(et);
+                ep = std::conj(ep);
+            }
+            const std::size_t k = field_index(got, p, t);
+            worst = std::fmax(worst, std::abs(got.samples[0].e_theta[k] - scale * et) +
+                                         std::abs(got.samples[0].e_phi[k] - scale * ep));
+        }
+    EXPECT_LT(worst, 1e-12);
+}
+
+far_field read_as_guessed(const std::string& text, const field_options& o = {})
+{
+    return read_field_bytes(text, "f", input_kind::guess, o);
+}
+
+}  // namespace
+
+// Every form reads back the feed at every point, its kind told by content.
+TEST(SolverFormats, EveryFormReadsTheFeedBack)
+{
+    const feed f;
+    struct form {
+        const char* name;
+        std::string text;
+        input_kind kind;
+        std::size_t phi_count;
+    };
+    grasp_form icomp2, icomp3, turn, fortran_d, no_e, ncomp3;
+    icomp2.icomp = 2;
+    icomp3.icomp = 3;
+    turn.centred = false;
+    fortran_d.numbers = 1;
+    no_e.numbers = 2;
+    ncomp3.ncomp = 3;
+    const form forms[] = {
+        {"grasp icomp 1", grasp_file(f, grasp_form()), input_kind::grasp, 8},
+        {"grasp icomp 2", grasp_file(f, icomp2), input_kind::grasp, 8},
+        {"grasp icomp 3", grasp_file(f, icomp3), input_kind::grasp, 8},
+        {"grasp 0..360", grasp_file(f, turn), input_kind::grasp, 8},
+        {"grasp D exponents", grasp_file(f, fortran_d), input_kind::grasp, 8},
+        {"grasp exponents without E", grasp_file(f, no_e), input_kind::grasp, 8},
+        {"grasp ncomp 3", grasp_file(f, ncomp3), input_kind::grasp, 8},
+        {"cst theta/phi dBi", cst_file(f, cst_layout::spherical_db, 5, 30), input_kind::cst, 12},
+        {"cst ludwig-3 linear", cst_file(f, cst_layout::ludwig3_power, 5, 30), input_kind::cst, 12},
+        {"cst circular of theta/phi", cst_file(f, cst_layout::circular_spherical, 5, 30),
+         input_kind::cst, 12},
+        {"cst circular of ludwig-3", cst_file(f, cst_layout::circular_ludwig3, 5, 30),
+         input_kind::cst, 12},
+        {"cst co/cross", cst_file(f, cst_layout::co_cross_db, 5, 30), input_kind::cst, 12},
+        {"cst E-field V/m", cst_file(f, cst_layout::field_linear, 5, 30), input_kind::cst, 12},
+        {"feko", feko_file(f, {{"FarField1", 1e9}}, 5, 30), input_kind::feko, 12},
+        {"hfss", hfss_file(f, {1e9}, 5, 30), input_kind::hfss, 12},
+    };
+    for (const form& fm : forms) {
+        SCOPED_TRACE(fm.name);
+        EXPECT_EQ(guess_kind(fm.text), fm.kind);
+        const far_field got = read_as_guessed(fm.text);
+        EXPECT_EQ(got.phi.size(), fm.phi_count);
+        EXPECT_EQ(got.theta.size(), fm.kind == input_kind::grasp ? 91u : 37u);
+        EXPECT_EQ(got.convention,
+                  fm.kind == input_kind::grasp ? time_sign::minus_jwt : time_sign::plus_jwt);
+        expect_feed(got, f);
+    }
+}
+
+// Several sets, frequencies and requests in one file: each a sample.
+TEST(SolverFormats, SetsFrequenciesAndRequests)
+{
+    const feed f;
+    grasp_form two;
+    two.sets = 2;
+    field_options o;
+    o.set_freq_mhz = {1000, 1100};
+    o.all_frequencies = true;
+    far_field g = read_as_guessed(grasp_file(f, two), o);
+    ASSERT_EQ(g.samples.size(), 2u);
+    EXPECT_EQ(g.samples[1].freq_mhz, 1100);
+    expect_feed(g, f);
+    std::swap(g.samples[0], g.samples[1]);
+    expect_feed(g, f, 2);
+
+    const std::string feko = feko_file(f, {{"A", 1.1e9}, {"A", 1e9}, {"B", 1e9}}, 10, 30);
+    o = field_options();
+    o.all_frequencies = true;
+    far_field a = read_as_guessed(feko, o);
+    ASSERT_EQ(a.samples.size(), 2u);  // rising, request A only
+    EXPECT_EQ(a.samples[0].freq_mhz, 1000);
+    EXPECT_EQ(a.detail, "request A");
+    expect_feed(a, f, 2);
+    o.request = "B";
+    o.all_frequencies = false;
+    far_field b = read_as_guessed(feko, o);
+    ASSERT_EQ(b.samples.size(), 1u);
+    expect_feed(b, f, 3);
+    EXPECT_EQ(b.detail, "request B");
+
+    o = field_options();
+    o.freq_mhz = 2000;
+    far_field h = read_as_guessed(hfss_file(f, {1e9, 2e9}, 10, 30), o);
+    ASSERT_EQ(h.samples.size(), 1u);
+    EXPECT_EQ(h.samples[0].freq_mhz, 2000);
+    expect_feed(h, f, 2);
+}
+
+TEST(SolverNumbers, FortranAndCForms)
+{
+    const struct {
+        const char* text;
+        bool reads;
+        double value;
+    } cases[] = {
+        {"1.5", true, 1.5},
+        {"+2e3", true, 2000},
+        {"1.0D-03", true, 1e-3},
+        {"-2.5d+02", true, -250},
+        {"-7.4885605800-116", true, -7.4885605800e-116},
+        {"3.0+100", true, 3e100},
+        {".5-3", true, 5e-4},
+        {"1.0E-3", true, 1e-3},
+        {"1e999", false, 0},
+        {"nan", false, 0},
+        {"inf", false, 0},
+        {"1D", false, 0},
+        {"1.0-", false, 0},
+        {"1e3-3", false, 0},
+        {"-", false, 0},
+        {"1,5", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        double v = -1;
+        EXPECT_EQ(solver_number(c.text, v), c.reads) << c.text;
+        if (c.reads) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+namespace {
+
+// I_n(t0) = integral over 0..t0 of cos^{2n}(theta/2) sin(theta), and the
+// same of sin^2(theta) cos^{2n}(theta/2): with v = cos^2(theta/2),
+// 2 dv = -sin dtheta and sin^2 = 4 v (1 - v).
+double power_integral(double n, double t0)
+{
+    const double c0 = std::pow(std::cos(t0 / 2), 2);
+    return 2 * (1 - std::pow(c0, n + 1)) / (n + 1);
+}
+double m3_power_integral(double n, double t0)
+{
+    const double c0 = std::pow(std::cos(t0 / 2), 2);
+    return 8 * ((1 - std::pow(c0, n + 2)) / (n + 2) - (1 - std::pow(c0, n + 3)) / (n + 3));
+}
+
+// feedeff's CSV rows of a file in the folder.
+std::vector<std::vector<std::string>> csv_rows(const std::vector<std::string>& args,
+                                               const std::string& dir)
+{
+    std::vector<std::string> all = {"--format", "csv", "--fd", "0.3,0.4,0.5"};
+    all.insert(all.end(), args.begin(), args.end());
+    const run_result r = run_feedeff(all, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::vector<std::string>> rows;
+    const std::vector<std::string> lines = lines_of(r.out);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        rows.push_back(split(lines[i], ','));
+    return rows;
+}
+
+}  // namespace
+
+// The same feed through every format gives the same rows, and those of
+// its closed forms: e_sp, e_pol, e_ap within 0.01 percentage points, the
+// phase centre d toward the dish within 0.001 wavelength, each file in its
+// solver's own time convention. A wrong --time-sign puts the centre behind.
+TEST(SolverFormatsRun, EveryFormatGivesTheClosedFormRows)
+{
+    const feed f;
+    scratch s;
+    grasp_form g;
+    g.phi = {0, 30, 60, 90, 120, 150};
+    g.theta_step = 2;
+    write_file(s.dir + "/f.cut", grasp_file(f, g));
+    write_file(s.dir + "/f.txt", cst_file(f, cst_layout::spherical_db, 2, 30));
+    write_file(s.dir + "/l3.txt", cst_file(f, cst_layout::circular_ludwig3, 2, 30));
+    write_file(s.dir + "/f.ffe", feko_file(f, {{"FarField1", 1e9}}, 2, 30));
+    write_file(s.dir + "/f.ffd", hfss_file(f, {1e9}, 2, 30));
+    write_file(s.dir + "/grid.txt", plain_grid_file(f, 2, 30));
+    const std::vector<std::vector<std::string>> want =
+        csv_rows({"--freq", "1000", "grid.txt"}, s.dir);
+    ASSERT_EQ(want.size(), 3u);
+    const double whole = power_integral(f.n, pi) + f.c * f.c * m3_power_integral(f.n, pi);
+    for (const std::vector<std::string>& row : want) {
+        ASSERT_EQ(row.size(), 16u);
+        const double t0 = std::stod(row[0]) * rad;
+        const double in_a = power_integral(f.n, t0), in_c = f.c * f.c * m3_power_integral(f.n, t0);
+        const double sum = 2 / f.n * (1 - std::pow(std::cos(t0 / 2), f.n));
+        const double cot = 1 / std::tan(t0 / 2);
+        EXPECT_NEAR(std::stod(row[4]), (in_a + in_c) / whole, 1e-4);
+        EXPECT_NEAR(std::stod(row[6]), in_a / (in_a + in_c), 1e-4);
+        EXPECT_NEAR(std::stod(row[9]), 4 * pi * cot * cot * sum * sum / (2 * pi * whole), 1e-4);
+        EXPECT_NEAR(std::stod(row[11]), f.d, 1e-3);
+    }
+    for (const char* file : {"f.cut", "f.txt", "l3.txt", "f.ffe", "f.ffd"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(csv_rows({"--freq", "1000", file}, s.dir), want);
+    }
+    const std::vector<std::vector<std::string>> wrong =
+        csv_rows({"--freq", "1000", "--time-sign", "minus", "f.ffd"}, s.dir);
+    ASSERT_EQ(wrong.size(), 3u);
+    EXPECT_NEAR(std::stod(wrong[0][11]), -f.d, 1e-3);
+}
+
+// GRASP's three cuts phi = 0, 45, 90 of a BOR1 feed give its two cuts'
+// rows; FEKO's second request is named; sets and requests through the
+// command line.
+TEST(SolverFormatsRun, CutsSetsAndRequests)
+{
+    feed f;
+    f.c = 0;
+    scratch s;
+    grasp_form three, two;
+    three.phi = {0, 45, 90};
+    two.phi = {0, 90};
+    write_file(s.dir + "/three.cut", grasp_file(f, three));
+    write_file(s.dir + "/two.cut", grasp_file(f, two));
+    const auto rows = csv_rows({"two.cut"}, s.dir);
+    EXPECT_EQ(csv_rows({"three.cut"}, s.dir), rows);
+    EXPECT_EQ(run_feedeff({"three.cut"}, s.dir).out.substr(0, 40),
+              "GRASP cut file, two cuts, polarisation x");
+
+    grasp_form sets;
+    sets.sets = 2;
+    write_file(s.dir + "/sets.cut", grasp_file(f, sets));
+    run_result r = run_feedeff({"sets.cut"}, s.dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "feedeff: sets.cut: 2 sets of cuts, one frequency each (the second begins "
+                     "at line 733, where phi = 0 comes again); GRASP names no frequency: give "
+                     "one for each set, in order, with --freq F1,F2,...\n");
+    r = run_feedeff({"--freq", "1000,1100", "--band", "--dish", "3m", "--fd", "0.4", "--format",
+                     "csv", "sets.cut"},
+                    s.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> band = lines_of(r.out);
+    ASSERT_EQ(band.size(), 3u) << r.out;
+    EXPECT_EQ(band[1].rfind("1000.000,", 0), 0u) << band[1];
+    EXPECT_EQ(band[2].rfind("1100.000,", 0), 0u) << band[2];
+
+    write_file(s.dir + "/f.ffe", feko_file(f, {{"Horn", 1e9}, {"Lens", 1e9}}, 5, 30));
+    r = run_feedeff({"--request", "Lens", "f.ffe"}, s.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find(',')), "FEKO far-field file (request Lens)");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } refusals[] = {
+        {{"--request", "Dish", "f.ffe"},
+         "feedeff: f.ffe: no request 'Dish'; the file holds 'Horn', 'Lens'\n"},
+        {{"--request", "Horn", "two.cut"},
+         "feedeff: --request names a request of a FEKO file; the input is a grasp file\n"},
+        {{"--freq", "1000,1100", "f.ffe"},
+         "feedeff: --freq of several frequencies gives those of a GRASP cut file's sets; the "
+         "input is a feko file\n"},
+        {{"--freq", "1000,x", "two.cut"},
+         "feedeff: --freq takes frequencies in MHz above 0, F1,F2,..., not 'x' in '1000,x'"},
+        {{"--freq", "1000,1100", "two.cut"},
+         "feedeff: two.cut: one set of cuts, and --freq gives 2 frequencies\n"},
+        {{"--freq", "1300", "f.ffe"},
+         "feedeff: f.ffe: request 'Horn' has no frequency 1300 MHz; it has 1000 MHz\n"},
+    };
+    for (const auto& c : refusals) {
+        r = run_feedeff(c.args, s.dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    }
+}
+
+// A damaged file of each format: one line naming the file and the line.
+TEST(SolverFormats, DamagedFilesAreRefusedByFileAndLine)
+{
+    const feed f;
+    const std::string cst = cst_file(f, cst_layout::spherical_db, 30, 90);
+    const std::string feko = feko_file(f, {{"F", 1e9}}, 30, 90);
+    const std::string hfss = hfss_file(f, {1e9}, 30, 90);
+    auto line_cut = [](const std::string& text, int line, const std::string& with) {
+        std::vector<std::string> lines = lines_of(text);
+        lines[static_cast<std::size_t>(line - 1)] = with;
+        std::string out;
+        for (const std::string& l : lines)
+            out += l + "\n";
+        return out;
+    };
+    const struct {
+        std::string text;
+        input_kind kind;
+        std::string message;
+    } cases[] = {
+        {line_cut(cst, 5, "0 30 1 2"), input_kind::cst, "f: line 5: not 8 numbers, one for each heading"},
+        {line_cut(cst, 5, "0 30 1 2 x 1 1 0"), input_kind::cst, "f: line 5: not 8 numbers"},
+        {line_cut(cst, 5, "0 30 1 700 0 1 0 0"), input_kind::cst, "f: line 5: a magnitude 700 out of range"},
+        {line_cut(cst, 1, "Theta [deg.] Phi [deg.] Abs(Dir.)[dBi] Ax.Ratio[dB]"), input_kind::cst,
+         "f: line 1: no pair of components with their phases"},
+        {line_cut(cst, 1, "Theta [deg.] Phi [deg.] Abs(Theta)[dBi] Phase(Theta)[deg.] Abs(Phi)[dBi]"),
+         input_kind::cst, "f: line 1: the columns Abs and Phase of theta and phi are not all there"},
+        {"x\n", input_kind::cst, "f: line 1: not CST's line of column headings"},
+        {cst.substr(0, cst.find('\n', cst.size() / 2) + 1), input_kind::cst,
+         "f: the phi cuts 0, 90, 180 are neither"},
+        {line_cut(feko, 7, "#Request Name: F\n#Frequency: x"), input_kind::feko,
+         "f: line 8: the frequency 'x' is not one in Hz above 0"},
+        {line_cut(feko, 9, "#Coordinate System: Cartesian"), input_kind::feko,
+         "f: line 9: the coordinate system Cartesian; only a spherical far field is read"},
+        {line_cut(feko, 14, "#  \"Theta\" \"Phi\" \"Re(Etheta)\""), input_kind::feko,
+         "f: line 14: no column \"Im(Etheta)\" among the headings"},
+        {line_cut(feko, 16, "1 2 3"), input_kind::feko, "f: line 16: not 9 numbers, one a heading"},
+        {"1 2 3\n", input_kind::feko, "f: line 1: a row before the headings of its columns"},
+        {line_cut(hfss, 1, "0 180"), input_kind::hfss, "f: line 1: not \"THETA_START THETA_STOP N_THETA\""},
+        {line_cut(hfss, 3, "Frequencies 0"), input_kind::hfss, "f: line 3: not \"Frequencies N\""},
+        {line_cut(hfss, 4, "Frequency -1"), input_kind::hfss, "f: line 4: not \"Frequency HZ\""},
+        {line_cut(hfss, 9, "1 2 3"), input_kind::hfss, "f: line 9: not 4 numbers"},
+        {hfss.substr(0, hfss.size() / 2), input_kind::hfss, "f: the file ends after"},
+        {line_cut(hfss, 3, "Frequencies 2"), input_kind::hfss, "f: the file ends after 1 of its 2 frequencies"},
+    };
+    for (const auto& c : cases) {
+        std::string got;
+        try {
+            read_field_bytes(c.text, "f", c.kind, field_options());
+        } catch (const field_error& e) {
+            got = e.what();
+        }
+        EXPECT_EQ(got.substr(0, c.message.size()), c.message) << c.text.substr(0, 400);
+    }
+}
