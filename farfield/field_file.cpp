@@ -88,10 +88,7 @@ bool input_kind_named(const std::string& name, input_kind& kind)
     return false;
 }
 
-time_sign text_default_sign(input_kind kind)
-{
-    return kind == input_kind::grasp ? time_sign::minus_jwt : time_sign::plus_jwt;
-}
+time_sign text_default_sign(input_kind) { return time_sign::plus_jwt; }
 
 input_kind guess_kind(const std::string& bytes)
 {

@@ -29,8 +29,8 @@ struct field_options {
     std::optional<std::string> request;
 };
 
-// The convention a text file is taken to have when none is given: e^{-jwt}
-// for a GRASP cut file, e^{+jwt} for the others.
+// The convention a text file is taken to have when none is given: e^{+jwt},
+// GRASP's cuts too.
 time_sign text_default_sign(input_kind kind);
 
 // The kind of field file the bytes are, by their content: HDF5's

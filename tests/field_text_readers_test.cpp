@@ -129,14 +129,14 @@ TEST(GraspCut, EveryFormOfTheSameFieldReadsTheSame)
 
 TEST(GraspCut, WrittenAndReadBackIsTheSource)
 {
-    far_field f = read_grasp_cut(grasp_text(1, true, 5, 30), "f.cut", 1296, time_sign::plus_jwt);
+    far_field f = read_grasp_cut(grasp_text(1, true, 5, 30), "f.cut", 1296, time_sign::minus_jwt);
     const far_field back =
-        read_grasp_cut(grasp_cut_text(f, 0), "back.cut", 1296, time_sign::minus_jwt);
+        read_grasp_cut(grasp_cut_text(f, 0), "back.cut", 1296, grasp_written_sign);
     ASSERT_EQ(back.theta.size(), f.theta.size());
     ASSERT_EQ(back.phi, f.phi);
     for (std::size_t t = 0; t < f.theta.size(); ++t)
         EXPECT_NEAR(back.theta[t], f.theta[t], 1e-12);
-    // Written as e^{-jwt}: the e^{+jwt} values come back conjugated, exactly.
+    // Written as e^{+jwt}: the e^{-jwt} values come back conjugated, exactly.
     for (std::size_t k = 0; k < f.samples[0].e_theta.size(); ++k) {
         EXPECT_EQ(back.samples[0].e_theta[k], std::conj(f.samples[0].e_theta[k])) << k;
         EXPECT_EQ(back.samples[0].e_phi[k], std::conj(f.samples[0].e_phi[k])) << k;
@@ -149,10 +149,10 @@ TEST(GraspCut, TwoCutFieldIsWrittenAsItsBor1Sphere)
     f.source = "two";
     f.theta = {0, 90, 180};
     f.phi = {0, 90};
-    f.convention = time_sign::minus_jwt;
+    f.convention = grasp_written_sign;
     f.samples.push_back({1296, {cplx(1, 0), cplx(0.5, 0.1), cplx(0, 0.1), cplx(0, 0), cplx(0, 0), cplx(0, 0)},
                          {cplx(0, 0), cplx(0, 0), cplx(0, 0), cplx(-1, 0), cplx(-0.2, 0), cplx(0, -0.1)}});
-    const far_field s = read_grasp_cut(grasp_cut_text(f, 0), "s.cut", 1296, time_sign::minus_jwt);
+    const far_field s = read_grasp_cut(grasp_cut_text(f, 0), "s.cut", 1296, grasp_written_sign);
     ASSERT_EQ(s.phi.size(), 72u);
     for (std::size_t p = 0; p < s.phi.size(); ++p) {
         const double c = std::cos(s.phi[p] * deg), sn = std::sin(s.phi[p] * deg);

@@ -96,7 +96,7 @@ struct grasp_form {
     double theta_step = 2;
 };
 
-// A GRASP cut file of the feed in e^{-jwt}, as feedeff takes GRASP cuts.
+// A GRASP cut file of the feed in e^{+jwt}, as feedeff takes GRASP cuts.
 std::string grasp_file(const feed& f, const grasp_form& g)
 {
     std::ostringstream out;
@@ -119,11 +119,11 @@ std::string grasp_file(const feed& f, const grasp_form& g)
                 }
                 cplx et, ep;
                 f.at(t, p, et, ep);
-                et = std::conj(et) * (beyond ? -1.0 : 1.0) * (1.0 + set);
-                ep = std::conj(ep) * (beyond ? -1.0 : 1.0) * (1.0 + set);
+                et *= (beyond ? -1.0 : 1.0) * (1.0 + set);
+                ep *= (beyond ? -1.0 : 1.0) * (1.0 + set);
                 cplx a = et, b = ep;
                 if (g.icomp == 2)
-                    circular(et, ep, -j, a, b);
+                    circular(et, ep, j, a, b);
                 if (g.icomp == 3)
                     ludwig3(c, et, ep, a, b);
                 out << text(a.real()) << ' ' << text(a.imag()) << ' ' << text(b.real()) << ' '
@@ -329,8 +329,7 @@ TEST(SolverFormats, EveryFormReadsTheFeedBack)
         const far_field got = read_as_guessed(fm.text);
         EXPECT_EQ(got.phi.size(), fm.phi_count);
         EXPECT_EQ(got.theta.size(), fm.kind == input_kind::grasp ? 91u : 37u);
-        EXPECT_EQ(got.convention,
-                  fm.kind == input_kind::grasp ? time_sign::minus_jwt : time_sign::plus_jwt);
+        EXPECT_EQ(got.convention, time_sign::plus_jwt);
         expect_feed(got, f);
     }
 }
