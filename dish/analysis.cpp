@@ -123,6 +123,7 @@ feed_analysis analyse_field(const far_field& f, std::size_t s, polarisation aske
     feed_analysis a = analyse_fields(fields, freq, dish, f_over_d, sweep);
     a.kind = f.kind;
     a.detail = f.detail;
+    a.bor1_law = bor1_law_check(f, s);
     a.full_grid = !two_cuts;
     a.pol = pol;
     a.pol_auto = asked == polarisation::automatic;

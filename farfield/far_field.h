@@ -22,6 +22,9 @@ struct field_sample {
     double freq_mhz;  // NaN when the file gives none
     std::vector<std::complex<double>> e_theta;
     std::vector<std::complex<double>> e_phi;
+    // The other cuts of a two-cut form read from more cuts, index
+    // c * theta.size() + t for other_phi[c].
+    std::vector<std::complex<double>> other_e_theta, other_e_phi;
 };
 
 // Complex E_theta and E_phi of a feed on a theta x phi grid, at one or more
@@ -38,6 +41,9 @@ struct far_field {
     std::string origin;  // the origin of the phase, as the file or the user gives it
     std::string detail;  // which part of the file, where it holds several: "request F1"
     std::vector<field_sample> samples;  // rising frequency
+    // The two-cut form's other cuts as read, where the file held more
+    // (each on the grid's theta), for the check of the BOR1 law.
+    std::vector<double> other_phi;
 };
 
 // The index of sample values of phi[p], theta[t].

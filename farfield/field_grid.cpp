@@ -86,8 +86,9 @@ bool near_0_or_90(double phi, double tolerance)
 }
 
 // The points of phi = 0 and 90 alone, where the cuts hold both but make no
-// grid of at least 8 even cuts.
-void keep_two_cuts(std::vector<field_point>& points, std::vector<double>& phis, double tolerance)
+// grid of at least 8 even cuts; the others go to dropped.
+void keep_two_cuts(std::vector<field_point>& points, std::vector<double>& phis, double tolerance,
+                   std::vector<field_point>& dropped)
 {
     const std::vector<double> phi = distinct(phis, tolerance);
     if (phi.size() <= 2 || (phi.size() >= 8 && even_circle(phi, tolerance)))
@@ -101,13 +102,47 @@ void keep_two_cuts(std::vector<field_point>& points, std::vector<double>& phis, 
         return;
     std::vector<field_point> kept;
     phis.clear();
-    for (field_point& p : points)
+    for (field_point& p : points) {
         if (near_0_or_90(p.phi, tolerance)) {
             if (p.phi != 360)
                 phis.push_back(p.phi);
             kept.push_back(std::move(p));
+        } else {
+            dropped.push_back(std::move(p));
         }
+    }
     points = std::move(kept);
+}
+
+// The dropped cuts that hold every theta of the grid, into f's other cuts.
+void other_cuts(const std::vector<field_point>& dropped, far_field& f, double tolerance)
+{
+    std::vector<double> phis;
+    for (const field_point& p : dropped)
+        phis.push_back(p.phi);
+    const std::vector<double> phi = distinct(phis, tolerance);
+    const std::size_t nt = f.theta.size();
+    std::vector<int> seen(phi.size() * nt, 0);
+    std::vector<std::complex<double>> et(phi.size() * nt), ep(phi.size() * nt);
+    for (const field_point& p : dropped) {
+        const std::size_t c = index_of(phi, p.phi, tolerance);
+        const std::size_t t = index_of(f.theta, p.theta, tolerance);
+        if (t == nt || std::fabs(f.theta[t] - p.theta) > tolerance || seen[c * nt + t]++)
+            continue;
+        et[c * nt + t] = p.e_theta;
+        ep[c * nt + t] = p.e_phi;
+    }
+    field_sample& s = f.samples.front();
+    for (std::size_t c = 0; c < phi.size(); ++c) {
+        bool full = true;
+        for (std::size_t t = 0; t < nt; ++t)
+            full = full && seen[c * nt + t] > 0;
+        if (!full)
+            continue;
+        f.other_phi.push_back(phi[c]);
+        s.other_e_theta.insert(s.other_e_theta.end(), et.begin() + c * nt, et.begin() + (c + 1) * nt);
+        s.other_e_phi.insert(s.other_e_phi.end(), ep.begin() + c * nt, ep.begin() + (c + 1) * nt);
+    }
 }
 
 bool agree(const field_point& a, const field_point& b, double scale)
@@ -175,8 +210,9 @@ far_field grid_of(std::vector<field_point> points, const std::string& source,
     }
     if (!std::isfinite(scale))
         refuse(source, "field values out of range");
+    std::vector<field_point> dropped;
     if (rules.two_cuts_within)
-        keep_two_cuts(points, phis, tol);
+        keep_two_cuts(points, phis, tol, dropped);
 
     far_field f;
     f.source = source;
@@ -243,5 +279,6 @@ far_field grid_of(std::vector<field_point> points, const std::string& source,
         }
     }
     f.samples.push_back(std::move(s));
+    other_cuts(dropped, f, tol);
     return f;
 }

@@ -214,7 +214,7 @@ far_field read_grasp_cut(const std::string& text, const std::string& source,
             f = std::move(one);
             continue;
         }
-        if (one.theta != f.theta || one.phi != f.phi)
+        if (one.theta != f.theta || one.phi != f.phi || one.other_phi != f.other_phi)
             throw field_error(source + ": " + line_text(sets[s].front().head.line) +
                               ": the set of cuts beginning here is not on the first set's grid");
         f.samples.push_back(std::move(one.samples.front()));

@@ -11,6 +11,9 @@
 #include "feedeff/offset/formats.h"
 #include "model/fixed_text.h"
 
+// The BOR1 check is shown in dB with this many decimals.
+constexpr int bor1_check_decimals = 2;
+
 namespace {
 
 std::vector<const column*> all_columns()
@@ -134,6 +137,10 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["pol_auto"] = a.pol_auto;
         in["bor1"] = a.best.bor1 ? json_number(*a.best.bor1, column_named("bor1").decimals)
                                  : nlohmann::ordered_json(nullptr);
+        if (a.bor1_law) {
+            in["bor1_check_db"] = json_number(a.bor1_law->db, bor1_check_decimals);
+            in["bor1_check_phi"] = a.bor1_law->phi;
+        }
     }
     return in;
 }
@@ -167,6 +174,10 @@ std::string input_summary(const feed_analysis& a)
         text += " (--pol auto: the strongest co-polar field on the axis)";
     if (a.best.bor1)
         text += ", BOR1 content " + table_value(column_named("bor1"), a.best) + " %";
+    if (a.bor1_law)
+        text += ", BOR1 check " + fixed_text(a.bor1_law->db, bor1_check_decimals) +
+                " dB (the largest departure of another cut from the law of phi = 0 and 90, at phi " +
+                short_text(a.bor1_law->phi) + ")";
     return text;
 }
 

@@ -497,8 +497,6 @@ TEST(SolverFormatsRun, CutsSetsAndRequests)
     write_file(s.dir + "/two.cut", grasp_file(f, two));
     const auto rows = csv_rows({"two.cut"}, s.dir);
     EXPECT_EQ(csv_rows({"three.cut"}, s.dir), rows);
-    EXPECT_EQ(run_feedeff({"three.cut"}, s.dir).out.substr(0, 40),
-              "GRASP cut file, two cuts, polarisation x");
 
     grasp_form sets;
     sets.sets = 2;
@@ -601,4 +599,78 @@ TEST(SolverFormats, DamagedFilesAreRefusedByFileAndLine)
         }
         EXPECT_EQ(got.substr(0, c.message.size()), c.message) << c.text.substr(0, 400);
     }
+}
+
+namespace {
+
+// The BOR1 check of cuts at phi of the feed, worked out here: the largest
+// 20 log10(1 + |E - E_law| / |E_law|) over the cuts but 0 and 90 (and
+// their other halves 180 and 270), E_law = E(0) cos phi + E(90) sin phi,
+// where |E_law| is within 20 dB of the largest field.
+double bor1_check_of(const feed& f, const std::vector<double>& cut_phi, double step)
+{
+    std::vector<double> all;
+    for (double p : cut_phi) {
+        all.push_back(p);
+        all.push_back(p + 180);
+    }
+    auto size = [](cplx a, cplx b) { return std::sqrt(std::norm(a) + std::norm(b)); };
+    double peak = 0;
+    for (double p : all)
+        for (double t = 0; t <= 180; t += step) {
+            cplx et, ep;
+            f.at(t, p, et, ep);
+            peak = std::fmax(peak, size(et, ep));
+        }
+    double worst = 0;
+    for (double p : all) {
+        if (p == 0 || p == 90)
+            continue;
+        for (double t = 0; t <= 180; t += step) {
+            cplx et, ep, e0t, e0p, e9t, e9p;
+            f.at(t, p, et, ep);
+            f.at(t, 0, e0t, e0p);
+            f.at(t, 90, e9t, e9p);
+            const double c = std::cos(p * rad), sn = std::sin(p * rad);
+            const cplx lt = e0t * c + e9t * sn, lp = e0p * c + e9p * sn;
+            const double law = size(lt, lp);
+            if (law >= peak / 10 && law > 0)
+                worst = std::fmax(worst, size(et - lt, ep - lp) / law);
+        }
+    }
+    return 20 * std::log10(1 + worst);
+}
+
+}  // namespace
+
+// Three cuts phi = 0, 45, 90: of a BOR1 feed its two cuts' rows and a BOR1
+// check of 0 dB; of the feed with an |m| = 3 part a check that shows it,
+// the value of the check worked out here, in the first line and the JSON.
+TEST(SolverFormatsRun, ThreeCutsGiveTheTwoCutRowsAndTheBor1Check)
+{
+    scratch s;
+    feed bor1;
+    bor1.c = 0;
+    const feed m3;
+    grasp_form three;
+    three.phi = {0, 45, 90};
+    write_file(s.dir + "/bor1.cut", grasp_file(bor1, three));
+    write_file(s.dir + "/m3.cut", grasp_file(m3, three));
+    run_result r = run_feedeff({"--fd", "0.4", "--pol", "x", "bor1.cut"}, s.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string check = ", BOR1 check 0.00 dB (the largest departure of another cut from "
+                              "the law of phi = 0 and 90, at phi ";
+    EXPECT_EQ(lines_of(r.out)[0].substr(0, 40 + check.size()),
+              "GRASP cut file, two cuts, polarisation x" + check);
+    const double want = bor1_check_of(m3, three.phi, three.theta_step);
+    EXPECT_GT(want, 1.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", want);
+    r = run_feedeff({"--fd", "0.4", "m3.cut"}, s.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(lines_of(r.out)[0].find(std::string(", BOR1 check ") + text + " dB"),
+              std::string::npos)
+        << r.out;
+    r = run_feedeff({"--fd", "0.4", "--format", "json", "m3.cut"}, s.dir);
+    EXPECT_NE(r.out.find(std::string("\"bor1_check_db\": ") + text), std::string::npos) << r.out;
 }
