@@ -26,7 +26,9 @@ const std::string feedeff_help =
     std::string(
         "  --nec2 FILE  read the field from a NEC-2 output file; with it or FILE:\n") +
     feedeff_pol_help + cut_freq_help +
-    "               (for pattern files: the frequency they are at)\n" + field_options_help +
+    "               (for pattern files: the frequency they are at)\n"
+    "  --freq F1,F2,...\n"
+    "               the frequencies of a GRASP cut file's sets, in order\n" + field_options_help +
     dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"
