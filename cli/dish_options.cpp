@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/lengths.h"
 #include "cli/value_options.h"
 
 const char* const dish_options_help =

@@ -5,17 +5,11 @@
 #include <vector>
 
 #include "dish/dish_lengths.h"
+#include "dish/request.h"
 
 namespace CLI {
 class App;
 }
-
-// --band: every frequency of the input, or those from lo to hi MHz.
-struct band_request {
-    bool on = false;
-    std::optional<double> lo;
-    std::optional<double> hi;
-};
 
 // The options of the dish and the band as typed.
 struct dish_option_text {

@@ -3,6 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/db_sign_option.h"
+#include "cli/dish_options.h"
+#include "cli/field_options.h"
+#include "cli/noise_options.h"
+#include "cli/offset_options.h"
 #include "cli/value_options.h"
 
 const std::string feedeff_help =

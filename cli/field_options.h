@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dish/request.h"
 #include "farfield/field_file.h"
 
 namespace CLI {
@@ -12,15 +13,6 @@ class App;
 // feedeff's options for field files as typed, before they are checked.
 struct field_option_text {
     std::string input, time_sign, write_cut, request;
-};
-
-// What they say, checked.
-struct field_choice {
-    input_kind input = input_kind::guess;
-    std::optional<time_sign> sign;
-    std::string write_cut_path;  // empty: none
-    std::optional<std::string> request;     // --request: the FEKO request
-    std::vector<double> set_freq_mhz;       // --freq F1,F2,...: a GRASP file's sets
 };
 
 // Adds --input, --time-sign, --write-cut and --request.

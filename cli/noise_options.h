@@ -4,20 +4,12 @@
 #include <vector>
 
 #include "cli/dish_options.h"
+#include "dish/request.h"
 #include "reflector/noise.h"
 
 namespace CLI {
 class App;
 }
-
-// What --noise asks for.
-struct noise_setup {
-    bool on = false;
-    std::vector<double> elevations = {5, 10, 20, 30, 45, 60, 90};  // degrees
-    noise_temperatures temperatures;
-    double t_rx = 0;       // kelvin
-    double feed_roll = 0;  // degrees
-};
 
 // The noise options as typed.
 struct noise_option_text {

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/feed_options.h"
+#include "cli/lengths.h"
 #include "cli/value_options.h"
 
 const char* const offset_options_help =
@@ -87,7 +87,7 @@ void add_offset_options(CLI::App& app, offset_option_text& text)
 }
 
 bool read_offset_options(const CLI::App& app, const offset_option_text& text,
-                         feedeff_options& opts, std::string& error)
+                         feed_request& opts, std::string& error)
 {
     offset_request& r = opts.offset;
     r.on = text.offset;

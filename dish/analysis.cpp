@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "farfield/bor1.h"
 #include "dish/lengths.h"
+#include "farfield/bor1.h"
 #include "model/constants.h"
 #include "reflector/full_grid.h"
 #include "reflector/optimum.h"

@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
+#include "dish/cut_pair.h"
 #include "farfield/bor1.h"
 #include "farfield/far_field.h"
 #include "farfield/polarisation.h"
-#include "dish/cut_pair.h"
 #include "reflector/efficiency.h"
 
 // Everything feedeff reports of one feed.

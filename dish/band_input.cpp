@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
+#include "dish/analysis.h"
+#include "dish/cut_pair.h"
+#include "dish/feed_input.h"
 #include "farfield/field_cuts.h"
 #include "farfield/field_file.h"
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
 #include "farfield/openems_field.h"
-#include "dish/analysis.h"
-#include "dish/cut_pair.h"
-#include "dish/feed_input.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -112,7 +111,7 @@ std::vector<band_sample> field_band_samples(const far_field& field, polarisation
     return samples;
 }
 
-std::vector<band_sample> band_inputs(const feedeff_options& opts)
+std::vector<band_sample> band_inputs(const feed_request& opts)
 {
     if (opts.nec_path.empty() && opts.field_path.empty())
         throw feed_error("--band needs an input of several frequencies, such as a NEC-2 output "
@@ -137,8 +136,7 @@ std::vector<band_sample> band_inputs(const feedeff_options& opts)
     }
     nec_output nec;
     std::string error;
-    std::istringstream text(bytes);
-    if (!read_nec_output(text, nec, error))
+    if (!read_nec_text(bytes, nec, error))
         throw feed_error(path + ": " + error);
     if (!nec.rows.empty() && !principal_rows_only(nec))
         return field_band_samples(nec2_field(nec, path, all), opts.request.pol, opts.band);

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "dish/request.h"
 #include "farfield/far_field.h"
 #include "farfield/nec_output.h"
-#include "cli/feed_options.h"
 #include "reflector/efficiency.h"
 
 // The feed at one frequency of a band.
@@ -16,7 +16,7 @@ struct band_sample {
 // The feed at every frequency of the input that the band request takes,
 // in rising frequency. feed_error when the input cannot be read, holds
 // one frequency or none named, or none within the band.
-std::vector<band_sample> band_inputs(const feedeff_options& opts);
+std::vector<band_sample> band_inputs(const feed_request& opts);
 
 // The same of a NEC-2 output already read, named source.
 std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::string& source,

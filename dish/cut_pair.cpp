@@ -2,24 +2,33 @@
 
 #include <cmath>
 
-#include "farfield/read_cut.h"
 #include "farfield/nec_output.h"
 #include "farfield/pattern_text.h"
+#include "farfield/read_cut.h"
 
 namespace {
 
-// The cut as read back from its pattern file: the file's data lines
-// through the file's reader, its descriptions (which the reader skips)
-// left out.
+// The cut as read back from its pattern file: the values the file's data
+// lines read as through the file's reader, or where they are not worked
+// out, the lines' text; its descriptions (which the reader skips) left
+// out.
 plane_cut pattern_cut_of(const pattern_cut& cut, double max_mag, const std::string& source)
 {
     cut_reader reader(source, true);
     std::string line;
     for (const cut_point& p : cut.points) {
+        bool written;
+        double angle, db, phase;
+        if (!data_line_values(p, max_mag, written, angle, db, phase))
+            continue;
+        if (written) {
+            reader.take_values(angle, db, phase);
+            continue;
+        }
         line.clear();
         append_data_line(line, p, max_mag);
         line.pop_back();
-        reader.take(line, static_cast<long>(line.size()));
+        reader.take(line);
     }
     return reader.cut();
 }

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "farfield/plane_cut.h"
 #include "farfield/cuts.h"
 #include "farfield/nec_output.h"
+#include "farfield/plane_cut.h"
 #include "farfield/read_cut.h"
 
 struct cut_pair {

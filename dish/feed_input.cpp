@@ -1,7 +1,6 @@
 #include "dish/feed_input.h"
 
 #include <cmath>
-#include <sstream>
 
 #include "farfield/bor1.h"
 #include "farfield/degree_trig.h"
@@ -72,14 +71,13 @@ freq_choice choice_of(const cut_request& request)
 }
 
 feed_input nec2_input(const std::string& bytes, const std::string& path,
-                      const feedeff_options& opts)
+                      const feed_request& opts)
 {
     feed_input in;
     in.kind = input_kind::nec2;
     nec_output nec;
     std::string error;
-    std::istringstream text(bytes);
-    if (!read_nec_output(text, nec, error))
+    if (!read_nec_text(bytes, nec, error))
         throw feed_error(path + ": " + error);
     if (!principal_rows_only(nec)) {
         in.field = nec2_field(nec, path, choice_of(opts.request));
@@ -119,9 +117,23 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
     return in;
 }
 
+// The two cuts' sphere by the BOR1 law, on feedeff's fine grid, in
+// talveros' phase sign.
+far_field pair_field(const feed_fields& fields, const std::string& source)
+{
+    std::vector<double> theta(fields.theta.size());
+    for (std::size_t i = 0; i < theta.size(); ++i)
+        theta[i] = 180.0 * static_cast<double>(i) / static_cast<double>(theta.size() - 1);
+    far_field f = bor1_field(theta, fields.A, fields.B, 5.0, std::nan(""));
+    f.source = source;
+    f.convention = time_sign::minus_jwt;
+    f.origin = "the pattern files' reference point";
+    return f;
+}
+
 }  // namespace
 
-field_options field_options_of(const feedeff_options& opts)
+field_options field_options_of(const feed_request& opts)
 {
     field_options o;
     if (opts.request.freq_given)
@@ -149,25 +161,7 @@ void check_field_choice(const field_choice& choice, input_kind kind)
                          "the input is a " + std::string(input_kind_name(kind)) + " file");
 }
 
-namespace {
-
-// The two cuts' sphere by the BOR1 law, on feedeff's fine grid, in
-// talveros' phase sign.
-far_field pair_field(const feed_fields& fields, const std::string& source)
-{
-    std::vector<double> theta(fields.theta.size());
-    for (std::size_t i = 0; i < theta.size(); ++i)
-        theta[i] = 180.0 * static_cast<double>(i) / static_cast<double>(theta.size() - 1);
-    far_field f = bor1_field(theta, fields.A, fields.B, 5.0, std::nan(""));
-    f.source = source;
-    f.convention = time_sign::minus_jwt;
-    f.origin = "the pattern files' reference point";
-    return f;
-}
-
-}  // namespace
-
-feed_input read_feed_input(const feedeff_options& opts)
+feed_input read_feed_input(const feed_request& opts)
 {
     if (opts.nec_path.empty() && opts.field_path.empty()) {
         feed_input in;
@@ -188,7 +182,7 @@ feed_input read_feed_input(const feedeff_options& opts)
     return in;
 }
 
-std::optional<double> input_frequency(const feed_input& in, const feedeff_options& opts)
+std::optional<double> input_frequency(const feed_input& in, const feed_request& opts)
 {
     if (in.cuts && in.cuts->freq_mhz)
         return in.cuts->freq_mhz;
@@ -226,7 +220,7 @@ static polarisation linear_polarisation(const far_field& f, polarisation asked)
     return pol;
 }
 
-cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
+cut_pair input_cuts(const feed_input& in, const feed_request& opts,
                     std::optional<double> freq)
 {
     cut_pair cuts;
@@ -239,7 +233,7 @@ cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
     return cuts;
 }
 
-feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts,
+feed_analysis analyse_input(const feed_input& in, const feed_request& opts,
                             const dish_setup& dish, const std::vector<double>& f_over_d,
                             std::optional<double> freq, bool sweep)
 {

@@ -2,12 +2,12 @@
 
 #include <optional>
 
+#include "dish/analysis.h"
+#include "dish/cut_pair.h"
+#include "dish/request.h"
 #include "farfield/far_field.h"
 #include "farfield/field_file.h"
 #include "farfield/nec_output.h"
-#include "dish/analysis.h"
-#include "dish/cut_pair.h"
-#include "cli/feed_options.h"
 
 // What feedeff read: two cuts (a pattern pair, or a NEC-2 output of two
 // cuts, taken as before), or a field on a grid.
@@ -23,7 +23,7 @@ struct feed_input {
 bool principal_rows_only(const nec_output& nec);
 
 // The options of reading a field file that feedeff's give.
-field_options field_options_of(const feedeff_options& opts);
+field_options field_options_of(const feed_request& opts);
 
 // Refuses --time-sign, --request and a --freq list that do not go with the
 // kind of input: feed_error.
@@ -31,18 +31,18 @@ void check_field_choice(const field_choice& choice, input_kind kind);
 
 // Reads the input the options name. feed_error or field_error when it
 // cannot be had.
-feed_input read_feed_input(const feedeff_options& opts);
+feed_input read_feed_input(const feed_request& opts);
 
 // The frequency of what was read: the cuts', the field's first sample's,
 // or --freq's for pattern files; none when nothing names one.
-std::optional<double> input_frequency(const feed_input& in, const feedeff_options& opts);
+std::optional<double> input_frequency(const feed_input& in, const feed_request& opts);
 
 // The two cuts of what was read: the field's principal planes for a grid.
-cut_pair input_cuts(const feed_input& in, const feedeff_options& opts,
+cut_pair input_cuts(const feed_input& in, const feed_request& opts,
                     std::optional<double> freq);
 
 // The analysis of what was read, the dish in wavelengths at freq.
-feed_analysis analyse_input(const feed_input& in, const feedeff_options& opts,
+feed_analysis analyse_input(const feed_input& in, const feed_request& opts,
                             const dish_setup& dish, const std::vector<double>& f_over_d,
                             std::optional<double> freq, bool sweep);
 

@@ -1,10 +1,8 @@
 #include "dish/lengths.h"
 
-#include <cctype>
 #include <string>
 
 #include "model/fixed_text.h"
-#include "cli/value_options.h"
 
 namespace {
 
@@ -32,29 +30,14 @@ const unit_entry& entry_of(length_unit unit)
 
 }  // namespace
 
-bool read_length(const std::string& text, length_value& value, std::string& error)
+bool unit_named(const std::string& name, length_unit& unit)
 {
-    std::string::size_type end = text.size();
-    while (end > 0 && std::isalpha(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    const std::string number = text.substr(0, end);
-    const std::string suffix = text.substr(end);
-    double v = 0;
-    if (!read_number(number, v)) {
-        error = "not a number";
-        return false;
-    }
-    if (suffix.empty()) {
-        value = {v, length_unit::wl, text};
-        return true;
-    }
     for (const unit_entry& e : units) {
-        if (suffix == e.name) {
-            value = {v, e.unit, text};
+        if (name == e.name) {
+            unit = e.unit;
             return true;
         }
     }
-    error = "no unit '" + suffix + "'; the units are wl, m, cm, mm, in and ft";
     return false;
 }
 

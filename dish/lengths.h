@@ -13,9 +13,8 @@ struct length_value {
     std::string text;  // as typed, for messages
 };
 
-// Reads "3m", "-12.5mm", "1e3mm", "20". False, with what is wrong in
-// error (the unit, or the number), when it does not read.
-bool read_length(const std::string& text, length_value& value, std::string& error);
+// The unit of that name (wl, m, cm, mm, in, ft); false for none.
+bool unit_named(const std::string& name, length_unit& unit);
 
 // True for every unit but wl.
 bool is_physical(const length_value& value);

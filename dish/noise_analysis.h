@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dish/analysis.h"
-#include "cli/noise_options.h"
+#include "dish/request.h"
 #include "reflector/noise.h"
 #include "reflector/offset_geometry.h"
 

@@ -14,7 +14,7 @@ constexpr double phi_step = 3;  // degrees of the feed sphere made from two cuts
 constexpr double sweep_half_width = 0.5;  // wavelengths either side of the row's position
 constexpr int sweep_steps = 40;
 
-offset_dish dish_of(const feedeff_options& opts, const dish_setup& dish,
+offset_dish dish_of(const feed_request& opts, const dish_setup& dish,
                     std::optional<double> freq)
 {
     const offset_request& r = opts.offset;
@@ -30,7 +30,7 @@ offset_dish dish_of(const feedeff_options& opts, const dish_setup& dish,
 }  // namespace
 
 offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
-                               const feedeff_options& opts, const dish_setup& dish, bool sweep)
+                               const feed_request& opts, const dish_setup& dish, bool sweep)
 {
     offset_analysis a;
     a.dish = dish_of(opts, dish, cuts.freq_mhz);

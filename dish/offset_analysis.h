@@ -5,7 +5,7 @@
 
 #include "dish/analysis.h"
 #include "dish/cut_pair.h"
-#include "cli/feed_options.h"
+#include "dish/request.h"
 #include "reflector/beam.h"
 #include "reflector/offset.h"
 
@@ -32,7 +32,7 @@ struct offset_analysis {
 // co-polar sense), else the two cuts' BOR1 sphere; the cuts give the
 // plot's patterns.
 offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
-                               const feedeff_options& opts, const dish_setup& dish, bool sweep);
+                               const feed_request& opts, const dish_setup& dish, bool sweep);
 
 // The secondary pattern of a prime-focus dish at the analysis's best f/D:
 // of a full grid (field, the one analysed) by direct integration over

@@ -2,7 +2,7 @@
 
 #include "dish/dish_lengths.h"
 
-feed_analysis prime_focus_analysis(const feed_input& in, const feedeff_options& opts, bool sweep)
+feed_analysis prime_focus_analysis(const feed_input& in, const feed_request& opts, bool sweep)
 {
     const std::optional<double> freq = input_frequency(in, opts);
     std::vector<double> f_over_d = opts.f_over_d;

@@ -1,7 +1,7 @@
 #include <cctype>
 #include <iostream>
 
-#include "driver/console.h"
+#include "model/console.h"
 #include "model/feedphase.h"
 
 void feedphase::banner(std::ostream& ostrm)

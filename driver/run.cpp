@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "driver/console.h"
+#include "model/console.h"
 #include "model/feedphase.h"
 #include "model/file_identity.h"
 #include "model/stop.h"

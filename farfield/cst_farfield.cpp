@@ -6,7 +6,6 @@
 #include "farfield/degree_trig.h"
 #include "farfield/field_grid.h"
 #include "farfield/solver_numbers.h"
-#include "farfield/text_lines.h"
 #include "model/fixed_text.h"
 
 // CST writes angles with three decimals.
@@ -25,7 +24,7 @@ struct heading {
     std::string unit;  // lower case, without spaces: "dbi"
 };
 
-std::string squeezed(const std::string& s)
+std::string squeezed(std::string_view s)
 {
     std::string out;
     for (char c : s)
@@ -35,16 +34,16 @@ std::string squeezed(const std::string& s)
 }
 
 // The headings: each a name and a unit in brackets.
-std::vector<heading> headings_of(const std::string& line)
+std::vector<heading> headings_of(std::string_view line)
 {
     std::vector<heading> out;
-    std::string::size_type from = 0;
+    std::size_t from = 0;
     for (;;) {
-        const std::string::size_type open = line.find('[', from);
-        if (open == std::string::npos)
+        const std::size_t open = line.find('[', from);
+        if (open == std::string_view::npos)
             break;
-        const std::string::size_type close = line.find(']', open);
-        if (close == std::string::npos)
+        const std::size_t close = line.find(']', open);
+        if (close == std::string_view::npos)
             return {};
         out.push_back({squeezed(line.substr(from, open - from)),
                        squeezed(line.substr(open + 1, close - open - 1))});
@@ -125,7 +124,7 @@ layout layout_of(const std::vector<heading>& h, const std::string& source)
                                "and Cross)");
 }
 
-bool dashes(const std::string& line)
+bool dashes(std::string_view line)
 {
     bool any = false;
     for (char c : line) {
@@ -152,16 +151,17 @@ struct cst_row {
 
 }  // namespace
 
-bool cst_heading(const std::string& line)
+bool cst_heading(std::string_view line)
 {
     const std::vector<heading> h = headings_of(line);
-    return column(h, "theta") >= 0 && column(h, "phi") >= 0 && line.find("Abs(") != std::string::npos;
+    return column(h, "theta") >= 0 && column(h, "phi") >= 0 &&
+           line.find("Abs(") != std::string_view::npos;
 }
 
 far_field read_cst_farfield(const std::string& text, const std::string& source, double freq_mhz,
                             time_sign sign)
 {
-    const std::vector<std::string> lines = text_lines(text);
+    const std::vector<std::string_view> lines = line_views(text);
     const std::vector<heading> h = lines.empty() ? std::vector<heading>() : headings_of(lines[0]);
     if (h.empty())
         throw field_error(source + ": line 1: not CST's line of column headings");
@@ -196,7 +196,7 @@ far_field read_cst_farfield(const std::string& text, const std::string& source, 
                 axis.push_back({r.phi, r.a, r.b});
         basis = circular_basis(axis, sign);
     }
-    std::vector<field_point> points;
+    field_values points;
     points.reserve(rows.size());
     for (const cst_row& r : rows) {
         cplx e_theta, e_phi;
@@ -206,7 +206,7 @@ far_field read_cst_farfield(const std::string& text, const std::string& source, 
             e_theta = -e_theta;
             e_phi = -e_phi;
         }
-        points.push_back({theta, phi, e_theta, e_phi, "line " + std::to_string(r.line + 1)});
+        points.push_back(theta, phi, e_theta, e_phi, r.line + 1);
     }
     grid_rules rules{cst_angle_tolerance, true, false, false};
     far_field f = grid_of(std::move(points), source, rules, freq_mhz);

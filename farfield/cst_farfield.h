@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "farfield/far_field.h"
 
@@ -20,4 +21,4 @@ far_field read_cst_farfield(const std::string& text, const std::string& source, 
                             time_sign sign);
 
 // True when the line is the heading line of such a file.
-bool cst_heading(const std::string& line);
+bool cst_heading(std::string_view line);

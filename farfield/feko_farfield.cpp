@@ -5,7 +5,6 @@
 
 #include "farfield/field_grid.h"
 #include "farfield/solver_numbers.h"
-#include "farfield/text_lines.h"
 #include "model/fixed_text.h"
 
 // FEKO writes angles with nine digits.
@@ -21,7 +20,7 @@ struct feko_block {
     std::string request;
     double freq_hz = std::nan("");
     std::size_t line = 0;  // of its first header line, from 0
-    std::vector<field_point> points;
+    field_values points;
 };
 
 [[noreturn]] void refuse(const std::string& source, std::size_t line, const std::string& why)
@@ -30,7 +29,7 @@ struct feko_block {
 }
 
 // The value of a header line "#Key: value", or false when it is not one.
-bool header_value(const std::string& line, const char* key, std::string& value)
+bool header_value(std::string_view line, const char* key, std::string& value)
 {
     const std::string_view t = trimmed(line);
     const std::string k = std::string("#") + key + ":";
@@ -41,18 +40,18 @@ bool header_value(const std::string& line, const char* key, std::string& value)
 }
 
 // The quoted headings of a line "#  "Theta"  "Phi" ...".
-std::vector<std::string> quoted(const std::string& line)
+std::vector<std::string> quoted(std::string_view line)
 {
     std::vector<std::string> out;
-    std::string::size_type from = 0;
+    std::size_t from = 0;
     for (;;) {
-        const std::string::size_type open = line.find('"', from);
-        if (open == std::string::npos)
+        const std::size_t open = line.find('"', from);
+        if (open == std::string_view::npos)
             return out;
-        const std::string::size_type close = line.find('"', open + 1);
-        if (close == std::string::npos)
+        const std::size_t close = line.find('"', open + 1);
+        if (close == std::string_view::npos)
             return {};
-        out.push_back(line.substr(open + 1, close - open - 1));
+        out.emplace_back(line.substr(open + 1, close - open - 1));
         from = close + 1;
     }
 }
@@ -84,7 +83,8 @@ double at(const std::vector<double>& v, const columns& c, int k)
     return v[static_cast<std::size_t>(c.at[k])];
 }
 
-std::vector<feko_block> blocks_of(const std::vector<std::string>& lines, const std::string& source)
+std::vector<feko_block> blocks_of(const std::vector<std::string_view>& lines,
+                                  const std::string& source)
 {
     std::vector<feko_block> blocks;
     std::string request;
@@ -93,7 +93,7 @@ std::vector<feko_block> blocks_of(const std::vector<std::string>& lines, const s
     std::vector<double> v;
     std::string value;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
+        const std::string_view line = lines[i];
         const std::string_view t = trimmed(line);
         if (t.empty() || t.compare(0, 2, "**") == 0 || t.compare(0, 2, "##") == 0)
             continue;
@@ -119,7 +119,7 @@ std::vector<feko_block> blocks_of(const std::vector<std::string>& lines, const s
                 if (value != "Spherical")
                     refuse(source, i, "the coordinate system " + value +
                                           "; only a spherical far field is read");
-            } else if (line.find('"') != std::string::npos) {
+            } else if (line.find('"') != std::string_view::npos) {
                 cols = columns_of(quoted(line), source, i);
             }
             continue;
@@ -129,13 +129,12 @@ std::vector<feko_block> blocks_of(const std::vector<std::string>& lines, const s
         fresh = false;
         if (!solver_numbers(line, v) || v.size() != cols.count)
             refuse(source, i, "not " + std::to_string(cols.count) + " numbers, one a heading");
-        blocks.back().points.push_back({at(v, cols, 0), at(v, cols, 1),
-                                        {at(v, cols, 2), at(v, cols, 3)},
-                                        {at(v, cols, 4), at(v, cols, 5)},
-                                        "line " + std::to_string(i + 1)});
+        blocks.back().points.push_back(at(v, cols, 0), at(v, cols, 1),
+                                       {at(v, cols, 2), at(v, cols, 3)},
+                                       {at(v, cols, 4), at(v, cols, 5)}, i + 1);
     }
     blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
-                                [](const feko_block& b) { return b.points.empty(); }),
+                                [](const feko_block& b) { return b.points.size() == 0; }),
                  blocks.end());
     return blocks;
 }
@@ -156,7 +155,7 @@ far_field read_feko_farfield(const std::string& text, const std::string& source,
                              const std::optional<std::string>& request, const freq_choice& choice,
                              time_sign sign)
 {
-    std::vector<feko_block> blocks = blocks_of(text_lines(text), source);
+    std::vector<feko_block> blocks = blocks_of(line_views(text), source);
     if (blocks.empty())
         throw field_error(source + ": no far-field rows");
     const std::string name = request ? *request : blocks.front().request;
@@ -183,10 +182,11 @@ far_field read_feko_farfield(const std::string& text, const std::string& source,
         const double mhz = b.freq_hz / 1e6;
         if (choice.which == freq_choice::given && !same_frequency(mhz, choice.mhz, 1e-6))
             continue;
-        for (field_point& p : b.points)
-            if (fold_beyond_pole(p.theta, p.phi, feko_angle_tolerance)) {
-                p.e_theta = -p.e_theta;
-                p.e_phi = -p.e_phi;
+        field_values& p = b.points;
+        for (std::size_t k = 0; k < p.size(); ++k)
+            if (fold_beyond_pole(p.theta[k], p.phi[k], feko_angle_tolerance)) {
+                p.e_theta[k] = -p.e_theta[k];
+                p.e_phi[k] = -p.e_phi[k];
             }
         far_field one = grid_of(std::move(b.points), source + " at " + mhz_text(b.freq_hz),
                                 {feko_angle_tolerance, true, false, false}, mhz);

@@ -5,11 +5,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "farfield/cst_farfield.h"
 #include "farfield/feko_farfield.h"
+#include "farfield/file_system.h"
 #include "farfield/grasp_cut.h"
 #include "farfield/hfss_ffd.h"
 #include "farfield/nec2_field.h"
@@ -121,10 +120,8 @@ far_field read_field_bytes(const std::string& bytes, const std::string& source, 
         kind = guess_kind(bytes);
     const time_sign sign = options.sign ? *options.sign : text_default_sign(kind);
     switch (kind) {
-    case input_kind::nec2: {
-        std::istringstream in(bytes);
-        return read_nec2_field(in, source, choice_of(options));
-    }
+    case input_kind::nec2:
+        return read_nec2_field(bytes, source, choice_of(options));
     case input_kind::openems:
         return read_openems_field(bytes, source, choice_of(options));
     case input_kind::grasp:
@@ -149,23 +146,13 @@ far_field read_field_bytes(const std::string& bytes, const std::string& source, 
 std::string file_bytes(const std::string& path)
 {
     struct stat st;
-    const bool known = stat(path.c_str(), &st) == 0;
-    if (known && S_ISDIR(st.st_mode))
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         throw field_error(path + ": is a folder, not a field file");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw field_error(path + ": cannot read: " +
-                          (errno ? std::strerror(errno) : "cannot be opened"));
-    // Read into a string of the file's size, not grown by doubling.
     std::string bytes;
-    if (known && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0)
-        bytes.append(buf, static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        throw field_error(path + ": cannot read: " + std::strerror(errno));
+    bool opened = false;
+    if (!read_whole_file(path, bytes, opened))
+        throw field_error(path + ": cannot read: " +
+                          (opened || errno ? std::strerror(errno) : "cannot be opened"));
     return bytes;
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "farfield/degree_trig.h"
+#include "farfield/number_reader.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -85,11 +87,16 @@ bool near_0_or_90(double phi, double tolerance)
     return std::fabs(phi) <= tolerance || std::fabs(phi - 90) <= tolerance || phi == 360;
 }
 
-// The points of phi = 0 and 90 alone, where the cuts hold both but make no
-// grid of at least 8 even cuts; the others go to dropped.
-void keep_two_cuts(std::vector<field_point>& points, std::vector<double>& phis, double tolerance,
-                   std::vector<field_point>& dropped)
+// The values of phi = 0 and 90 alone (and their names, where given), where
+// the cuts hold both but make no grid of at least 8 even cuts; the others
+// go to dropped.
+void keep_two_cuts(field_values& v, std::vector<std::string>* where, double tolerance,
+                   field_values& dropped)
 {
+    std::vector<double> phis;
+    for (double p : v.phi)
+        if (p != 360)
+            phis.push_back(p);
     const std::vector<double> phi = distinct(phis, tolerance);
     if (phi.size() <= 2 || (phi.size() >= 8 && even_circle(phi, tolerance)))
         return;
@@ -100,37 +107,44 @@ void keep_two_cuts(std::vector<field_point>& points, std::vector<double>& phis, 
     }
     if (!zero || !ninety)
         return;
-    std::vector<field_point> kept;
-    phis.clear();
-    for (field_point& p : points) {
-        if (near_0_or_90(p.phi, tolerance)) {
-            if (p.phi != 360)
-                phis.push_back(p.phi);
-            kept.push_back(std::move(p));
-        } else {
-            dropped.push_back(std::move(p));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!near_0_or_90(v.phi[i], tolerance)) {
+            dropped.push_back(v.theta[i], v.phi[i], v.e_theta[i], v.e_phi[i], v.line[i]);
+            continue;
         }
+        v.theta[kept] = v.theta[i];
+        v.phi[kept] = v.phi[i];
+        v.e_theta[kept] = v.e_theta[i];
+        v.e_phi[kept] = v.e_phi[i];
+        v.line[kept] = v.line[i];
+        if (where)
+            (*where)[kept] = std::move((*where)[i]);
+        ++kept;
     }
-    points = std::move(kept);
+    v.theta.resize(kept);
+    v.phi.resize(kept);
+    v.e_theta.resize(kept);
+    v.e_phi.resize(kept);
+    v.line.resize(kept);
+    if (where)
+        where->resize(kept);
 }
 
 // The dropped cuts that hold every theta of the grid, into f's other cuts.
-void other_cuts(const std::vector<field_point>& dropped, far_field& f, double tolerance)
+void other_cuts(const field_values& dropped, far_field& f, double tolerance)
 {
-    std::vector<double> phis;
-    for (const field_point& p : dropped)
-        phis.push_back(p.phi);
-    const std::vector<double> phi = distinct(phis, tolerance);
+    const std::vector<double> phi = distinct(dropped.phi, tolerance);
     const std::size_t nt = f.theta.size();
     std::vector<int> seen(phi.size() * nt, 0);
     std::vector<std::complex<double>> et(phi.size() * nt), ep(phi.size() * nt);
-    for (const field_point& p : dropped) {
-        const std::size_t c = index_of(phi, p.phi, tolerance);
-        const std::size_t t = index_of(f.theta, p.theta, tolerance);
-        if (t == nt || std::fabs(f.theta[t] - p.theta) > tolerance || seen[c * nt + t]++)
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const std::size_t c = index_of(phi, dropped.phi[i], tolerance);
+        const std::size_t t = index_of(f.theta, dropped.theta[i], tolerance);
+        if (t == nt || std::fabs(f.theta[t] - dropped.theta[i]) > tolerance || seen[c * nt + t]++)
             continue;
-        et[c * nt + t] = p.e_theta;
-        ep[c * nt + t] = p.e_phi;
+        et[c * nt + t] = dropped.e_theta[i];
+        ep[c * nt + t] = dropped.e_phi[i];
     }
     field_sample& s = f.samples.front();
     for (std::size_t c = 0; c < phi.size(); ++c) {
@@ -139,32 +153,210 @@ void other_cuts(const std::vector<field_point>& dropped, far_field& f, double to
             full = full && seen[c * nt + t] > 0;
         if (!full)
             continue;
+        const auto from = static_cast<std::ptrdiff_t>(c * nt), to = from + static_cast<std::ptrdiff_t>(nt);
         f.other_phi.push_back(phi[c]);
-        s.other_e_theta.insert(s.other_e_theta.end(), et.begin() + c * nt, et.begin() + (c + 1) * nt);
-        s.other_e_phi.insert(s.other_e_phi.end(), ep.begin() + c * nt, ep.begin() + (c + 1) * nt);
+        s.other_e_theta.insert(s.other_e_theta.end(), et.begin() + from, et.begin() + to);
+        s.other_e_phi.insert(s.other_e_phi.end(), ep.begin() + from, ep.begin() + to);
     }
 }
 
-bool agree(const field_point& a, const field_point& b, double scale)
+bool agree(const field_values& v, std::size_t a, std::size_t b, double scale)
 {
     const double limit = 1e-6 * scale;
-    return std::abs(a.e_theta - b.e_theta) <= limit && std::abs(a.e_phi - b.e_phi) <= limit;
+    return std::abs(v.e_theta[a] - v.e_theta[b]) <= limit &&
+           std::abs(v.e_phi[a] - v.e_phi[b]) <= limit;
 }
 
-// The field at the pole theta (0 or 180) and phi, from the field at phi0.
-void pole_field(const field_point& from, double phi, std::complex<double>& e_theta,
+// The field at the pole theta (0 or 180) and phi, from the field of point i.
+void pole_field(const field_values& v, std::size_t i, double phi, std::complex<double>& e_theta,
                 std::complex<double>& e_phi)
 {
     // theta-hat = (c cos phi, c sin phi, 0) at the pole, c = cos theta;
     // phi-hat = (-sin phi, cos phi, 0).
-    const double c = from.theta < 90 ? 1.0 : -1.0;
+    const double c = v.theta[i] < 90 ? 1.0 : -1.0;
     double c0, s0, cp, sp;
-    cos_sin_degrees(from.phi, c0, s0);
+    cos_sin_degrees(v.phi[i], c0, s0);
     cos_sin_degrees(phi, cp, sp);
-    const std::complex<double> ex = c * c0 * from.e_theta - s0 * from.e_phi;
-    const std::complex<double> ey = c * s0 * from.e_theta + c0 * from.e_phi;
+    const std::complex<double> ex = c * c0 * v.e_theta[i] - s0 * v.e_phi[i];
+    const std::complex<double> ey = c * s0 * v.e_theta[i] + c0 * v.e_phi[i];
     e_theta = c * cp * ex + c * sp * ey;
     e_phi = -sp * ex + cp * ey;
+}
+
+// Where point i came from, for a message.
+struct point_names {
+    const field_values& values;
+    const std::vector<std::string>* where;  // null: the line numbers
+    std::string operator()(std::size_t i) const
+    {
+        return where ? (*where)[i] : line_text(values.line[i]);
+    }
+};
+
+// Values rising by more than tolerance from one to the next.
+bool apart(const double* v, std::size_t n, std::size_t stride, double tolerance)
+{
+    for (std::size_t k = 1; k < n; ++k)
+        if (!(v[k * stride] - v[(k - 1) * stride] > tolerance))
+            return false;
+    return true;
+}
+
+// When the points are a regular grid in the order of two nested loops, the
+// angles of each loop rising by more than the tolerance, so that each point
+// is a cell of its own: the distinct theta and phi values as a sort would
+// find them (phi without the repeat 360) and each cell's point.
+bool nested_loops(const field_values& v, double tol, std::vector<double>& thetas,
+                  std::vector<double>& phis, std::vector<int>& owner)
+{
+    const std::size_t n = v.size();
+    if (n < 4 || n > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    const bool theta_inner = v.theta[1] != v.theta[0];
+    const std::vector<double>& inner = theta_inner ? v.theta : v.phi;
+    const std::vector<double>& outer = theta_inner ? v.phi : v.theta;
+    std::size_t m = 1;
+    while (m < n && outer[m] == outer[0])
+        ++m;
+    if (m < 2 || n % m != 0)
+        return false;
+    const std::size_t blocks = n / m;
+    if (!apart(inner.data(), m, 1, tol) || !apart(outer.data(), blocks, m, tol))
+        return false;
+    for (std::size_t b = 1; b < blocks; ++b)
+        for (std::size_t j = 0; j < m; ++j)
+            if (inner[b * m + j] != inner[j] || outer[b * m + j] != outer[b * m])
+                return false;
+    std::vector<double> in(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(m));
+    std::vector<double> out(blocks);
+    for (std::size_t b = 0; b < blocks; ++b)
+        out[b] = outer[b * m];
+    thetas = theta_inner ? in : out;
+    phis = theta_inner ? out : in;
+    const bool repeat = phis.back() == 360;
+    if (repeat)
+        phis.pop_back();
+    const std::size_t nt = thetas.size(), np = phis.size();
+    owner.assign(nt * np, -1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t t = theta_inner ? i % m : i / m;
+        const std::size_t p = theta_inner ? i / m : i % m;
+        if (p < np)
+            owner[p * nt + t] = static_cast<int>(i);
+    }
+    return true;
+}
+
+far_field grid_from(field_values& v, const point_names& name, std::vector<std::string>* where,
+                    const std::string& source, const grid_rules& rules, double freq_mhz)
+{
+    const double tol = rules.tolerance;
+    if (v.size() == 0)
+        refuse(source, "no field values");
+    double scale = 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        double& theta = v.theta[i];
+        double& phi = v.phi[i];
+        if (!(theta >= -tol && theta <= 180 + tol))
+            refuse(source, name(i) + ": theta " + short_text(theta) +
+                               " lies outside 0 to 180 degrees");
+        if (!std::isfinite(phi) || std::fabs(phi) > 1e6)
+            refuse(source, name(i) + ": phi " + short_text(phi) + " is out of range");
+        theta = std::clamp(theta, 0.0, 180.0);
+        if (std::fabs(phi - 360) <= tol) {
+            phi = 360;  // a repeat of phi = 0, dropped below
+        } else {
+            phi = normal_phi(phi);
+            if (phi > 360 - tol)
+                phi = 0;
+        }
+        scale = std::max({scale, std::abs(v.e_theta[i]), std::abs(v.e_phi[i])});
+    }
+    if (!std::isfinite(scale))
+        refuse(source, "field values out of range");
+    field_values dropped;
+    if (rules.two_cuts_within)
+        keep_two_cuts(v, where, tol, dropped);
+
+    far_field f;
+    f.source = source;
+    std::vector<double> phi_read;
+    std::vector<int> owner;
+    const bool placed = nested_loops(v, tol, f.theta, phi_read, owner);
+    if (!placed) {
+        std::vector<double> phis;
+        phis.reserve(v.size());
+        for (double phi : v.phi)
+            if (phi != 360)
+                phis.push_back(phi);
+        f.theta = distinct(v.theta, tol);
+        phi_read = distinct(std::move(phis), tol);
+    }
+    if (f.theta.size() > max_theta_values)
+        refuse(source, std::to_string(f.theta.size()) + " theta values; a cut may hold at most " +
+                           std::to_string(max_theta_values));
+    if (f.theta.size() < 2)
+        refuse(source, "a single theta value, " + short_text(f.theta[0]) +
+                           "; a field needs at least 2");
+    f.phi = even_phi(phi_read, source, tol);
+    const std::size_t nt = f.theta.size(), np = f.phi.size();
+    if (nt * np > v.size() + 2 * np)
+        refuse(source, "the " + std::to_string(v.size()) + " field values do not fill a " +
+                           std::to_string(nt) + " theta x " + std::to_string(np) + " phi grid");
+
+    if (!placed) {
+        owner.assign(nt * np, -1);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (v.phi[i] == 360)
+                continue;
+            const std::size_t k =
+                index_of(phi_read, v.phi[i], tol) * nt + index_of(f.theta, v.theta[i], tol);
+            if (owner[k] >= 0) {
+                const std::size_t first = static_cast<std::size_t>(owner[k]);
+                if (!rules.repeats_agree)
+                    refuse(source, name(i) + ": " + angles_text(f.theta[k % nt], f.phi[k / nt]) +
+                                       " again (first at " + name(first) + ")");
+                if (!agree(v, first, i, scale))
+                    refuse(source, name(i) + ": the field at " +
+                                       angles_text(f.theta[k % nt], f.phi[k / nt]) +
+                                       " differs from the one at " + name(first));
+                continue;
+            }
+            owner[k] = static_cast<int>(i);
+        }
+    }
+
+    field_sample s;
+    s.freq_mhz = freq_mhz;
+    s.e_theta.resize(nt * np);
+    s.e_phi.resize(nt * np);
+    for (std::size_t t : {std::size_t{0}, nt - 1}) {
+        const bool pole = std::fabs(f.theta[t] - (t == 0 ? 0.0 : 180.0)) <= tol;
+        int known = -1;
+        for (std::size_t p = 0; p < np && known < 0; ++p)
+            known = owner[p * nt + t];
+        if (!rules.fill_poles || !pole || known < 0)
+            continue;
+        for (std::size_t p = 0; p < np; ++p)
+            if (owner[p * nt + t] < 0) {
+                pole_field(v, static_cast<std::size_t>(known), f.phi[p], s.e_theta[p * nt + t],
+                           s.e_phi[p * nt + t]);
+                owner[p * nt + t] = -2;
+            }
+    }
+    for (std::size_t k = 0; k < nt * np; ++k) {
+        if (owner[k] == -1)
+            refuse(source, "no field at " + angles_text(f.theta[k % nt], f.phi[k / nt]) +
+                               "; the grid has a gap");
+        if (owner[k] >= 0) {
+            const std::size_t i = static_cast<std::size_t>(owner[k]);
+            s.e_theta[k] = v.e_theta[i];
+            s.e_phi[k] = v.e_phi[i];
+        }
+    }
+    f.samples.push_back(std::move(s));
+    other_cuts(dropped, f, tol);
+    return f;
 }
 
 }  // namespace
@@ -182,103 +374,49 @@ bool fold_beyond_pole(double& theta, double& phi, double tolerance)
     return true;
 }
 
+void field_values::reserve(std::size_t n)
+{
+    theta.reserve(n);
+    phi.reserve(n);
+    e_theta.reserve(n);
+    e_phi.reserve(n);
+    line.reserve(n);
+}
+
+void field_values::push_back(double t, double p, std::complex<double> et,
+                             std::complex<double> ep, std::size_t at)
+{
+    theta.push_back(t);
+    phi.push_back(p);
+    e_theta.push_back(et);
+    e_phi.push_back(ep);
+    line.push_back(at);
+}
+
+far_field grid_of(field_values values, const std::string& source, const grid_rules& rules,
+                  double freq_mhz)
+{
+    return grid_from(values, point_names{values, nullptr}, nullptr, source, rules, freq_mhz);
+}
+
 far_field grid_of(std::vector<field_point> points, const std::string& source,
                   const grid_rules& rules, double freq_mhz)
 {
-    const double tol = rules.tolerance;
-    if (points.empty())
-        refuse(source, "no field values");
-    std::vector<double> thetas, phis;
-    double scale = 0.0;
+    field_values v;
+    std::vector<std::string> where;
+    v.theta.reserve(points.size());
+    v.phi.reserve(points.size());
+    v.e_theta.reserve(points.size());
+    v.e_phi.reserve(points.size());
+    where.reserve(points.size());
     for (field_point& p : points) {
-        if (!(p.theta >= -tol && p.theta <= 180 + tol))
-            refuse(source, p.where + ": theta " + short_text(p.theta) +
-                               " lies outside 0 to 180 degrees");
-        if (!std::isfinite(p.phi) || std::fabs(p.phi) > 1e6)
-            refuse(source, p.where + ": phi " + short_text(p.phi) + " is out of range");
-        p.theta = std::clamp(p.theta, 0.0, 180.0);
-        if (std::fabs(p.phi - 360) <= tol) {
-            p.phi = 360;  // a repeat of phi = 0, dropped below
-        } else {
-            p.phi = normal_phi(p.phi);
-            if (p.phi > 360 - tol)
-                p.phi = 0;
-            phis.push_back(p.phi);
-        }
-        thetas.push_back(p.theta);
-        scale = std::max({scale, std::abs(p.e_theta), std::abs(p.e_phi)});
+        v.theta.push_back(p.theta);
+        v.phi.push_back(p.phi);
+        v.e_theta.push_back(p.e_theta);
+        v.e_phi.push_back(p.e_phi);
+        where.push_back(std::move(p.where));
     }
-    if (!std::isfinite(scale))
-        refuse(source, "field values out of range");
-    std::vector<field_point> dropped;
-    if (rules.two_cuts_within)
-        keep_two_cuts(points, phis, tol, dropped);
-
-    far_field f;
-    f.source = source;
-    f.theta = distinct(thetas, tol);
-    const std::vector<double> phi_read = distinct(phis, tol);
-    if (f.theta.size() > max_theta_values)
-        refuse(source, std::to_string(f.theta.size()) + " theta values; a cut may hold at most " +
-                           std::to_string(max_theta_values));
-    if (f.theta.size() < 2)
-        refuse(source, "a single theta value, " + short_text(f.theta[0]) +
-                           "; a field needs at least 2");
-    f.phi = even_phi(phi_read, source, tol);
-    const std::size_t nt = f.theta.size(), np = f.phi.size();
-    if (nt * np > points.size() + 2 * np)
-        refuse(source, "the " + std::to_string(points.size()) + " field values do not fill a " +
-                           std::to_string(nt) + " theta x " + std::to_string(np) + " phi grid");
-
-    std::vector<int> owner(nt * np, -1);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const field_point& p = points[i];
-        if (p.phi == 360)
-            continue;
-        const std::size_t k = index_of(phi_read, p.phi, tol) * nt + index_of(f.theta, p.theta, tol);
-        if (owner[k] >= 0) {
-            const field_point& first = points[static_cast<std::size_t>(owner[k])];
-            if (!rules.repeats_agree)
-                refuse(source, p.where + ": " + angles_text(f.theta[k % nt], f.phi[k / nt]) +
-                                   " again (first at " + first.where + ")");
-            if (!agree(first, p, scale))
-                refuse(source, p.where + ": the field at " +
-                                   angles_text(f.theta[k % nt], f.phi[k / nt]) +
-                                   " differs from the one at " + first.where);
-            continue;
-        }
-        owner[k] = static_cast<int>(i);
-    }
-
-    field_sample s;
-    s.freq_mhz = freq_mhz;
-    s.e_theta.resize(nt * np);
-    s.e_phi.resize(nt * np);
-    for (std::size_t t : {std::size_t{0}, nt - 1}) {
-        const bool pole = std::fabs(f.theta[t] - (t == 0 ? 0.0 : 180.0)) <= tol;
-        int known = -1;
-        for (std::size_t p = 0; p < np && known < 0; ++p)
-            known = owner[p * nt + t];
-        if (!rules.fill_poles || !pole || known < 0)
-            continue;
-        for (std::size_t p = 0; p < np; ++p)
-            if (owner[p * nt + t] < 0) {
-                pole_field(points[static_cast<std::size_t>(known)], f.phi[p], s.e_theta[p * nt + t],
-                           s.e_phi[p * nt + t]);
-                owner[p * nt + t] = -2;
-            }
-    }
-    for (std::size_t k = 0; k < nt * np; ++k) {
-        if (owner[k] == -1)
-            refuse(source, "no field at " + angles_text(f.theta[k % nt], f.phi[k / nt]) +
-                               "; the grid has a gap");
-        if (owner[k] >= 0) {
-            const field_point& p = points[static_cast<std::size_t>(owner[k])];
-            s.e_theta[k] = p.e_theta;
-            s.e_phi[k] = p.e_phi;
-        }
-    }
-    f.samples.push_back(std::move(s));
-    other_cuts(dropped, f, tol);
-    return f;
+    points.clear();
+    v.line.assign(v.theta.size(), 0);
+    return grid_from(v, point_names{v, &where}, &where, source, rules, freq_mhz);
 }

@@ -24,9 +24,25 @@ struct grid_rules {
     // Grid points missing at a pole are made from the field vector there.
     bool fill_poles = false;
     // Phi cuts that make no full grid (uneven, or fewer than 8) but hold
-    // 0 and 90 are the two-cut form of those two; the other cuts are
-    // dropped. Cuts over -180..180 at phi = 0 and 90 are so.
+    // 0 and 90 are the two-cut form of those two; the other cuts are kept
+    // apart as the field's other cuts. Cuts over -180..180 at phi = 0 and
+    // 90 are so.
     bool two_cuts_within = true;
+};
+
+// A reader's points as columns, in the order it found them, each with the
+// number of the line it stood on; "line N" is made only for a message.
+struct field_values {
+    std::vector<double> theta;
+    std::vector<double> phi;
+    std::vector<std::complex<double>> e_theta;
+    std::vector<std::complex<double>> e_phi;
+    std::vector<std::size_t> line;
+
+    void reserve(std::size_t n);
+    void push_back(double t, double p, std::complex<double> et, std::complex<double> ep,
+                   std::size_t at);
+    std::size_t size() const { return theta.size(); }
 };
 
 // The points as one sample on a theta x phi grid: every phi cut with the
@@ -35,6 +51,11 @@ struct grid_rules {
 // the two-cut form). field_error, naming source, where they do not.
 far_field grid_of(std::vector<field_point> points, const std::string& source,
                   const grid_rules& rules, double freq_mhz);
+
+// The same from columns; a regular grid in the order of two nested loops
+// goes straight into place, anything else is sorted.
+far_field grid_of(field_values values, const std::string& source, const grid_rules& rules,
+                  double freq_mhz);
 
 // A written direction beyond the pole (theta below 0 or above 180) as the
 // one it is, (|theta| or 360 - theta, phi + 180); true when it was beyond,

@@ -4,13 +4,14 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+
+#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <windows.h>
 
 #include <cctype>
-#else
-#include <sys/stat.h>
 #endif
 
 #ifdef _WIN32
@@ -94,4 +95,30 @@ std::string folder_of(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+bool read_whole_file(const std::string& path, std::string& bytes, bool& opened)
+{
+    bytes.clear();
+    struct stat st;
+    const bool known = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    opened = static_cast<bool>(in);
+    if (!opened)
+        return false;
+    // At once into a string of the file's size, then whatever it grew by.
+    std::size_t got = 0;
+    if (known && st.st_size > 0) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+        got = static_cast<std::size_t>(in.gcount());
+        bytes.resize(got);
+    }
+    if (in) {
+        char buf[1 << 16];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0)
+            bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    }
+    return !in.bad();
 }

@@ -28,3 +28,7 @@ std::string base_name(const std::string& path);
 
 // The folder of the path: "." when it names none.
 std::string folder_of(const std::string& path);
+
+// Reads the whole file into bytes. False when it cannot be opened (opened
+// false) or read, errno telling why.
+bool read_whole_file(const std::string& path, std::string& bytes, bool& opened);

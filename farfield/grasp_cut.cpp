@@ -5,7 +5,6 @@
 #include "farfield/components.h"
 #include "farfield/field_grid.h"
 #include "farfield/solver_numbers.h"
-#include "farfield/text_lines.h"
 #include "model/constants.h"
 #include "model/fixed_text.h"
 
@@ -47,7 +46,7 @@ std::string icomp_refusal(double icomp)
                           "co, cross) are read";
 }
 
-cut_head read_head(const std::string& line, const std::string& source, std::size_t at)
+cut_head read_head(std::string_view line, const std::string& source, std::size_t at)
 {
     std::vector<double> v;
     if (!solver_numbers(line, v) || v.size() != 7)
@@ -89,7 +88,7 @@ struct cut_record {
 };
 
 // The records of the file, from its lines.
-std::vector<cut_record> read_records(const std::vector<std::string>& lines,
+std::vector<cut_record> read_records(const std::vector<std::string_view>& lines,
                                      const std::string& source)
 {
     std::vector<cut_record> records;
@@ -146,7 +145,7 @@ far_field set_field(const std::vector<cut_record>& set, const std::string& sourc
                     double freq_mhz, time_sign sign)
 {
     const component_basis circular = set_basis(set, sign);
-    std::vector<field_point> points;
+    field_values points;
     for (const cut_record& r : set) {
         const cut_head& h = r.head;
         const component_basis basis = h.icomp == 1   ? component_basis::spherical
@@ -162,8 +161,7 @@ far_field set_field(const std::vector<cut_record>& set, const std::string& sourc
                 e_theta = -e_theta;
                 e_phi = -e_phi;
             }
-            points.push_back({theta, phi, e_theta, e_phi,
-                              "line " + std::to_string(h.line + 3 + k)});
+            points.push_back(theta, phi, e_theta, e_phi, h.line + 3 + k);
         }
     }
     grid_rules rules{grasp_angle_tolerance, true, true, true};
@@ -185,21 +183,19 @@ std::vector<std::vector<cut_record>> sets_of(std::vector<cut_record> records)
     return sets;
 }
 
-std::string line_text(std::size_t line) { return "line " + std::to_string(line + 1); }
-
 }  // namespace
 
 far_field read_grasp_cut(const std::string& text, const std::string& source,
                          const std::vector<double>& freq_mhz, time_sign sign)
 {
-    const std::vector<std::vector<cut_record>> sets = sets_of(read_records(text_lines(text), source));
+    const std::vector<std::vector<cut_record>> sets = sets_of(read_records(line_views(text), source));
     if (sets.front().empty())
         throw field_error(source + ": no field values");
     const std::size_t n = sets.size();
     if (n > 1 && freq_mhz.size() != n)
         throw field_error(
             source + ": " + std::to_string(n) + " sets of cuts, one frequency each (the second " +
-            "begins at " + line_text(sets[1].front().head.line) + ", where phi = " +
+            "begins at " + line_text(sets[1].front().head.line + 1) + ", where phi = " +
             short_text(sets[1].front().head.c) + " comes again); GRASP names no frequency: " +
             "give one for each set, in order, with --freq F1,F2,..." +
             (freq_mhz.size() > 1 ? " (" + std::to_string(freq_mhz.size()) + " given)" : ""));
@@ -215,7 +211,7 @@ far_field read_grasp_cut(const std::string& text, const std::string& source,
             continue;
         }
         if (one.theta != f.theta || one.phi != f.phi || one.other_phi != f.other_phi)
-            throw field_error(source + ": " + line_text(sets[s].front().head.line) +
+            throw field_error(source + ": " + line_text(sets[s].front().head.line + 1) +
                               ": the set of cuts beginning here is not on the first set's grid");
         f.samples.push_back(std::move(one.samples.front()));
     }

@@ -4,7 +4,6 @@
 
 #include "farfield/field_grid.h"
 #include "farfield/solver_numbers.h"
-#include "farfield/text_lines.h"
 #include "model/fixed_text.h"
 
 constexpr double hfss_angle_tolerance = 1e-6;
@@ -25,7 +24,7 @@ struct angle_range {
     long count;
 };
 
-bool range_of(const std::string& line, angle_range& r)
+bool range_of(std::string_view line, angle_range& r)
 {
     std::vector<double> v;
     if (!solver_numbers(line, v) || v.size() != 3 || v[2] != std::floor(v[2]) || v[2] < 1 ||
@@ -43,7 +42,7 @@ double angle_at(const angle_range& r, long i)
 }
 
 // "Word N": the number after the word, false when the line is not so.
-bool word_number(const std::string& line, const char* word, double& value)
+bool word_number(std::string_view line, const char* word, double& value)
 {
     const std::string_view t = trimmed(line);
     const std::string w = word;
@@ -59,7 +58,7 @@ std::string mhz_text(double hz) { return short_text(hz / 1e6) + " MHz"; }
 
 bool hfss_text(const std::string& text)
 {
-    const std::vector<std::string> lines = text_lines(text.substr(0, 512));
+    const std::vector<std::string_view> lines = line_views(std::string_view(text).substr(0, 512));
     angle_range r;
     double n = 0;
     return lines.size() >= 3 && range_of(lines[0], r) && range_of(lines[1], r) &&
@@ -69,7 +68,7 @@ bool hfss_text(const std::string& text)
 far_field read_hfss_ffd(const std::string& text, const std::string& source,
                         const freq_choice& choice, time_sign sign)
 {
-    const std::vector<std::string> lines = text_lines(text);
+    const std::vector<std::string_view> lines = line_views(text);
     angle_range theta, phi;
     if (lines.size() < 1 || !range_of(lines[0], theta))
         refuse(source, 0, "not \"THETA_START THETA_STOP N_THETA\"");
@@ -107,7 +106,7 @@ far_field read_hfss_ffd(const std::string& text, const std::string& source,
             continue;
         if (choice.which == freq_choice::first && !f.samples.empty())
             continue;
-        std::vector<field_point> points;
+        field_values points;
         points.reserve(per);
         for (std::size_t k = 0; k < per; ++k) {
             const std::size_t at = first + k;
@@ -120,7 +119,7 @@ far_field read_hfss_ffd(const std::string& text, const std::string& source,
                 et = -et;
                 ep = -ep;
             }
-            points.push_back({t, p, et, ep, "line " + std::to_string(at + 1)});
+            points.push_back(t, p, et, ep, at + 1);
         }
         far_field one = grid_of(std::move(points), source + " at " + mhz_text(hz),
                                 {hfss_angle_tolerance, true, false, false}, mhz);

@@ -46,16 +46,17 @@ static std::vector<double> chosen_frequencies(const nec_output& nec, const std::
 
 static far_field grid_at(const nec_output& nec, const std::string& source, double freq)
 {
-    std::vector<field_point> points;
+    field_values values;
+    values.reserve(nec.rows.size());
     for (const pattern_row& row : nec.rows) {
         if (!same_frequency(row.freq_mhz, freq, nec_freq_tolerance))
             continue;
-        points.push_back({row.theta, row.phi, polar_degrees(row.eth_mag, row.eth_phase),
-                          polar_degrees(row.eph_mag, row.eph_phase),
-                          "line " + std::to_string(row.line)});
+        values.push_back(row.theta, row.phi, polar_degrees(row.eth_mag, row.eth_phase),
+                         polar_degrees(row.eph_mag, row.eph_phase),
+                         static_cast<std::size_t>(row.line));
     }
     grid_rules rules{nec_angle_tolerance, false, false, false};
-    return grid_of(std::move(points), source + " at " + frequency_text(freq), rules, freq);
+    return grid_of(std::move(values), source + " at " + frequency_text(freq), rules, freq);
 }
 
 far_field nec2_field(const nec_output& nec, const std::string& source, const freq_choice& choice)
@@ -80,11 +81,11 @@ far_field nec2_field(const nec_output& nec, const std::string& source, const fre
     return f;
 }
 
-far_field read_nec2_field(std::istream& in, const std::string& source, const freq_choice& choice)
+far_field read_nec2_field(std::string_view text, const std::string& source, const freq_choice& choice)
 {
     nec_output nec;
     std::string error;
-    if (!read_nec_output(in, nec, error))
+    if (!read_nec_text(text, nec, error))
         throw field_error(source + ": " + error);
     return nec2_field(nec, source, choice);
 }

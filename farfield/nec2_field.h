@@ -1,6 +1,6 @@
 #pragma once
 
-#include <istream>
+#include <string_view>
 #include <string>
 
 #include "farfield/far_field.h"
@@ -14,4 +14,4 @@
 far_field nec2_field(const nec_output& nec, const std::string& source, const freq_choice& choice);
 
 // The same from the output's text.
-far_field read_nec2_field(std::istream& in, const std::string& source, const freq_choice& choice);
+far_field read_nec2_field(std::string_view text, const std::string& source, const freq_choice& choice);

@@ -1,5 +1,8 @@
 #include "farfield/nec_output.h"
 
+#include "farfield/file_system.h"
+#include "farfield/number_reader.h"
+
 #include <sys/stat.h>
 
 #include <cctype>
@@ -8,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <istream>
 #include <sstream>
 #include <string_view>
 
@@ -33,18 +36,14 @@ static std::string upper(std::string s)
     return s;
 }
 
-// The token [begin, end) of text that a NUL or a space ends, read as a
-// finite number by strtod, which takes the whole of it; from_chars first,
-// which gives the same value for the plain decimals of a table and is
-// quicker, strtod for all else (a sign +, hexadecimal, out of range).
+// The token [begin, end) of text read as strtod reads it up to a NUL or its
+// end, a finite number.
 static bool number_token(const char* begin, const char* end, double& value)
 {
-    const std::from_chars_result r = std::from_chars(begin, end, value);
-    if (r.ec == std::errc() && r.ptr == end && end != begin)
-        return std::isfinite(value);
-    char* stop = nullptr;
-    value = std::strtod(begin, &stop);
-    return stop != begin && (stop == end || *stop == '\0') && std::isfinite(value);
+    if (read_number(begin, end, value))
+        return true;
+    const char* nul = static_cast<const char*>(std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)));
+    return nul && nul != begin && read_number(begin, nul, value);
 }
 
 static bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -82,31 +81,31 @@ static bool plain_number(const char* p, const char* end)
 static char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // Where word (in upper case) first stands in text in any case; npos if nowhere.
-static std::string::size_type find_any_case(const std::string& text, const char* word)
+static std::string_view::size_type find_any_case(std::string_view text, const char* word)
 {
     // Most lines hold the first letter in neither case.
     const char lower = static_cast<char>(word[0] + 32);
     if (!std::memchr(text.data(), word[0], text.size()) &&
         !std::memchr(text.data(), lower, text.size()))
-        return std::string::npos;
+        return std::string_view::npos;
     const std::size_t n = std::strlen(word);
-    for (std::string::size_type at = 0; at + n <= text.size(); ++at) {
+    for (std::string_view::size_type at = 0; at + n <= text.size(); ++at) {
         std::size_t k = 0;
         while (k < n && ascii_upper(text[at + k]) == word[k])
             ++k;
         if (k == n)
             return at;
     }
-    return std::string::npos;
+    return std::string_view::npos;
 }
 
 // "FREQUENCY : 1.2960E+03 MHz" (nec2c) or "FREQUENCY= 1.2960E+03 MHZ".
-static bool frequency_line(const std::string& line, double& mhz)
+static bool frequency_line(std::string_view line, double& mhz)
 {
-    std::string::size_type at = find_any_case(line, "FREQUENCY");
-    if (at == std::string::npos)
+    std::string_view::size_type at = find_any_case(line, "FREQUENCY");
+    if (at == std::string_view::npos)
         return false;
-    const std::string u = upper(line.substr(at + 9));
+    const std::string u = upper(std::string(line.substr(at + 9)));
     std::string::size_type p = u.find_first_not_of(' ');
     if (p == std::string::npos || (u[p] != ':' && u[p] != '='))
         return false;
@@ -121,31 +120,26 @@ static bool frequency_line(const std::string& line, double& mhz)
     return true;
 }
 
-static bool space_char(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // THETA PHI, three gains, axial ratio, tilt, an optional sense word
 // (LINEAR, RIGHT, LEFT; blank near a null), then E(THETA) and E(PHI) as
 // magnitude and phase.
-static bool table_row(const std::string& line, pattern_row& row)
+static bool table_row(std::string_view line, pattern_row& row)
 {
     // The words between white space, as a stream's >> takes them.
     const char* begin[12];
     const char* end[12];
     std::size_t count = 0;
-    const char* p = line.c_str();
+    const char* p = line.data();
     const char* const last = p + line.size();
     while (p != last) {
-        while (p != last && space_char(*p))
+        while (p != last && number_blank(*p))
             ++p;
         if (p == last)
             break;
         if (count == 12)
             return false;
         begin[count] = p;
-        while (p != last && !space_char(*p))
+        while (p != last && !number_blank(*p))
             ++p;
         end[count++] = p;
     }
@@ -220,7 +214,7 @@ static bool heading(std::string_view text)
            text.compare(text.size() - 3, 3, "---") == 0;
 }
 
-bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
+bool read_nec_text(std::string_view bytes, nec_output& out, std::string& error)
 {
     out = nec_output();
     double freq = std::nan("");
@@ -228,8 +222,10 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
     bool head_has_fields = false;
     int table_line = 0;
     int card_lines = 0, text_lines = 0;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    line_scanner lines(bytes, line_ends::lf);
+    std::string_view line;
+    while (lines.next(line)) {
+        const int number = static_cast<int>(lines.number());
         const std::string_view text = trimmed(line);
         if (state == reading::table_rows) {
             // nec2c ends a table with a blank line, or after a frequency
@@ -304,10 +300,6 @@ bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
             freq = mhz;
         out.rp_cards += rp_card_echo(text);
     }
-    if (in.bad()) {
-        error = "read error";
-        return false;
-    }
     out.deck = out.tables == 0 && card_lines >= 2 && 2 * card_lines > text_lines;
     return true;
 }
@@ -319,10 +311,26 @@ bool read_nec_file(const std::string& path, nec_output& out, std::string& error)
         error = "is a folder, not a NEC-2 output file";
         return false;
     }
-    std::ifstream in(path, std::ios::in | std::ios::binary);  // the same bytes on Windows
-    if (!in) {
-        error = std::string("cannot read: ") + std::strerror(errno);
+    std::string bytes;
+    bool opened = false;
+    if (!read_whole_file(path, bytes, opened)) {
+        out = nec_output();
+        error = opened ? "read error" : std::string("cannot read: ") + std::strerror(errno);
         return false;
     }
-    return read_nec_output(in, out, error);
+    return read_nec_text(bytes, out, error);
+}
+
+bool read_nec_output(std::istream& in, nec_output& out, std::string& error)
+{
+    std::string bytes;
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+        bytes.append(buf, static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        out = nec_output();
+        error = "read error";
+        return false;
+    }
+    return read_nec_text(bytes, out, error);
 }

@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One row of a RADIATION PATTERNS table of a NEC-2 output file.
@@ -28,6 +29,9 @@ struct nec_output {
 // Reads what cutting needs from the standard print format of NEC-2 (as
 // nec2c writes it). False, with a message in error, when a table cannot
 // be read; an output without any table is not an error here.
+bool read_nec_text(std::string_view text, nec_output& out, std::string& error);
+
+// The same from a stream.
 bool read_nec_output(std::istream& in, nec_output& out, std::string& error);
 
 // The same, from the named file; also false when it cannot be read.

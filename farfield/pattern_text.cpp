@@ -75,3 +75,43 @@ void append_data_line(std::string& text, const cut_point& p, double max_mag)
     append_fixed(text, p.phase + 0.0, 2);
     text += '\n';
 }
+
+bool value_as_written(double value, int decimals, double& read_back)
+{
+    // The text is the exact value times scale rounded to a whole number n,
+    // halves to even, over scale; it reads back as n / scale, the nearest
+    // double. The product's rounding error e is exact, and so are r = p - n
+    // and r - 0.5, r + 0.5 where they are near 0; a sum's rounding keeps its
+    // sign.
+    const double scale = decimals == 2 ? 100.0 : 10000.0;
+    if (!std::isfinite(value) || (decimals != 2 && decimals != 4))
+        return false;
+    const double p = value * scale;
+    if (!(std::fabs(p) < 0x1p52))
+        return false;
+    double n = 0.0;
+    if (std::fabs(p) >= 0.25) {
+        const double e = std::fma(value, scale, -p);  // value * scale == p + e
+        n = std::nearbyint(p);
+        const double r = p - n;
+        const double above = (r - 0.5) + e, below = (r + 0.5) + e;
+        if (above > 0 || (above == 0 && std::fmod(n, 2.0) != 0))
+            n += 1;
+        else if (below < 0 || (below == 0 && std::fmod(n, 2.0) != 0))
+            n -= 1;
+    }
+    read_back = n / scale;
+    if (read_back == 0.0)
+        read_back = std::copysign(0.0, value);
+    return true;
+}
+
+bool data_line_values(const cut_point& p, double max_mag, bool& written, double& angle,
+                      double& db, double& phase)
+{
+    const double theta = p.theta + 0.0;
+    written = value_as_written(theta, 2, angle) &&
+              value_as_written(db_below(p.mag, max_mag), 4, db) &&
+              value_as_written(p.phase + 0.0, 2, phase);
+    return !written || !std::signbit(theta);
+}

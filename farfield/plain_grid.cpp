@@ -1,10 +1,11 @@
 #include "farfield/plain_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "farfield/degree_trig.h"
 #include "farfield/field_grid.h"
-#include "farfield/text_lines.h"
+#include "farfield/number_reader.h"
 #include "model/constants.h"
 
 // Angles as written: two are one only when they agree to this.
@@ -12,34 +13,38 @@ constexpr double grid_angle_tolerance = 1e-6;
 // Phases beyond this many degrees carry no usable turn count.
 constexpr double grid_phase_limit = 1e9;
 
-bool grid_comment(const std::string& line)
+static bool comment_line(std::string_view line)
 {
-    const std::string::size_type first = line.find_first_not_of(" \t");
-    return first == std::string::npos || line[first] == '#';
+    const std::string_view::size_type first = line.find_first_not_of(" \t");
+    return first == std::string_view::npos || line[first] == '#';
 }
+
+bool grid_comment(const std::string& line) { return comment_line(line); }
 
 far_field read_plain_grid(const std::string& text, const std::string& source, double freq_mhz,
                           time_sign sign)
 {
-    const std::vector<std::string> lines = text_lines(text);
-    std::vector<field_point> points;
-    std::vector<double> v;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (grid_comment(lines[i]))
+    field_values values;
+    values.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    line_scanner lines(text, line_ends::lf_or_cr);
+    std::string_view line;
+    double v[6];
+    while (lines.next(line)) {
+        if (comment_line(line))
             continue;
-        const std::string where = "line " + std::to_string(i + 1);
-        if (!line_numbers(lines[i], v) || v.size() != 6)
-            throw field_error(source + ": " + where +
+        const std::size_t at = lines.number();
+        if (line_numbers(line, v, 6) != 6)
+            throw field_error(source + ": " + line_text(at) +
                               ": not 6 numbers \"theta phi |E_theta| phase_theta |E_phi| "
                               "phase_phi\"");
         if (v[2] < 0 || v[4] < 0)
-            throw field_error(source + ": " + where + ": an amplitude below 0");
+            throw field_error(source + ": " + line_text(at) + ": an amplitude below 0");
         if (std::fabs(v[3]) > grid_phase_limit || std::fabs(v[5]) > grid_phase_limit)
-            throw field_error(source + ": " + where + ": a phase out of range");
-        points.push_back({v[0], v[1], polar_degrees(v[2], v[3]), polar_degrees(v[4], v[5]), where});
+            throw field_error(source + ": " + line_text(at) + ": a phase out of range");
+        values.push_back(v[0], v[1], polar_degrees(v[2], v[3]), polar_degrees(v[4], v[5]), at);
     }
     grid_rules rules{grid_angle_tolerance, false, false, false};
-    far_field f = grid_of(std::move(points), source, rules, freq_mhz);
+    far_field f = grid_of(std::move(values), source, rules, freq_mhz);
     f.kind = field_kind::grid;
     f.convention = sign;
     f.origin = "the origin of the grid file's coordinates";

@@ -6,12 +6,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <istream>
 
+#include "farfield/file_system.h"
+#include "farfield/number_reader.h"
 #include "model/fixed_text.h"
 #include "model/constants.h"
 #include "pattern/grammar.h"
-#include "pattern/pieces.h"
 
 // Phases beyond this many degrees carry no usable turn count.
 constexpr double phase_limit = 1e9;
@@ -34,19 +35,36 @@ cut_reader::cut_reader(const std::string& source, bool nec2_sign) : nec2_sign_(n
     cut_.source = source;
 }
 
-void cut_reader::take(const std::string& line, long len)
+void cut_reader::make_room() const
 {
-    const char* piece = line.c_str();
-    if (!is_data_line(piece))
-        return;
-    const std::string& source = cut_.source;
     if (fields_.count == feedeff_max_points)
-        refuse(source, "more than " + std::to_string(feedeff_max_points) +
-                           " data points; the limit is " + std::to_string(feedeff_max_points));
+        refuse(cut_.source, "more than " + std::to_string(feedeff_max_points) +
+                                " data points; the limit is " + std::to_string(feedeff_max_points));
+}
+
+void cut_reader::take(std::string_view line)
+{
+    const char* piece = line.data();
+    if (line.empty() || !is_data_line(piece))
+        return;
+    make_room();
     double angle = 0.0;
-    if (!fields_.read(piece, static_cast<int>(len), angle))
-        refuse(source, "the data line \"" + line.substr(0, 40) +
-                           "\" has no angle that reads as a number");
+    if (!fields_.read(piece, static_cast<int>(line.size()), angle))
+        refuse(cut_.source, "the data line \"" + std::string(line.substr(0, 40)) +
+                                "\" has no angle that reads as a number");
+    add(angle);
+}
+
+void cut_reader::take_values(double angle, double dB, double phase)
+{
+    make_room();
+    fields_.take(dB, phase);
+    add(angle);
+}
+
+void cut_reader::add(double angle)
+{
+    const std::string& source = cut_.source;
     if (!cut_.angle.empty() && !(angle > cut_.angle.back()))
         refuse(source, "angles must increase from one data line to the next; " +
                            line_angle(angle) + " does not");
@@ -67,20 +85,27 @@ plane_cut cut_reader::cut() const
     return cut_;
 }
 
-plane_cut read_cut(std::istream& in, const std::string& source, bool nec2_sign)
+plane_cut read_cut_text(std::string_view text, const std::string& source, bool nec2_sign)
 {
     cut_reader reader(source, nec2_sign);
-    std::string line;
-    long len;
-    int line_number = 0;
-    while ((len = read_line(in, line, max_line_length)) >= 0) {
-        ++line_number;
-        reader.take(line, len);
+    line_scanner lines(text, line_ends::lf);
+    std::string_view line;
+    while (lines.next(line)) {
+        if (line.size() > max_line_length)
+            refuse(source, line_text(lines.number()) + " is longer than " +
+                               std::to_string(max_line_length) + " characters, the limit");
+        reader.take(line);
     }
-    if (len == -2)
-        refuse(source, "line " + std::to_string(line_number + 1) + " is longer than " +
-                           std::to_string(max_line_length) + " characters, the limit");
     return reader.cut();
+}
+
+plane_cut read_cut(std::istream& in, const std::string& source, bool nec2_sign)
+{
+    std::string text;
+    char buf[1 << 16];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0)
+        text.append(buf, static_cast<std::size_t>(in.gcount()));
+    return read_cut_text(text, source, nec2_sign);
 }
 
 plane_cut read_cut_file(const std::string& path, bool nec2_sign)
@@ -88,15 +113,12 @@ plane_cut read_cut_file(const std::string& path, bool nec2_sign)
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         refuse(path, "is a folder, not a pattern file");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string text;
+    bool opened = false;
+    if (!read_whole_file(path, text, opened))
         refuse(path, std::string("cannot read: ") +
-                         (errno ? std::strerror(errno) : "cannot be opened"));
-    plane_cut cut = read_cut(in, path, nec2_sign);
-    if (in.bad())
-        refuse(path, std::string("cannot read: ") + std::strerror(errno));
-    return cut;
+                         (opened || errno ? std::strerror(errno) : "cannot be opened"));
+    return read_cut_text(text, path, nec2_sign);
 }
 
 bool apply_db_sign(plane_cut& cut, db_sign sign)

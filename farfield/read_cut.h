@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 
 #include "farfield/plane_cut.h"
 #include "pattern/grammar.h"
@@ -11,12 +12,17 @@
 class cut_reader {
 public:
     cut_reader(const std::string& source, bool nec2_sign);
-    // The line of len characters, without its end.
-    void take(const std::string& line, long len);
+    // The line, without its end.
+    void take(std::string_view line);
+    // A data line given by the values its fields read as.
+    void take_values(double angle, double dB, double phase);
     // The cut of the lines taken; feed_error when it has fewer than 2 points.
     plane_cut cut() const;
 
 private:
+    void make_room() const;
+    void add(double angle);
+
     plane_cut cut_;
     data_lines fields_;
     bool nec2_sign_;
@@ -25,6 +31,9 @@ private:
 // Reads a pattern file's data lines into a cut by talveros' line rules.
 // With nec2_sign the phases are NEC2's and are turned. feed_error,
 // naming source, when the lines do not make a cut.
+plane_cut read_cut_text(std::string_view text, const std::string& source, bool nec2_sign);
+
+// The same from a stream.
 plane_cut read_cut(std::istream& in, const std::string& source, bool nec2_sign);
 
 // The same from the named file; feed_error too when it cannot be read.

@@ -1,22 +1,17 @@
 #include "farfield/solver_numbers.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 
 // Longer tokens are not numbers a solver writes.
 constexpr std::size_t max_number_chars = 64;
 
-static bool space(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v'; }
+static bool space(char c) { return number_blank(c); }
 
 static bool whole_token(std::string_view token, double& value)
 {
-    const char* begin = token.data();
-    const char* end = begin + token.size();
-    if (begin != end && *begin == '+')
-        ++begin;
     double v = 0.0;
-    const std::from_chars_result r = std::from_chars(begin, end, v);
-    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(v))
+    if (!read_number(token.data(), token.data() + token.size(), v))
         return false;
     value = v;
     return true;
@@ -80,4 +75,15 @@ std::string_view trimmed(std::string_view line)
     while (b > a && space(line[b - 1]))
         --b;
     return line.substr(a, b - a);
+}
+
+std::vector<std::string_view> line_views(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    line_scanner scanner(text, line_ends::lf_or_cr);
+    std::string_view line;
+    while (scanner.next(line))
+        lines.push_back(line);
+    return lines;
 }

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "feedeff/best_text.h"
-#include "feedeff/column_text.h"
 #include "cli/columns.h"
-#include "feedeff/noise/formats.h"
 #include "cli/db_sign_option.h"
 #include "dish/lengths.h"
-#include "feedeff/offset/formats.h"
+#include "feedeff/beam/formats.h"
+#include "feedeff/best_text.h"
+#include "feedeff/column_text.h"
+#include "feedeff/noise/formats.h"
 #include "model/fixed_text.h"
 
 // The BOR1 check is shown in dB with this many decimals.

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/feed_options.h"
 #include "dish/analysis.h"
 #include "dish/noise_analysis.h"
-#include "cli/feed_options.h"
 #include "reflector/beam.h"
 
 // "NEC-2 output" and the like, of the input kind.

@@ -2,26 +2,27 @@
 #include <string>
 #include <vector>
 
+#include "cli/feed_options.h"
+#include "cli/output_files.h"
 #include "dish/analysis.h"
-#include "feedeff/beam/plot.h"
 #include "dish/band.h"
-#include "feedeff/band/formats.h"
 #include "dish/band_input.h"
-#include "feedeff/band/plot.h"
 #include "dish/dish_lengths.h"
 #include "dish/feed_input.h"
-#include "feedeff/formats.h"
 #include "dish/noise_analysis.h"
-#include "feedeff/noise/plot.h"
 #include "dish/offset_analysis.h"
+#include "dish/run.h"
+#include "farfield/pattern_text.h"
+#include "feedeff/band/formats.h"
+#include "feedeff/band/plot.h"
+#include "feedeff/beam/formats.h"
+#include "feedeff/beam/plot.h"
+#include "feedeff/formats.h"
+#include "feedeff/noise/plot.h"
 #include "feedeff/offset/formats.h"
 #include "feedeff/offset/plot.h"
-#include "cli/feed_options.h"
 #include "feedeff/plot.h"
-#include "dish/run.h"
 #include "model/version.h"
-#include "farfield/pattern_text.h"
-#include "cli/output_files.h"
 
 static int fail(const std::string& message)
 {

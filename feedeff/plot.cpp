@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dish/analysis.h"
-#include "feedeff/best_text.h"
-#include "cli/columns.h"
-#include "dish/lengths.h"
-#include "chart/page.h"
-#include "feedeff/formats.h"
-#include "chart/title_text.h"
-#include "model/fixed_text.h"
 #include "chart/feed_panels.h"
+#include "chart/page.h"
+#include "chart/title_text.h"
+#include "cli/columns.h"
+#include "dish/analysis.h"
+#include "dish/lengths.h"
+#include "feedeff/best_text.h"
+#include "feedeff/formats.h"
+#include "model/fixed_text.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "dish/dish_lengths.h"
 #include "cli/feed_options.h"
-#include "sweep/engine.h"
-#include "feedsweep/formats.h"
-#include "sweep/optimise.h"
-#include "feedsweep/options.h"
-#include "feedsweep/plot.h"
-#include "sweep/runner.h"
-#include "sweep/scratch.h"
-#include "model/version.h"
+#include "cli/output_files.h"
+#include "dish/dish_lengths.h"
 #include "farfield/file_system.h"
 #include "farfield/pattern_text.h"
+#include "feedsweep/formats.h"
+#include "feedsweep/options.h"
+#include "feedsweep/plot.h"
+#include "model/version.h"
 #include "reflector/efficiency.h"
-#include "cli/output_files.h"
+#include "sweep/engine.h"
+#include "sweep/optimise.h"
+#include "sweep/runner.h"
+#include "sweep/scratch.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "feedeff/plot.h"
 #include "chart/page.h"
 #include "feedsweep/formats.h"
 #include "model/fixed_text.h"

@@ -1,13 +1,14 @@
+#include "cli/lengths.h"
 #include "feedeff_run.h"
 
 #include <optional>
 
 #include "dish/analysis.h"
 #include "dish/band.h"
+#include "dish/noise_analysis.h"
 #include "feedeff/band/formats.h"
 #include "feedeff/band/plot.h"
 #include "feedeff/formats.h"
-#include "dish/noise_analysis.h"
 #include "feedeff/plot.h"
 #include "harness.h"
 

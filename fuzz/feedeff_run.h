@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "farfield/nec_output.h"
 #include "dish/cut_pair.h"
+#include "farfield/nec_output.h"
 
 // Runs feedeff's analysis of the cuts with options picked by seed, and
 // writes every output format and the plot in memory; aborts on a

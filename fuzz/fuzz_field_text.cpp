@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "dish/analysis.h"
 #include "farfield/grasp_cut.h"
 #include "farfield/grasp_writer.h"
 #include "farfield/plain_grid.h"
-#include "dish/analysis.h"
 #include "feedeff/formats.h"
 #include "harness.h"
 

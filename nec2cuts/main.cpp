@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "model/version.h"
+#include "cli/output_files.h"
 #include "farfield/cuts.h"
 #include "farfield/nec_output.h"
-#include "nec2cuts/options.h"
 #include "farfield/pattern_text.h"
 #include "farfield/whole_degrees.h"
-#include "cli/output_files.h"
+#include "model/version.h"
+#include "nec2cuts/options.h"
 
 static int fail(const std::string& message)
 {

@@ -83,7 +83,19 @@ bool data_lines::read(const char* piece, int len, double& angle)
     // A field that does not read keeps its value, and so does every later one.
     if (read_field(&at, end, dB))
         read_field(&at, end, phase);
+    unwrap();
+    return true;
+}
 
+void data_lines::take(double line_dB, double line_phase)
+{
+    dB = line_dB;
+    phase = line_phase;
+    unwrap();
+}
+
+void data_lines::unwrap()
+{
     if (count == 0) {
         turns = 0.0;
     } else {
@@ -96,5 +108,4 @@ bool data_lines::read(const char* piece, int len, double& angle)
     last_phase = phase;
     unwrapped = phase + turns;
     ++count;
-    return true;
 }

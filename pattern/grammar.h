@@ -33,7 +33,12 @@ struct data_lines {
     // when its angle does not read as a number; nothing changes then.
     bool read(const char* piece, int len, double& angle);
 
+    // The same for a data line whose dB and phase are known as read.
+    void take(double line_dB, double line_phase);
+
 private:
+    void unwrap();
+
     double last_phase = 0.0;
     double turns = 0.0;
 };

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "driver/console.h"
+#include "model/console.h"
 #include "model/feedphase.h"
 #include "model/number_text.h"
 #include "model/stop.h"

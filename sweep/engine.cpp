@@ -29,6 +29,15 @@ bool executable(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// The path as the engine, started in dir, reaches it: by its name alone
+// when it lies in dir, for engines that take names only so long (nec2c
+// refuses more than about 80 characters).
+std::string path_from(const std::string& dir, const std::string& path)
+{
+    const std::string prefix = dir + "/";
+    return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
+}
+
 }  // namespace
 
 std::string find_engine(const std::string& name)
@@ -77,7 +86,7 @@ bool run_engine(const std::string& engine, const std::string& dir, const std::st
     posix_spawnattr_setpgroup(&attr, 0);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
                                         POSIX_SPAWN_SETSIGDEF);
-    std::vector<std::string> args = {engine, "-i", deck, "-o", out};
+    std::vector<std::string> args = {engine, "-i", path_from(dir, deck), "-o", path_from(dir, out)};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "model/fixed_text.h"
 #include "cli/value_options.h"
+#include "model/fixed_text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "dish/band.h"
 #include "dish/run.h"
-#include "sweep/engine.h"
-#include "sweep/scratch.h"
 #include "farfield/read_cut.h"
 #include "reflector/level_angle.h"
+#include "sweep/engine.h"
+#include "sweep/scratch.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "dish/noise_analysis.h"
 #include "cli/feed_options.h"
-#include "sweep/deck_template.h"
+#include "dish/noise_analysis.h"
 #include "reflector/efficiency.h"
+#include "sweep/deck_template.h"
 
 // What every point of a sweep shares.
 struct sweep_setup {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "sweep/columns.h"
 #include "sweep/grid.h"
 #include "sweep/point.h"
-#include "sweep/columns.h"
 
 // The optimiser's answer: its best point and the engine runs it took.
 struct optimum_result {

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/console.h"
+#include "model/console.h"
 
 TEST(ConsoleWord, TakesAtMost49CharactersAndLeavesTheRest)
 {

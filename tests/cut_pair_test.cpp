@@ -1,23 +1,32 @@
 // feedeff takes a NEC-2 output's two cuts in memory; they must be, to the
 // bit, the cuts of the pattern files nec2cuts writes of it, read back.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "farfield/read_cut.h"
 #include "dish/cut_pair.h"
+#include "farfield/read_cut.h"
 #include "feedeff_support.h"
 #include "run_program.h"
 
 namespace {
 
+// Equal to the bit: a -0 is not a 0.
+void expect_same_values(const std::vector<double>& a, const std::vector<double>& b,
+                        const std::string& what)
+{
+    ASSERT_EQ(a.size(), b.size()) << what;
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0) << what;
+}
+
 void expect_same_cut(const plane_cut& in_memory, const plane_cut& from_file, const std::string& what)
 {
-    EXPECT_EQ(in_memory.angle, from_file.angle) << what;
-    EXPECT_EQ(in_memory.db, from_file.db) << what;
-    EXPECT_EQ(in_memory.phase, from_file.phase) << what;
+    expect_same_values(in_memory.angle, from_file.angle, what + " angles");
+    expect_same_values(in_memory.db, from_file.db, what + " dB");
+    expect_same_values(in_memory.phase, from_file.phase, what + " phases");
 }
 
 }  // namespace

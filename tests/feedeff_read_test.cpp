@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "model/fixed_text.h"
-#include "feedeff/plot.h"
-#include "farfield/read_cut.h"
 #include "chart/page.h"
+#include "farfield/read_cut.h"
+#include "feedeff/plot.h"
+#include "model/fixed_text.h"
 
 namespace {
 

@@ -354,7 +354,7 @@ TEST(FieldInputRun, Nec2GridsOfEveryFrequencyAndTheirRefusals)
     };
     // Three frequencies, falling in the deck, a 30 x 90 degree grid.
     const std::string freqs = output("freqs", "FR 0 3 0 0 1400 -50\nRP 0 7 4 1000 0 0 30 90\n");
-    std::istringstream text(read_file(dir + "/" + freqs));
+    const std::string text = read_file(dir + "/" + freqs);
     freq_choice all;
     all.which = freq_choice::all;
     const far_field f = read_nec2_field(text, freqs, all);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,7 +152,9 @@ TEST(GraspCut, TwoCutFieldIsWrittenAsItsBor1Sphere)
     f.phi = {0, 90};
     f.convention = grasp_written_sign;
     f.samples.push_back({1296, {cplx(1, 0), cplx(0.5, 0.1), cplx(0, 0.1), cplx(0, 0), cplx(0, 0), cplx(0, 0)},
-                         {cplx(0, 0), cplx(0, 0), cplx(0, 0), cplx(-1, 0), cplx(-0.2, 0), cplx(0, -0.1)}});
+                         {cplx(0, 0), cplx(0, 0), cplx(0, 0), cplx(-1, 0), cplx(-0.2, 0), cplx(0, -0.1)},
+                         {},
+                         {}});
     const far_field s = read_grasp_cut(grasp_cut_text(f, 0), "s.cut", 1296, grasp_written_sign);
     ASSERT_EQ(s.phi.size(), 72u);
     for (std::size_t p = 0; p < s.phi.size(); ++p) {
@@ -240,6 +243,52 @@ TEST(PlainGrid, AnyOrderCommentsAndPhi360)
         EXPECT_TRUE(std::isnan(f.samples[0].freq_mhz));
         expect_feed(f, 1e-12);
     }
+}
+
+// A grid in the order of two nested loops goes into place without a sort;
+// it must read to the bit as the same lines in any other order do.
+TEST(PlainGrid, NestedLoopOrderReadsAsAnyOrder)
+{
+    auto line = [](double t, double p, double written_t = -1) {
+        cplx et, ep;
+        feed_at(t, p, et, ep);
+        return number(written_t < 0 ? t : written_t) + " " + number(p) + " " + number(std::abs(et)) + " " +
+               number(std::arg(et) / deg) + " " + number(std::abs(ep)) + " " +
+               number(std::arg(ep) / deg) + "\n";
+    };
+    std::string theta_inner, phi_inner, nudged, shuffled;
+    std::vector<std::string> lines;
+    for (int p = 0; p <= 360; p += 30)
+        for (int t = 0; t <= 180; t += 10) {
+            theta_inner += line(t, p);
+            // Each cut's theta off by less than the tolerance: the loops
+            // are not exact, and the sort merges them.
+            nudged += line(t, p, t + (p == 60 ? 1e-9 : 0.0));
+            lines.push_back(line(t, p));
+        }
+    for (int t = 0; t <= 180; t += 10)
+        for (int p = 0; p <= 360; p += 30)
+            phi_inner += line(t, p);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        shuffled += lines[(i * 37) % lines.size()];
+    const far_field want = read_plain_grid(shuffled, "g.txt", 1296, time_sign::plus_jwt);
+    for (const std::string& text : {theta_inner, phi_inner, nudged}) {
+        const far_field f = read_plain_grid(text, "g.txt", 1296, time_sign::plus_jwt);
+        ASSERT_EQ(f.theta, want.theta);
+        ASSERT_EQ(f.phi, want.phi);
+        const field_sample &a = f.samples.at(0), &b = want.samples.at(0);
+        ASSERT_EQ(a.e_theta.size(), b.e_theta.size());
+        EXPECT_EQ(std::memcmp(a.e_theta.data(), b.e_theta.data(), a.e_theta.size() * sizeof(cplx)), 0);
+        EXPECT_EQ(std::memcmp(a.e_phi.data(), b.e_phi.data(), a.e_phi.size() * sizeof(cplx)), 0);
+    }
+    // A point given twice within the loops is refused by its line.
+    std::string twice = theta_inner;
+    const std::size_t third = twice.find('\n', twice.find('\n') + 1) + 1;
+    const std::size_t fourth = twice.find('\n', third) + 1;
+    twice.replace(third, fourth - third, line(10, 0));
+    EXPECT_NE(refusal(twice, false).find("line 3: theta = 10, phi = 0 again (first at line 2)"),
+              std::string::npos)
+        << refusal(twice, false);
 }
 
 TEST(PlainGrid, HostileFilesAreRefusedByName)

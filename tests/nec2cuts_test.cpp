@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/output_files.h"
 #include "farfield/cuts.h"
 #include "farfield/nec_output.h"
-#include "nec2cuts/options.h"
 #include "farfield/pattern_text.h"
+#include "nec2cuts/options.h"
 #include "run_program.h"
-#include "cli/output_files.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "farfield/plane_cut.h"
 #include "feedeff/noise/plot.h"
 #include "feedeff_support.h"
-#include "reflector/optimum.h"
 #include "reflector/noise.h"
+#include "reflector/optimum.h"
 
 namespace {
 

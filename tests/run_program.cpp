@@ -7,8 +7,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 std::string read_file(const std::string& path)
 {
@@ -32,6 +36,40 @@ bool file_exists(const std::string& path)
 
 std::string data_path(const std::string& name) { return std::string(TESTDATA_DIR) + "/" + name; }
 
+namespace {
+
+// The scratch folders made since the running test began.
+std::vector<std::string>& scratch_dirs()
+{
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+// Removes them when each test ends, pass or fail, unless
+// TALVEROS_KEEP_TEST_FILES is set, when it names them instead.
+class scratch_remover : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        const char* keep = std::getenv("TALVEROS_KEEP_TEST_FILES");
+        for (const std::string& dir : scratch_dirs()) {
+            if (keep && *keep) {
+                std::cerr << info.test_suite_name() << "." << info.name() << " kept " << dir << "\n";
+            } else {
+                std::error_code ec;
+                std::filesystem::remove_all(dir, ec);
+            }
+        }
+        scratch_dirs().clear();
+    }
+};
+
+const bool remover_added = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new scratch_remover);
+    return true;
+}();
+
+}  // namespace
+
 std::string make_scratch_dir()
 {
     const char* base = std::getenv("TMPDIR");
@@ -40,6 +78,7 @@ std::string make_scratch_dir()
     buf.push_back('\0');
     if (!mkdtemp(buf.data()))
         std::abort();
+    scratch_dirs().push_back(buf.data());
     return buf.data();
 }
 

@@ -18,7 +18,9 @@ run_result run_program(const std::string& program, const std::vector<std::string
 run_result run_talveros(const std::vector<std::string>& args, const std::string& input,
                         const std::string& dir);
 
-// A fresh empty folder below the system's temporary folder.
+// A fresh empty folder below the system's temporary folder, removed with
+// everything in it when the test ends (kept when TALVEROS_KEEP_TEST_FILES
+// is set).
 std::string make_scratch_dir();
 
 std::string read_file(const std::string& path);

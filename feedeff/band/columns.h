@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "dish/band.h"
 #include "cli/columns.h"
+#include "dish/band.h"
 
 // One output column of a band: the table, the CSV and the JSON of --band
 // all write the columns of band_columns, in its order.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dish/band.h"
 #include "cli/feed_options.h"
+#include "dish/band.h"
 
 // The band's rows as aligned columns under a line naming the dish, then
 // a line with the feed position and the band's aperture efficiency and

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/feed_panels.h"
+#include "chart/page.h"
 #include "cli/columns.h"
 #include "feedeff/plot.h"
-#include "chart/page.h"
 #include "model/fixed_text.h"
-#include "chart/feed_panels.h"
 
 namespace {
 

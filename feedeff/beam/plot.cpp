@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/page.h"
 #include "feedeff/beam/columns.h"
 #include "feedeff/plot.h"
-#include "chart/page.h"
 #include "model/fixed_text.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "feedeff/column_text.h"
-#include "dish/noise_analysis.h"
 #include "cli/noise_options.h"
+#include "dish/noise_analysis.h"
+#include "feedeff/column_text.h"
 
 // What --noise adds to each output format.
 

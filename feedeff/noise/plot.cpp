@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "feedeff/plot.h"
 #include "chart/page.h"
+#include "feedeff/plot.h"
 #include "model/fixed_text.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "cli/noise_options.h"
 #include "dish/analysis.h"
 #include "dish/noise_analysis.h"
-#include "cli/noise_options.h"
 
 // The EPS page of --noise: T_A and its parts and G/T against elevation at
 // the f/D best for G/T, and G/T against f/D beside the aperture

@@ -2,9 +2,10 @@
 
 #include <charconv>
 
-#include "feedeff/beam/columns.h"
-#include "feedeff/formats.h"
 #include "dish/lengths.h"
+#include "feedeff/beam/formats.h"
+#include "feedeff/block_lines.h"
+#include "feedeff/formats.h"
 #include "feedeff/noise/formats.h"
 #include "feedeff/offset/columns.h"
 #include "model/fixed_text.h"
@@ -12,32 +13,6 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-std::string padded(const std::string& text, std::size_t width)
-{
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-std::string block_line(const std::string& label, const std::string& value, const char* unit)
-{
-    std::string line = "  " + label;
-    line += std::string(line.size() < 42 ? 42 - line.size() : 1, ' ') + padded(value, 10);
-    return line + (*unit ? std::string(" ") + unit : "") + "\n";
-}
-
-// The number as its text reads back, so that the JSON shows the same digits.
-json number_json(double v, int decimals)
-{
-    std::string text = fixed_text(v, decimals);
-    double back = 0;
-    std::from_chars(text.data(), text.data() + text.size(), back);
-    return back;
-}
-
-json optional_number(const std::optional<double>& v, int decimals)
-{
-    return v ? number_json(*v, decimals) : json(nullptr);
-}
 
 std::string csv_value(const offset_column& c, const offset_analysis& a)
 {
@@ -112,46 +87,6 @@ std::string offset_csv_heading()
     for (const offset_column& c : offset_columns)
         text += std::string(text.empty() ? "" : ",") + c.key;
     return text + "\n";
-}
-
-std::string beam_block_text(const dish_beam& b)
-{
-    std::string text = "Secondary pattern (the dish's beam):\n";
-    for (const beam_line& l : beam_lines) {
-        std::optional<double> v = l.value(b);
-        text += block_line(l.label,
-                           v ? fixed_text(*v * l.table_scale, l.table_scale == 100 ? 2 : l.decimals)
-                             : "-",
-                           l.unit);
-    }
-    return text;
-}
-
-json beam_json(const dish_beam& b)
-{
-    json o = json::object();
-    for (const beam_line& l : beam_lines)
-        o[l.key] = optional_number(l.value(b), l.decimals);
-    return o;
-}
-
-std::string beam_csv_text(const dish_beam& b)
-{
-    std::string text;
-    for (const cut_column& c : cut_columns)
-        text += std::string(text.empty() ? "" : ",") + c.key;
-    text += "\n";
-    const double peak = co_peak(b.cuts);
-    for (std::size_t i = 0; i < b.cuts.angle.size(); ++i) {
-        std::string line;
-        for (const cut_column& c : cut_columns) {
-            double v = c.plane < 0 ? b.cuts.angle[i]
-                                   : beam_db((c.cross ? b.cuts.cross : b.cuts.co)[c.plane][i], peak);
-            line += (line.empty() ? "" : ",") + fixed_text(v, c.plane < 0 ? 4 : 2);
-        }
-        text += line + "\n";
-    }
-    return text;
 }
 
 std::string offset_output_text(const feedeff_options& opts, const offset_analysis& a,

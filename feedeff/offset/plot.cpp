@@ -1,10 +1,10 @@
 #include "feedeff/offset/plot.h"
 
+#include "chart/feed_panels.h"
+#include "chart/page.h"
 #include "feedeff/offset/columns.h"
 #include "feedeff/plot.h"
-#include "chart/page.h"
 #include "model/fixed_text.h"
-#include "chart/feed_panels.h"
 
 namespace {
 

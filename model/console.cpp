@@ -1,4 +1,4 @@
-#include "driver/console.h"
+#include "model/console.h"
 
 #include <istream>
 #include <locale>

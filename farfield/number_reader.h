@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// How a text's lines end: LF, a CR just before it dropped; or that, and a
+// lone CR too.
+enum class line_ends { lf, lf_or_cr };
+
+// The lines of a text in memory, found by scanning for their ends. The
+// lines are views into the text, which must outlive them.
+class line_scanner {
+public:
+    line_scanner(std::string_view text, line_ends ends) : text_(text), lone_cr_(ends == line_ends::lf_or_cr) {}
+
+    // The next line, without its end; false when the text is done.
+    bool next(std::string_view& line);
+
+    // The number of the line last given, from 1.
+    std::size_t number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::size_t number_ = 0;
+    bool lone_cr_;
+};
+
+// "line N", for messages.
+std::string line_text(std::size_t number);
+
+// Space, tab, LF, VT, FF or CR.
+inline bool number_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The whole of [begin, end) as strtod reads it, a finite number: from_chars,
+// which gives strtod's value for every decimal it takes, and strtod itself
+// for the rest (a sign +, hexadecimal, underflow).
+bool read_number(const char* begin, const char* end, double& value);
+
+// The blank-separated numbers of a line into values (at most max of them);
+// their count, or -1 when a token is not a finite number or there are
+// more than max.
+int line_numbers(std::string_view line, double* values, int max);
+
+// True when the line holds only blanks.
+bool blank_line(std::string_view line);

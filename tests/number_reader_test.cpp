@@ -1,0 +1,157 @@
+// The number reader of the text formats: lines by their ends, numbers as
+// strtod reads them, and the values a pattern file's data line reads back
+// as, worked out without its text.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "farfield/number_reader.h"
+#include "farfield/pattern_text.h"
+
+namespace {
+
+std::vector<std::string> scanned(const std::string& text, line_ends ends, std::size_t& count)
+{
+    line_scanner scan(text, ends);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (scan.next(line))
+        lines.emplace_back(line);
+    count = scan.number();
+    return lines;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The value as the fixed text to_chars writes reads back by from_chars.
+double through_text(double value, int decimals)
+{
+    char buf[400];
+    const auto w = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    double read = 0;
+    std::from_chars(buf, w.ptr, read);
+    return read;
+}
+
+}  // namespace
+
+TEST(LineScanner, LineEndsOfEachRule)
+{
+    using V = std::vector<std::string>;
+    const struct {
+        std::string text;
+        line_ends ends;
+        V lines;
+    } cases[] = {
+        {"", line_ends::lf, {}},
+        {"\n", line_ends::lf, {""}},
+        {"a\nb", line_ends::lf, {"a", "b"}},
+        {"a\r\nb\r\n", line_ends::lf, {"a", "b"}},
+        {"a\rb\n", line_ends::lf, {"a\rb"}},
+        {"a\r\r\n", line_ends::lf, {"a\r"}},
+        {"a\r", line_ends::lf, {"a\r"}},  // no LF ends it: the CR stays
+        {"a\rb\r\nc\n\nd", line_ends::lf_or_cr, {"a", "b", "c", "", "d"}},
+        {"a\r", line_ends::lf_or_cr, {"a"}},
+        {"\r\r\n", line_ends::lf_or_cr, {"", ""}},
+        {std::string("a\0b\nc", 5), line_ends::lf, {std::string("a\0b", 3), "c"}},
+    };
+    for (const auto& c : cases) {
+        std::size_t count = 0;
+        EXPECT_EQ(scanned(c.text, c.ends, count), c.lines) << c.text;
+        EXPECT_EQ(count, c.lines.size()) << c.text;
+    }
+}
+
+TEST(ReadNumber, TakesWhatStrtodTakesWholeAndFinite)
+{
+    const struct {
+        const char* token;
+        bool ok;
+    } cases[] = {
+        {"1.5", true},     {"-0", true},     {"+2.25", true},  {"0x1p3", true},
+        {".5", true},      {"5.", true},     {"1e-320", true}, {"1e-400", true},
+        {"1E+02", true},   {"1e400", false}, {"inf", false},   {"nan", false},
+        {"-infinity", false}, {"1e", false}, {"", false},      {"1.5x", false},
+        {"--1", false},    {"0x", false},
+    };
+    for (const auto& c : cases) {
+        const std::string t = c.token;
+        double got = 7;
+        EXPECT_EQ(read_number(t.data(), t.data() + t.size(), got), c.ok) << t;
+        if (c.ok) {
+            EXPECT_TRUE(same_bits(got, std::strtod(t.c_str(), nullptr))) << t;
+        }
+    }
+    // Random doubles printed with 17 digits, and short decimals, read to strtod's bits.
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> exponent(-300, 300);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = std::pow(10.0, exponent(gen)) * (gen() % 2 ? -1 : 1);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, i % 2 ? "%.17g" : "%.6e", v);
+        double got = 0;
+        ASSERT_TRUE(read_number(buf, buf + std::strlen(buf), got)) << buf;
+        ASSERT_TRUE(same_bits(got, std::strtod(buf, nullptr))) << buf;
+    }
+}
+
+TEST(LineNumbers, CountsAndRefusals)
+{
+    double v[3];
+    EXPECT_EQ(line_numbers(" 1\t2\v3 ", v, 3), 3);
+    EXPECT_EQ(v[2], 3);
+    EXPECT_EQ(line_numbers("", v, 3), 0);
+    EXPECT_EQ(line_numbers("1 2 3 4", v, 3), -1);
+    EXPECT_EQ(line_numbers("1 x 3", v, 3), -1);
+    EXPECT_TRUE(blank_line(" \t\f"));
+    EXPECT_FALSE(blank_line(" . "));
+}
+
+TEST(ValueAsWritten, ReadsBackAsTheFixedText)
+{
+    // Halves of the last decimal, which the text rounds to even, values
+    // next to them, negative values that write as -0.00, large phases.
+    std::vector<double> values = {0.0,     0.125,    0.375,   0.625,  2.675,  0.03125,
+                                  0.09375, -0.125,   -0.004,  -0.005, 0.005,  179.995,
+                                  99.99,   -179.995, 1e9,     -1e9,   1e-300, 4e-5,
+                                  0.0025,  0.00375,  1.005,   45.125, 0x1p51 / 100, 0x1p51 / 10000 + 0.5};
+    for (double v : {0.125, 2.675, 179.995, 0.03125, -0.005}) {
+        double up = v, down = v;
+        for (int k = 0; k < 3; ++k) {
+            values.push_back(up = std::nextafter(up, 1e300));
+            values.push_back(down = std::nextafter(down, -1e300));
+        }
+    }
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> angle(-400, 400), small(-1, 1);
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(i % 2 ? angle(gen) : small(gen) * 1e-3);
+    // Whole numbers of halves of 1/100 and 1/10000 near them.
+    for (int i = -2000; i <= 2000; ++i) {
+        values.push_back((i + 0.5) / 100);
+        values.push_back((i + 0.5) / 10000);
+    }
+    for (double v : values)
+        for (int decimals : {2, 4}) {
+            // It declines only values far beyond a cut's angles, levels and phases.
+            double got = 0;
+            if (!value_as_written(v, decimals, got)) {
+                ASSERT_GE(std::fabs(v), 1e11) << v;
+                continue;
+            }
+            ASSERT_TRUE(same_bits(got, through_text(v, decimals)))
+                << v << " with " << decimals << " decimals: " << got << " against "
+                << through_text(v, decimals);
+        }
+    double got = 0;
+    EXPECT_FALSE(value_as_written(std::nan(""), 2, got));
+    EXPECT_FALSE(value_as_written(HUGE_VAL, 4, got));
+    EXPECT_FALSE(value_as_written(1e300, 2, got));
+}
