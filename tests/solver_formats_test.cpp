@@ -9,7 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -42,10 +42,9 @@ struct feed {
     }
 };
 
-// A removed scratch folder, pass or fail.
+// A scratch folder, removed when the test ends.
 struct scratch {
     std::string dir = make_scratch_dir();
-    ~scratch() { std::filesystem::remove_all(dir); }
 };
 
 std::string num(double v)
@@ -673,4 +672,61 @@ TEST(SolverFormatsRun, ThreeCutsGiveTheTwoCutRowsAndTheBor1Check)
         << r.out;
     r = run_feedeff({"--fd", "0.4", "--format", "json", "m3.cut"}, s.dir);
     EXPECT_NE(r.out.find(std::string("\"bor1_check_db\": ") + text), std::string::npos) << r.out;
+}
+
+namespace {
+
+// The small files of tests/data/solvers, each as the writers above make it.
+struct sample_file {
+    const char* name;
+    std::function<std::string()> write;
+};
+
+std::vector<sample_file> sample_files()
+{
+    const feed f;
+    grasp_form three, icomp2, sets;
+    three.phi = {0, 45, 90};
+    three.theta_step = 15;
+    icomp2 = three;
+    icomp2.icomp = 2;
+    icomp2.numbers = 1;
+    sets = three;
+    sets.sets = 2;
+    sets.centred = false;
+    sets.numbers = 2;
+    return {
+        {"three-cuts.cut", [=] { return grasp_file(f, three); }},
+        {"icomp2-fortran.cut", [=] { return grasp_file(f, icomp2); }},
+        {"two-sets-0-360.cut", [=] { return grasp_file(f, sets); }},
+        {"cst-theta-phi-dbi.txt", [=] { return cst_file(f, cst_layout::spherical_db, 15, 45); }},
+        {"cst-circular-ludwig3.txt",
+         [=] { return cst_file(f, cst_layout::circular_ludwig3, 15, 45); }},
+        {"cst-efield.txt", [=] { return cst_file(f, cst_layout::field_linear, 15, 45); }},
+        {"two-requests.ffe",
+         [=] { return feko_file(f, {{"Horn", 1e9}, {"Horn", 1.1e9}, {"Lens", 1e9}}, 15, 45); }},
+        {"two-frequencies.ffd", [=] { return hfss_file(f, {1e9, 1.1e9}, 15, 45); }},
+    };
+}
+
+}  // namespace
+
+// The files in tests/data/solvers are what the writers here make (set
+// TALVEROS_WRITE_SAMPLES=1 to write them anew), and each reads.
+TEST(SolverFormats, CommittedSamplesAreTheWritersOwn)
+{
+    const bool write = std::getenv("TALVEROS_WRITE_SAMPLES") != nullptr;
+    for (const sample_file& s : sample_files()) {
+        SCOPED_TRACE(s.name);
+        const std::string path = data_path(std::string("solvers/") + s.name);
+        const std::string text = s.write();
+        if (write)
+            write_file(path, text);
+        EXPECT_EQ(read_file(path), text);
+        field_options o;
+        o.all_frequencies = true;
+        if (std::string(s.name).find("two-sets") != std::string::npos)
+            o.set_freq_mhz = {1000, 1100};
+        EXPECT_NO_THROW(read_as_guessed(text, o));
+    }
 }
