@@ -44,6 +44,8 @@ struct far_field {
     // The two-cut form's other cuts as read, where the file held more
     // (each on the grid's theta), for the check of the BOR1 law.
     std::vector<double> other_phi;
+    // What the reader noticed and the user should know, each a line.
+    std::vector<std::string> notes;
 };
 
 // The index of sample values of phi[p], theta[t].

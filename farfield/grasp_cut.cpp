@@ -10,6 +10,9 @@
 
 // The angles of a cut are worked out from V_INI and V_INC.
 constexpr double grasp_angle_tolerance = 1e-6;
+// A radial component of NCOMP 3 above this, against the largest field, is
+// noted.
+constexpr double radial_note_db = -40.0;
 // More values than this in one cut are not a field a feed has.
 constexpr long max_cut_values = 2 * static_cast<long>(max_theta_values);
 
@@ -85,6 +88,8 @@ cut_head read_head(std::string_view line, const std::string& source, std::size_t
 struct cut_record {
     cut_head head;
     std::vector<cplx> a, b;  // the two components, as written
+    double radial = 0.0;     // the largest third component, of NCOMP 3
+    std::size_t radial_line = 0;
 };
 
 // The records of the file, from its lines.
@@ -118,6 +123,10 @@ std::vector<cut_record> read_records(const std::vector<std::string_view>& lines,
                                       std::to_string(h.ncomp) + " components");
             r.a.emplace_back(v[0], v[1]);
             r.b.emplace_back(v[2], v[3]);
+            if (count == 6 && std::hypot(v[4], v[5]) > r.radial) {
+                r.radial = std::hypot(v[4], v[5]);
+                r.radial_line = i + 1;
+            }
         }
         records.push_back(std::move(r));
     }
@@ -183,6 +192,27 @@ std::vector<std::vector<cut_record>> sets_of(std::vector<cut_record> records)
     return sets;
 }
 
+// A note where the radial components of NCOMP 3, which a far field has not,
+// are not small beside the field.
+void radial_note(const std::vector<std::vector<cut_record>>& sets, far_field& f)
+{
+    const cut_record* worst = nullptr;
+    for (const std::vector<cut_record>& set : sets)
+        for (const cut_record& r : set)
+            if (r.radial > 0 && (!worst || r.radial > worst->radial))
+                worst = &r;
+    double peak = 0.0;
+    for (const field_sample& s : f.samples)
+        for (std::size_t i = 0; i < s.e_theta.size(); ++i)
+            peak = std::fmax(peak, std::hypot(std::abs(s.e_theta[i]), std::abs(s.e_phi[i])));
+    if (!worst || !(peak > 0) || worst->radial < peak * std::pow(10.0, radial_note_db / 20))
+        return;
+    f.notes.push_back(f.source + ": " + line_text(worst->radial_line) +
+                      ": the third (radial) component reaches " +
+                      fixed_text(20 * std::log10(worst->radial / peak), 1) +
+                      " dB of the largest field; it is left out, as a far field has none");
+}
+
 }  // namespace
 
 far_field read_grasp_cut(const std::string& text, const std::string& source,
@@ -217,6 +247,7 @@ far_field read_grasp_cut(const std::string& text, const std::string& source,
     }
     f.kind = field_kind::grasp;
     f.convention = sign;
+    radial_note(sets, f);
     f.origin = "the origin of the cut file's coordinates";
     return f;
 }

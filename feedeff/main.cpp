@@ -57,12 +57,16 @@ static bool write_plot(const feedeff_options& opts, const std::string& page)
     return false;
 }
 
-// The output, after a note where the lengths look mistaken.
-static int print(const feedeff_options& opts, const std::string& text)
+// The output, after a note where the lengths look mistaken and the
+// reader's notes.
+static int print(const feedeff_options& opts, const std::string& text,
+                 const std::vector<std::string>& notes = {})
 {
     const std::string note = bare_length_note(opts.lengths);
     if (!note.empty())
         std::cerr << "feedeff: " << note << '\n';
+    for (const std::string& n : notes)
+        std::cerr << "feedeff: " << n << '\n';
     std::cout << text;
     std::cout.flush();
     return std::cout ? 0 : fail("cannot write the output");
@@ -161,7 +165,7 @@ static int run(const feedeff_options& opts)
         if (!write_files(files, error))
             return fail(error);
     }
-    return print(opts, text);
+    return print(opts, text, in.field ? in.field->notes : std::vector<std::string>());
 }
 
 int main(int argc, char** argv)

@@ -88,7 +88,8 @@ void ludwig3(double phi_deg, cplx et, cplx ep, cplx& x, cplx& y)
 struct grasp_form {
     int icomp = 1;            // 1, 2 (spherical circular) or 3
     bool centred = true;      // theta -180..180 (else 0..360)
-    int ncomp = 2;            // 3 writes a small radial part beside
+    int ncomp = 2;            // 3 writes a radial part beside
+    double radial = 1e-9;     // its value
     int numbers = 0;          // 0 C's, 1 Fortran D, 2 without E
     std::vector<double> phi = {0, 45, 90, 135};  // the cuts
     int sets = 1;
@@ -128,7 +129,7 @@ std::string grasp_file(const feed& f, const grasp_form& g)
                 out << text(a.real()) << ' ' << text(a.imag()) << ' ' << text(b.real()) << ' '
                     << text(b.imag());
                 if (g.ncomp == 3)
-                    out << ' ' << text(1e-9) << " 0";
+                    out << ' ' << text(g.radial) << " 0";
                 out << '\n';
             }
         }
@@ -494,13 +495,25 @@ TEST(SolverFormatsRun, CutsSetsAndRequests)
     two.phi = {0, 90};
     write_file(s.dir + "/three.cut", grasp_file(f, three));
     write_file(s.dir + "/two.cut", grasp_file(f, two));
+    run_result r;
     const auto rows = csv_rows({"two.cut"}, s.dir);
     EXPECT_EQ(csv_rows({"three.cut"}, s.dir), rows);
+
+    // A radial third component is left out; a note says so where it is
+    // not small, -20 dB here.
+    grasp_form radial = two;
+    radial.ncomp = 3;
+    radial.radial = 0.1;
+    write_file(s.dir + "/radial.cut", grasp_file(f, radial));
+    r = run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "radial.cut"}, s.dir);
+    EXPECT_EQ(r.err, "feedeff: radial.cut: line 3: the third (radial) component reaches -20.0 dB "
+                     "of the largest field; it is left out, as a far field has none\n");
+    EXPECT_EQ(r.out, run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "two.cut"}, s.dir).out);
 
     grasp_form sets;
     sets.sets = 2;
     write_file(s.dir + "/sets.cut", grasp_file(f, sets));
-    run_result r = run_feedeff({"sets.cut"}, s.dir);
+    r = run_feedeff({"sets.cut"}, s.dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "feedeff: sets.cut: 2 sets of cuts, one frequency each (the second begins "
                      "at line 733, where phi = 0 comes again); GRASP names no frequency: give "
