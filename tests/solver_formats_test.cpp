@@ -32,13 +32,13 @@ const cplx j(0, 1);
 // the dish. bor1: c = 0.
 struct feed {
     double n = 4, c = 0.3, d = 0.25;
-    void at(double theta_deg, double phi_deg, cplx& e_theta, cplx& e_phi) const
+    void at(double theta_deg, double phi_deg, cplx& e_theta, cplx& e_phi, double scale = 1) const
     {
         const double t = theta_deg * rad, p = phi_deg * rad;
         const double a = std::pow(std::cos(t / 2), n), m3 = c * std::sin(t) * a;
         const cplx shift = std::polar(1.0, 2 * pi * d * std::cos(t));
-        e_theta = (a * std::cos(p) + m3 * std::cos(3 * p)) * shift;
-        e_phi = -(a * std::sin(p) + m3 * std::sin(3 * p)) * shift;
+        e_theta = (a * std::cos(p) + m3 * std::cos(3 * p)) * shift * scale;
+        e_phi = -(a * std::sin(p) + m3 * std::sin(3 * p)) * shift * scale;
     }
 };
 
@@ -209,9 +209,7 @@ std::string feko_file(const feed& f, const std::vector<std::pair<std::string, do
         for (int p = 0; p < np; ++p)
             for (int t = 0; t < nt; ++t) {
                 cplx et, ep;
-                f.at(t * theta_step, p * phi_step, et, ep);
-                et *= 1.0 + k;
-                ep *= 1.0 + k;
+                f.at(t * theta_step, p * phi_step, et, ep, 1.0 + k);
                 out << "   " << num(t * theta_step) << "   " << num(p * phi_step) << "   "
                     << num(et.real()) << "   " << num(et.imag()) << "   " << num(ep.real())
                     << "   " << num(ep.imag()) << "   1   1   1\n";
@@ -235,9 +233,7 @@ std::string hfss_file(const feed& f, const std::vector<double>& hz, double theta
         for (int t = 0; t < nt; ++t)
             for (int p = 0; p < np; ++p) {
                 cplx et, ep;
-                f.at(t * theta_step, p * phi_step, et, ep);
-                et *= 1.0 + k;
-                ep *= 1.0 + k;
+                f.at(t * theta_step, p * phi_step, et, ep, 1.0 + k);
                 out << num(et.real()) << " " << num(et.imag()) << " " << num(ep.real()) << " "
                     << num(ep.imag()) << "\n";
             }
