@@ -20,6 +20,7 @@ struct feko_block {
     std::string request;
     double freq_hz = std::nan("");
     std::size_t line = 0;  // of its first header line, from 0
+    double theta_samples = 0, phi_samples = 0;  // as the header says; 0: not said
     field_values points;
 };
 
@@ -83,6 +84,16 @@ double at(const std::vector<double>& v, const columns& c, int k)
     return v[static_cast<std::size_t>(c.at[k])];
 }
 
+double sample_count(const std::string& value, const std::string& source, std::size_t line)
+{
+    double n = 0;
+    if (!solver_number(value, n) || n != std::floor(n) || n < 1 ||
+        n > static_cast<double>(max_theta_values))
+        refuse(source, line, "the sample count '" + value + "' is not a count from 1 to " +
+                                 std::to_string(max_theta_values));
+    return n;
+}
+
 std::vector<feko_block> blocks_of(const std::vector<std::string_view>& lines,
                                   const std::string& source)
 {
@@ -119,6 +130,10 @@ std::vector<feko_block> blocks_of(const std::vector<std::string_view>& lines,
                 if (value != "Spherical")
                     refuse(source, i, "the coordinate system " + value +
                                           "; only a spherical far field is read");
+            } else if (header_value(line, "No. of Theta Samples", value)) {
+                b.theta_samples = sample_count(value, source, i);
+            } else if (header_value(line, "No. of Phi Samples", value)) {
+                b.phi_samples = sample_count(value, source, i);
             } else if (line.find('"') != std::string_view::npos) {
                 cols = columns_of(quoted(line), source, i);
             }
@@ -177,6 +192,11 @@ far_field read_feko_farfield(const std::string& text, const std::string& source,
         feko_block& b = *mine[k];
         if (!std::isfinite(b.freq_hz))
             refuse(source, b.line, "a block without its \"#Frequency:\" line");
+        const double said = b.theta_samples * b.phi_samples;
+        if (said > 0 && static_cast<double>(b.points.size()) != said)
+            refuse(source, b.line, "the block holds " + std::to_string(b.points.size()) +
+                                       " rows, not the " + short_text(b.theta_samples) + " x " +
+                                       short_text(b.phi_samples) + " its header gives");
         if (k > 0 && same_frequency(b.freq_hz, mine[k - 1]->freq_hz, feko_freq_relative))
             refuse(source, b.line, "request '" + name + "' at " + mhz_text(b.freq_hz) + " again");
         const double mhz = b.freq_hz / 1e6;
