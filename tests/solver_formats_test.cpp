@@ -29,9 +29,10 @@ const cplx j(0, 1);
 // The feed: E_theta = (A cos phi + C cos 3 phi) P, E_phi = -(A sin phi +
 // C sin 3 phi) P, A = cos^n(theta/2), C = c sin(theta) A, and P =
 // exp(+j 2 pi d cos theta) under e^{+jwt}: a source d wavelengths toward
-// the dish. bor1: c = 0.
+// the dish. bor1: c = 0. m2 adds m2 sin(theta) sin(2 phi) P to E_theta,
+// a part the cuts phi = 0 and 90 do not see.
 struct feed {
-    double n = 4, c = 0.3, d = 0.25;
+    double n = 4, c = 0.3, d = 0.25, m2 = 0;
     void at(double theta_deg, double phi_deg, cplx& e_theta, cplx& e_phi, double scale = 1) const
     {
         const double t = theta_deg * rad, p = phi_deg * rad;
@@ -39,6 +40,8 @@ struct feed {
         const cplx shift = std::polar(1.0, 2 * pi * d * std::cos(t));
         e_theta = (a * std::cos(p) + m3 * std::cos(3 * p)) * shift * scale;
         e_phi = -(a * std::sin(p) + m3 * std::sin(3 * p)) * shift * scale;
+        if (m2 != 0)
+            e_theta += m2 * std::sin(t) * std::sin(2 * p) * shift * scale;
     }
 };
 
@@ -685,6 +688,24 @@ TEST(SolverFormatsRun, ThreeCutsGiveTheTwoCutRowsAndTheBor1Check)
         << r.out;
     r = run_feedeff({"--fd", "0.4", "--format", "json", "m3.cut"}, s.dir);
     EXPECT_NE(r.out.find(std::string("\"bor1_check_db\": ") + text), std::string::npos) << r.out;
+
+    // A part the planes do not see, m2 sin(theta) sin(2 phi) in E_theta:
+    // its cross-polar field E_theta sin phi peaks at phi = 45 and 225, at the
+    // rim for a rim below 90 degrees: 20 log10(m2 sin(theta0) / sqrt 2)
+    // against the co-polar peak 1. The two cuts alone show none.
+    feed m2;
+    m2.c = 0;
+    m2.m2 = 0.05;
+    write_file(s.dir + "/m2.cut", grasp_file(m2, three));
+    const std::vector<std::vector<std::string>> rows = csv_rows({"--pol", "x", "m2.cut"}, s.dir);
+    ASSERT_EQ(rows.size(), 3u);
+    for (const std::vector<std::string>& row : rows) {
+        ASSERT_EQ(row.size(), 16u);
+        const double t0 = std::stod(row[0]) * rad;
+        EXPECT_NEAR(std::stod(row[12]), 20 * std::log10(m2.m2 * std::sin(t0) / std::sqrt(2.0)),
+                    0.01)
+            << row[0];
+    }
 }
 
 namespace {
