@@ -25,7 +25,8 @@ const std::string feedeff_help =
         "\"theta phi |E_theta| phase_theta |E_phi| phase_phi\" (degrees).\n"
         "\n"
         "Options:\n"
-        "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n") +
+        "  --nec2-phase the files' phases follow NEC2's sign (a file of nec2cuts,\n"
+        "               whose header says so, is read so without it)\n") +
     db_sign_help +
     std::string(
         "  --nec2 FILE  read the field from a NEC-2 output file; with it or FILE:\n") +

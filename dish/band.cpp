@@ -23,6 +23,8 @@ band_analysis analyse_band(const std::vector<band_sample>& samples, const dish_l
                            const std::vector<double>& f_over_d)
 {
     band_analysis b{};
+    if (!samples.empty())
+        b.pol = samples.front().pol;
     b.dish_m = metres_of(*lengths.dish);
     b.f_over_d = lengths.focal ? metres_of(*lengths.focal) / b.dish_m : f_over_d.front();
     b.focal_m = b.f_over_d * b.dish_m;

@@ -11,6 +11,7 @@
 struct band_sample {
     double freq_mhz;
     feed_fields fields;
+    polarisation pol = polarisation::x;  // the one taken
 };
 
 // The feed at every frequency of the input that the band request takes,

@@ -59,27 +59,44 @@ static bool bare(const length_value& v)
     return !is_physical(v) && !(t.size() >= 2 && t.compare(t.size() - 2, 2, "wl") == 0);
 }
 
-// "--option text" of each length of the dish but the diameter that is
-// which, between sep.
-static std::string lengths_that(const dish_lengths& lengths, bool (*which)(const length_value&),
-                                const char* sep)
+// "--option text" of each length but the dish's diameter that is which,
+// between sep.
+static std::string lengths_that(const std::vector<named_length>& others,
+                                bool (*which)(const length_value&), const char* sep)
 {
-    const std::pair<const char*, const std::optional<length_value>*> others[] = {
-        {"--feed-dia", &lengths.feed_dia}, {"--focal", &lengths.focal}, {"--shift", &lengths.shift}};
     std::string named;
-    for (const auto& [name, v] : others)
-        if (*v && which(**v))
-            named += std::string(named.empty() ? "" : sep) + name + " " + (*v)->text;
+    for (const named_length& v : others)
+        if (which(v.value))
+            named += std::string(named.empty() ? "" : sep) + v.option + " " + v.value.text;
     return named;
 }
 
-std::string bare_length_note(const dish_lengths& lengths)
+std::string bare_length_note(const dish_lengths& lengths, const std::vector<named_length>& more)
 {
-    if (!lengths.dish)
+    std::vector<named_length> others;
+    const std::pair<const char*, const std::optional<length_value>*> own[] = {
+        {"--feed-dia", &lengths.feed_dia}, {"--focal", &lengths.focal}, {"--shift", &lengths.shift}};
+    for (const auto& [name, v] : own)
+        if (*v)
+            others.push_back({name, **v});
+    others.insert(others.end(), more.begin(), more.end());
+    if (!lengths.dish) {
+        // Beside the first physical length of the others.
+        for (const named_length& v : others) {
+            if (!is_physical(v.value))
+                continue;
+            const std::string note = lengths_that(others, bare, "; ");
+            if (note.empty())
+                return "";
+            return "note: " + note + " without a unit is taken in wavelengths, beside " +
+                   v.option + " " + v.value.text +
+                   " (give it a unit such as m or mm if that is meant)";
+        }
         return "";
+    }
     if (bare(*lengths.dish)) {
         // The other way round: --dish 3 meant as metres beside --feed-dia 90mm.
-        const std::string physical = lengths_that(lengths, is_physical, ", ");
+        const std::string physical = lengths_that(others, is_physical, ", ");
         if (physical.empty())
             return "";
         return "note: --dish " + lengths.dish->text +
@@ -88,7 +105,7 @@ std::string bare_length_note(const dish_lengths& lengths)
     }
     if (!is_physical(*lengths.dish))
         return "";
-    const std::string note = lengths_that(lengths, bare, "; ");
+    const std::string note = lengths_that(others, bare, "; ");
     if (note.empty())
         return "";
     return "note: " + note + " without a unit is taken in wavelengths, beside --dish " +

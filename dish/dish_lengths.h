@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dish/lengths.h"
 #include "reflector/efficiency.h"
@@ -28,7 +29,18 @@ std::optional<double> focal_f_over_d(const dish_lengths& lengths, std::optional<
 double length_in_wavelengths(const length_value& v, const char* option,
                              std::optional<double> freq_mhz);
 
+// A length of another option, for the note below: --clearance, each of
+// --measured's three.
+struct named_length {
+    const char* option;
+    length_value value;
+};
+
 // A note for a bare number (wavelengths) beside a physical --dish, such as
 // --focal 1.1 meant as metres, or for a bare --dish beside a physical
-// length, such as --dish 3 meant as metres; "" when every length agrees.
-std::string bare_length_note(const dish_lengths& lengths);
+// length, such as --dish 3 meant as metres; without --dish, for a bare
+// number beside the first physical length, such as --measured
+// 80cm,88cm,6.5; "" when every length agrees. more: lengths of other
+// options, after the dish's own.
+std::string bare_length_note(const dish_lengths& lengths,
+                             const std::vector<named_length>& more = {});

@@ -29,6 +29,13 @@ field_options field_options_of(const feed_request& opts);
 // kind of input: feed_error.
 void check_field_choice(const field_choice& choice, input_kind kind);
 
+// The polarisation of a two-cut NEC-2 output, as asked or, with auto,
+// the strongest on the axis; linear when it is x or y of a feed without
+// the other linear part, which its Ludwig-3 cuts then hold whole.
+// feed_error, naming path, when the choice is refused.
+polarisation two_cut_polarisation(const nec_output& nec, const cut_request& request,
+                                  const std::string& path, bool& linear);
+
 // Reads the input the options name. feed_error or field_error when it
 // cannot be had.
 feed_input read_feed_input(const feed_request& opts);

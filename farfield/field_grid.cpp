@@ -253,7 +253,18 @@ far_field grid_from(field_values& v, const point_names& name, std::vector<std::s
     const double tol = rules.tolerance;
     if (v.size() == 0)
         refuse(source, "no field values");
-    double scale = 0.0;
+    // The largest field magnitude, worked out only when needed: when some
+    // part is beyond 1e300 (and a magnitude may be too), or repeats are compared.
+    double scale = -1.0;
+    auto field_scale = [&v, &scale] {
+        if (scale < 0) {
+            scale = 0.0;
+            for (std::size_t i = 0; i < v.size(); ++i)
+                scale = std::max({scale, std::abs(v.e_theta[i]), std::abs(v.e_phi[i])});
+        }
+        return scale;
+    };
+    bool small = true;
     for (std::size_t i = 0; i < v.size(); ++i) {
         double& theta = v.theta[i];
         double& phi = v.phi[i];
@@ -270,9 +281,11 @@ far_field grid_from(field_values& v, const point_names& name, std::vector<std::s
             if (phi > 360 - tol)
                 phi = 0;
         }
-        scale = std::max({scale, std::abs(v.e_theta[i]), std::abs(v.e_phi[i])});
+        small = small && std::fabs(v.e_theta[i].real()) <= 1e300 &&
+                std::fabs(v.e_theta[i].imag()) <= 1e300 && std::fabs(v.e_phi[i].real()) <= 1e300 &&
+                std::fabs(v.e_phi[i].imag()) <= 1e300;
     }
-    if (!std::isfinite(scale))
+    if (!small && !std::isfinite(field_scale()))
         refuse(source, "field values out of range");
     field_values dropped;
     if (rules.two_cuts_within)
@@ -316,7 +329,7 @@ far_field grid_from(field_values& v, const point_names& name, std::vector<std::s
                 if (!rules.repeats_agree)
                     refuse(source, name(i) + ": " + angles_text(f.theta[k % nt], f.phi[k / nt]) +
                                        " again (first at " + name(first) + ")");
-                if (!agree(v, first, i, scale))
+                if (!agree(v, first, i, field_scale()))
                     refuse(source, name(i) + ": the field at " +
                                        angles_text(f.theta[k % nt], f.phi[k / nt]) +
                                        " differs from the one at " + name(first));

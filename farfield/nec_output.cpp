@@ -36,14 +36,20 @@ static std::string upper(std::string s)
     return s;
 }
 
+// The part before a NUL of the token [begin, end), read as a finite number:
+// strtod stops at the NUL.
+static bool number_before_nul(const char* begin, const char* end, double& value)
+{
+    const char* nul =
+        static_cast<const char*>(std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)));
+    return nul && nul != begin && read_number(begin, nul, value);
+}
+
 // The token [begin, end) of text read as strtod reads it up to a NUL or its
 // end, a finite number.
 static bool number_token(const char* begin, const char* end, double& value)
 {
-    if (read_number(begin, end, value))
-        return true;
-    const char* nul = static_cast<const char*>(std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)));
-    return nul && nul != begin && read_number(begin, nul, value);
+    return read_number(begin, end, value) || number_before_nul(begin, end, value);
 }
 
 static bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -125,9 +131,10 @@ static bool frequency_line(std::string_view line, double& mhz)
 // magnitude and phase.
 static bool table_row(std::string_view line, pattern_row& row)
 {
-    // The words between white space, as a stream's >> takes them.
-    const char* begin[12];
-    const char* end[12];
+    // The words between white space, as a stream's >> takes them, each
+    // read as a number where it is one.
+    double v[12];
+    bool number[12];
     std::size_t count = 0;
     const char* p = line.data();
     const char* const last = p + line.size();
@@ -138,31 +145,26 @@ static bool table_row(std::string_view line, pattern_row& row)
             break;
         if (count == 12)
             return false;
-        begin[count] = p;
-        while (p != last && !number_blank(*p))
-            ++p;
-        end[count++] = p;
+        const char* const begin = p;
+        p = read_token(p, last, v[count], number[count]);
+        if (!number[count])
+            number[count] = number_before_nul(begin, p, v[count]);
+        ++count;
     }
     if (count == 12) {
-        double dummy;
-        if (number_token(begin[7], end[7], dummy))
+        if (number[7])
             return false;
         for (std::size_t i = 7; i < 11; ++i) {
-            begin[i] = begin[i + 1];
-            end[i] = end[i + 1];
+            v[i] = v[i + 1];
+            number[i] = number[i + 1];
         }
         count = 11;
     }
     if (count != 11)
         return false;
-    // Of the gains, axial ratio and tilt only that they are numbers.
-    double v[11] = {};
-    for (int i = 0; i < 11; ++i) {
-        if (i >= 2 && i <= 6 && plain_number(begin[i], end[i]))
-            continue;
-        if (!number_token(begin[i], end[i], v[i]))
+    for (std::size_t i = 0; i < 11; ++i)
+        if (!number[i])
             return false;
-    }
     if (v[7] < 0.0 || v[9] < 0.0)
         return false;
     row.theta = v[0];
@@ -222,6 +224,8 @@ bool read_nec_text(std::string_view bytes, nec_output& out, std::string& error)
     bool head_has_fields = false;
     int table_line = 0;
     int card_lines = 0, text_lines = 0;
+    // A table's row takes some 120 characters.
+    out.rows.reserve(bytes.size() / 100);
     line_scanner lines(bytes, line_ends::lf);
     std::string_view line;
     while (lines.next(line)) {

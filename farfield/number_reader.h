@@ -12,7 +12,10 @@ enum class line_ends { lf, lf_or_cr };
 // lines are views into the text, which must outlive them.
 class line_scanner {
 public:
-    line_scanner(std::string_view text, line_ends ends) : text_(text), lone_cr_(ends == line_ends::lf_or_cr) {}
+    line_scanner(std::string_view text, line_ends ends)
+        : text_(text), lone_cr_(ends == line_ends::lf_or_cr)
+    {
+    }
 
     // The next line, without its end; false when the text is done.
     bool next(std::string_view& line);
@@ -24,6 +27,8 @@ private:
     std::string_view text_;
     std::size_t at_ = 0;
     std::size_t number_ = 0;
+    std::size_t lf_ = 0;  // where the next LF is, or the text's size
+    bool lf_known_ = false;
     bool lone_cr_;
 };
 
@@ -33,10 +38,16 @@ std::string line_text(std::size_t number);
 // Space, tab, LF, VT, FF or CR.
 inline bool number_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The whole of [begin, end) as strtod reads it, a finite number: from_chars,
-// which gives strtod's value for every decimal it takes, and strtod itself
-// for the rest (a sign +, hexadecimal, underflow).
+// The whole of [begin, end) as strtod reads it, a finite number: a short
+// decimal by one exact operation, other decimals by from_chars, both
+// rounded as strtod rounds, and strtod itself for the rest (a sign +,
+// hexadecimal, underflow).
 bool read_number(const char* begin, const char* end, double& value);
+
+// Reads the token that begins at p (not a blank), up to the next blank or
+// last, as read_number reads it: number tells whether it is one, and value
+// holds it then. Returns the token's end.
+const char* read_token(const char* p, const char* last, double& value, bool& number);
 
 // The blank-separated numbers of a line into values (at most max of them);
 // their count, or -1 when a token is not a finite number or there are

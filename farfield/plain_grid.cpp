@@ -15,8 +15,10 @@ constexpr double grid_phase_limit = 1e9;
 
 static bool comment_line(std::string_view line)
 {
-    const std::string_view::size_type first = line.find_first_not_of(" \t");
-    return first == std::string_view::npos || line[first] == '#';
+    std::string_view::size_type first = 0;
+    while (first < line.size() && (line[first] == ' ' || line[first] == '\t'))
+        ++first;
+    return first == line.size() || line[first] == '#';
 }
 
 bool grid_comment(const std::string& line) { return comment_line(line); }

@@ -118,6 +118,8 @@ namespace {
 nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = json_sources(opts);
+    if (in.contains("nec2_phase"))
+        in["nec2_phase"] = a.nec2_phase;
     if (opts.nec_path.empty()) {
         in["e_db_negative"] = a.e_db_negative;
         in["h_db_negative"] = a.h_db_negative;
@@ -216,6 +218,15 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a, const
     doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
     if (beam)
         doc["beam"] = beam_json(*beam);
+    if (a.off_axis) {
+        nlohmann::ordered_json peak = nlohmann::ordered_json::object();
+        peak["theta"] = json_number(a.off_axis->theta_deg, 1);
+        peak["plane"] = a.off_axis->plane;
+        peak["above_axis_db"] =
+            a.off_axis->axis_null ? nlohmann::ordered_json() : json_number(a.off_axis->above_db, 1);
+        peak["note"] = off_axis_note(*a.off_axis);
+        doc["off_axis_peak"] = peak;
+    }
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

@@ -22,6 +22,11 @@ struct sweep_options {
     int max_runs = 200;
     std::string write_best;
     std::string keep;  // "": scratch folders are removed
+    std::string resume;  // a --keep folder of a stopped sweep
+    double timeout = 600;  // seconds an engine may run
+    std::string timeout_text = "600";
+    std::string title;
+    bool title_given = false;
 };
 
 enum class sweep_parse { run, help, version, fail };

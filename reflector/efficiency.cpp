@@ -222,13 +222,37 @@ void refuse_zero_field(double half_angle_deg)
 }
 
 // What every row at one half-angle starts from, whatever the feed position.
+// Relative: the split power departs from total_power by more only at an edge.
+constexpr double split_tolerance = 1e-6;
+
 struct row_start {
     double theta0;
     double theta_b;
     double k;       // 2 cot^2(theta0 / 2)
     row_parts r;
     double centre;  // the best phase centre
+    double power;   // of the whole feed: within theta0 and beyond it, each by its own rule
 };
+
+// The feed's power for the row: total_power, or where the field has an
+// edge near theta0, the power within theta0 and the rest beyond it
+// integrated from the far end, each part by its own rule; the rule that
+// crosses a hard edge on theta0 gives the part within more than the
+// whole. For a smooth field the two agree to within 1e-9 and total_power
+// is kept. An integral of power is never negative.
+double row_power(const feed_fields& f, const row_parts& r, double theta0)
+{
+    const std::size_t n = f.theta.size();
+    const double h = full_pi / static_cast<double>(n - 1);
+    const std::vector<double> w = weights_to_end(n, h, theta0);
+    double beyond = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (w[i] != 0.0)
+            beyond += w[i] * 0.5 * f.factors.parts[i].within * f.factors.sin_theta[i];
+    const double split = 0.5 * std::fmax(r.within, 0.0) + std::fmax(beyond, 0.0);
+    const double whole = f.factors.total_power;
+    return std::fabs(split - whole) > split_tolerance * whole ? split : whole;
+}
 
 // The checks of the half-angle and the dish, then the row's start.
 row_start start_row(const feed_fields& f, double half_angle_deg, const dish_setup& dish)
@@ -241,8 +265,12 @@ row_start start_row(const feed_fields& f, double half_angle_deg, const dish_setu
         refuse_zero_field(half_angle_deg);
     const double t = std::tan(s.theta0 / 2);
     s.k = 2 / (t * t);
+    std::optional<double> focal;
+    if (dish.dish)
+        focal = f_over_d_of(half_angle_deg) * *dish.dish;
     s.centre = best_position(s.r.whole.data(), f.factors.one_minus_cos.data(),
-                             f.factors.co_phase.data(), s.r.m);
+                             f.factors.co_phase.data(), s.r.m, search_reach(focal));
+    s.power = row_power(f, s.r, s.theta0);
     return s;
 }
 
@@ -290,14 +318,14 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
                          " wavelengths cancels within the half-angle " +
                          short_text(half_angle_deg) + " degrees");
 
-    row.spillover = r.within / (2 * g.total_power);
+    row.spillover = 0.5 * std::fmax(r.within, 0.0) / s.power;
     row.polarization = r.co_power / (r.co_power + r.cross_power);
     row.taper = s.k * (r.co_sum * r.co_sum) / r.co_power;
     // The end fractions' weights can be negative, which lets rounding lift
     // the ratio a few ulps above the 1 it cannot exceed.
     row.phase = std::fmin(std::norm(whole) / (r.co_sum * r.co_sum), 1.0);
     row.blockage = s.theta_b > 0 ? std::norm(open) / std::norm(whole) : 1.0;
-    row.aperture = s.k * std::norm(open) / g.total_power;
+    row.aperture = s.k * std::norm(open) / s.power;
     if (dish.dish) {
         if (!(row.aperture > 0))
             throw feed_error("the aperture efficiency at the half-angle " +
@@ -340,11 +368,11 @@ std::vector<double> aperture_against_position(const feed_fields& feed, double ha
     const std::vector<std::complex<double>>& c = s.theta_b > 0 ? s.r.open : s.r.whole;
     std::vector<double> aperture;
     for (std::complex<double> sum : shifted_sums(c.data(), f.factors.one_minus_cos.data(), s.r.m, z))
-        aperture.push_back(s.k * std::norm(sum) / f.factors.total_power);
+        aperture.push_back(s.k * std::norm(sum) / s.power);
     for (std::size_t i = 0; i < z.size(); ++i) {
         if (turn_per_step(f, s.theta0, z[i] - s.centre) > max_turn) {
             position_sums far = sums_at(f, s.r, s.theta0, s.theta_b, z[i], s.centre);
-            aperture[i] = s.k * std::norm(far.open) / f.factors.total_power;
+            aperture[i] = s.k * std::norm(far.open) / s.power;
         }
     }
     return aperture;

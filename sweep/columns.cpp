@@ -40,8 +40,9 @@ std::optional<double> g_over_t(const point_result& r)
 }
 
 // feedeff's columns of the best row when no --fd is given.
-const char* const best_row_keys[5] = {"half_angle", "f_over_d", "aperture", "gain_dbi",
-                                      "phase_center"};
+const char* const best_row_keys[7] = {"half_angle",   "f_over_d",      "aperture",
+                                      "gain_dbi",     "phase_center",  "frequency_mhz",
+                                      "phase_center_mm"};
 
 const metric_column angle_columns[2] = {
     {{"angle_e_10db", "E -10", "deg", 2, 1, 2, 6, nullptr}, angle_e},

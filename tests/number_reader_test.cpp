@@ -61,12 +61,22 @@ TEST(LineScanner, LineEndsOfEachRule)
         {"a\r", line_ends::lf_or_cr, {"a"}},
         {"\r\r\n", line_ends::lf_or_cr, {"", ""}},
         {std::string("a\0b\nc", 5), line_ends::lf, {std::string("a\0b", 3), "c"}},
+        {"a\rb\rc\nd\re", line_ends::lf_or_cr, {"a", "b", "c", "d", "e"}},
     };
     for (const auto& c : cases) {
         std::size_t count = 0;
         EXPECT_EQ(scanned(c.text, c.ends, count), c.lines) << c.text;
         EXPECT_EQ(count, c.lines.size()) << c.text;
     }
+    // Lines of CR ends only: each found by itself, not by a search to the
+    // end of the text; a million of them.
+    std::string crs;
+    for (int i = 0; i < 1000000; ++i)
+        crs += "1 2\r";
+    std::size_t count = 0;
+    const std::vector<std::string> lines = scanned(crs, line_ends::lf_or_cr, count);
+    EXPECT_EQ(count, 1000000u);
+    EXPECT_EQ(lines.back(), "1 2");
 }
 
 TEST(ReadNumber, TakesWhatStrtodTakesWholeAndFinite)
@@ -79,7 +89,9 @@ TEST(ReadNumber, TakesWhatStrtodTakesWholeAndFinite)
         {".5", true},      {"5.", true},     {"1e-320", true}, {"1e-400", true},
         {"1E+02", true},   {"1e400", false}, {"inf", false},   {"nan", false},
         {"-infinity", false}, {"1e", false}, {"", false},      {"1.5x", false},
-        {"--1", false},    {"0x", false},
+        {"--1", false},    {"0x", false},     {"1e+", false},  {"-", false},
+        {"9007199254740993", true}, {"1.2100E+00", true}, {"-111.39", true}, {"1e22", true},
+        {"1e23", true},    {"123456789012345678901e-5", true}, {"1e0010", true},
     };
     for (const auto& c : cases) {
         const std::string t = c.token;
@@ -91,11 +103,12 @@ TEST(ReadNumber, TakesWhatStrtodTakesWholeAndFinite)
     }
     // Random doubles printed with 17 digits, and short decimals, read to strtod's bits.
     std::mt19937_64 gen(5);
-    std::uniform_real_distribution<double> exponent(-300, 300);
-    for (int i = 0; i < 20000; ++i) {
-        const double v = std::pow(10.0, exponent(gen)) * (gen() % 2 ? -1 : 1);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, i % 2 ? "%.17g" : "%.6e", v);
+    std::uniform_real_distribution<double> exponent(-300, 300), near(-25, 25);
+    const char* const formats[] = {"%.17g", "%.6e", "%.4E", "%.2f", "%.15g", "%.19g", "%.0f"};
+    for (int i = 0; i < 70000; ++i) {
+        const double v = std::pow(10.0, i % 2 ? exponent(gen) : near(gen)) * (gen() % 2 ? -1 : 1);
+        char buf[400];
+        std::snprintf(buf, sizeof buf, formats[i % 7], v);
         double got = 0;
         ASSERT_TRUE(read_number(buf, buf + std::strlen(buf), got)) << buf;
         ASSERT_TRUE(same_bits(got, std::strtod(buf, nullptr))) << buf;

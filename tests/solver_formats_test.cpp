@@ -505,7 +505,7 @@ TEST(SolverFormatsRun, CutsSetsAndRequests)
     radial.radial = 0.1;
     write_file(s.dir + "/radial.cut", grasp_file(f, radial));
     r = run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "radial.cut"}, s.dir);
-    EXPECT_EQ(r.err, "feedeff: radial.cut: line 3: the third (radial) component reaches -20.0 dB "
+    EXPECT_EQ(r.err, "feedeff: note: radial.cut: line 3: the third (radial) component reaches -20.0 dB "
                      "of the largest field; it is left out, as a far field has none\n");
     EXPECT_EQ(r.out, run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "two.cut"}, s.dir).out);
 

@@ -71,7 +71,7 @@ json band_inputs_json(const feedeff_options& opts, const band_analysis& b)
         in["nec2"] = opts.nec_path;
     else
         in["file"] = opts.field_path;
-    in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
+    in["pol"] = polarisation_name(b.pol);
     in["band_mhz"] = opts.band.lo ? json::array({*opts.band.lo, *opts.band.hi}) : json(nullptr);
     in["dish_m"] = b.dish_m;
     in["f_over_d"] = json_number(b.f_over_d, 6);
