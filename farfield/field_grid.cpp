@@ -147,6 +147,21 @@ void other_cuts(const field_values& dropped, far_field& f, double tolerance)
         ep[c * nt + t] = dropped.e_phi[i];
     }
     field_sample& s = f.samples.front();
+    // A cut's missing pole (a cut over -180..180 folded holds no theta = 0)
+    // from the field vector there, as the grid's phi = 0 holds it.
+    for (std::size_t c = 0; c < phi.size(); ++c)
+        for (std::size_t t : {std::size_t{0}, nt - 1}) {
+            const double pole = t == 0 ? 0.0 : 180.0;
+            if (seen[c * nt + t] || std::fabs(f.theta[t] - pole) > tolerance)
+                continue;
+            const double sense = t == 0 ? 1.0 : -1.0;  // theta-hat = sense x-hat at phi = 0
+            const std::complex<double> ex = sense * s.e_theta[t], ey = s.e_phi[t];
+            double cp, sp;
+            cos_sin_degrees(phi[c], cp, sp);
+            et[c * nt + t] = sense * (ex * cp + ey * sp);
+            ep[c * nt + t] = -ex * sp + ey * cp;
+            seen[c * nt + t] = 1;
+        }
     for (std::size_t c = 0; c < phi.size(); ++c) {
         bool full = true;
         for (std::size_t t = 0; t < nt; ++t)

@@ -19,6 +19,10 @@
 #include "farfield/solver_numbers.h"
 #include "feedeff_support.h"
 
+#ifdef TALVEROS_HDF5
+#include <hdf5.h>
+#endif
+
 namespace {
 
 using cplx = std::complex<double>;
@@ -764,3 +768,90 @@ TEST(SolverFormats, CommittedSamplesAreTheWritersOwn)
         EXPECT_NO_THROW(read_as_guessed(text, o));
     }
 }
+
+#ifdef TALVEROS_HDF5
+
+namespace {
+
+void write_doubles(hid_t group, const std::string& name, const std::vector<hsize_t>& dims,
+                   const std::vector<double>& data)
+{
+    hid_t space = H5Screate_simple(static_cast<int>(dims.size()), dims.data(), nullptr);
+    hid_t set = H5Dcreate2(group, name.c_str(), H5T_NATIVE_DOUBLE, space, H5P_DEFAULT,
+                           H5P_DEFAULT, H5P_DEFAULT);
+    H5Dwrite(set, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, data.data());
+    H5Dclose(set);
+    H5Sclose(space);
+}
+
+// openEMS's near-to-far-field file of the feed as its tutorials ask for
+// it: theta -180..180 at phi = 0 and 90, the fields of shape (phi, theta),
+// a negative theta the direction (|theta|, phi + 180) with E_theta and
+// E_phi negated, e^{+jwt}, at 1 GHz.
+void write_openems_two_cuts(const feed& f, double step, const std::string& path)
+{
+    const int n = static_cast<int>(std::lround(360 / step)) + 1;
+    std::vector<double> theta, phi = {0, pi / 2};
+    for (int i = 0; i < n; ++i)
+        theta.push_back((-180 + i * step) * rad);
+    hid_t file = H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
+    hid_t mesh = H5Gcreate2(file, "/Mesh", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    write_doubles(mesh, "theta", {theta.size()}, theta);
+    write_doubles(mesh, "phi", {phi.size()}, phi);
+    H5Gclose(mesh);
+    hid_t nf = H5Gcreate2(file, "/nf2ff", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    hsize_t one = 1;
+    hid_t space = H5Screate_simple(1, &one, nullptr);
+    hid_t attr = H5Acreate2(nf, "Frequency", H5T_NATIVE_DOUBLE, space, H5P_DEFAULT, H5P_DEFAULT);
+    const double hz = 1e9;
+    H5Awrite(attr, H5T_NATIVE_DOUBLE, &hz);
+    H5Aclose(attr);
+    H5Sclose(space);
+    for (int c = 0; c < 2; ++c) {
+        std::vector<double> re, im;
+        for (double p : {0.0, 90.0})
+            for (int i = 0; i < n; ++i) {
+                const double t = -180 + i * step;
+                cplx et, ep;
+                f.at(std::fabs(t), t < 0 ? p + 180 : p, et, ep, t < 0 ? -1.0 : 1.0);
+                re.push_back((c == 0 ? et : ep).real());
+                im.push_back((c == 0 ? et : ep).imag());
+            }
+        hid_t g = H5Gcreate2(file, c == 0 ? "/nf2ff/E_theta" : "/nf2ff/E_phi", H5P_DEFAULT,
+                             H5P_DEFAULT, H5P_DEFAULT);
+        hid_t fd = H5Gcreate2(g, "FD", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+        write_doubles(fd, "f0_real", {2, hsize_t(n)}, re);
+        write_doubles(fd, "f0_imag", {2, hsize_t(n)}, im);
+        H5Gclose(fd);
+        H5Gclose(g);
+    }
+    H5Gclose(nf);
+    H5Fclose(file);
+}
+
+}  // namespace
+
+// openEMS's two cuts over theta -180..180 at phi = 0 and 90 are the
+// two-cut form: the rows of the same field's GRASP cuts at phi = 0 and 90,
+// a BOR1 check of 0 dB from their other halves, and the phase centre
+// d toward the dish.
+TEST(SolverFormatsRun, OpenemsTwoCutsAreTheTwoCutForm)
+{
+    feed f;
+    f.c = 0;
+    scratch s;
+    write_openems_two_cuts(f, 2, s.dir + "/two.h5");
+    grasp_form g;
+    g.phi = {0, 90};
+    write_file(s.dir + "/two.cut", grasp_file(f, g));
+    const auto rows = csv_rows({"two.h5"}, s.dir);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows, csv_rows({"--freq", "1000", "two.cut"}, s.dir));
+    EXPECT_NEAR(std::stod(rows[1][11]), f.d, 1e-3);
+    const run_result r = run_feedeff({"--pol", "x", "--fd", "0.4", "two.h5"}, s.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_of(r.out)[0].substr(0, 71),
+              "openEMS nf2ff file, two cuts, polarisation x, BOR1 check 0.00 dB (the l");
+}
+
+#endif
