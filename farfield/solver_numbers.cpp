@@ -5,6 +5,8 @@
 
 // Longer tokens are not numbers a solver writes.
 constexpr std::size_t max_number_chars = 64;
+// Lines of up to this many numbers go through the shared reader at once.
+constexpr std::size_t fast_numbers = 32;
 
 static bool space(char c) { return number_blank(c); }
 
@@ -48,6 +50,13 @@ bool solver_number(std::string_view token, double& value)
 
 bool solver_numbers(std::string_view line, std::vector<double>& values)
 {
+    // C's forms by the shared reader; Fortran's, or a long line, token by token.
+    values.resize(fast_numbers);
+    const int n = line_numbers(line, values.data(), static_cast<int>(fast_numbers));
+    if (n >= 0) {
+        values.resize(static_cast<std::size_t>(n));
+        return true;
+    }
     values.clear();
     std::size_t i = 0;
     while (i < line.size()) {
