@@ -184,14 +184,15 @@ far_field read_feko_farfield(const std::string& text, const std::string& source,
     }
     if (mine.empty())
         throw field_error(source + ": no request '" + name + "'; the file holds " + names);
+    for (const feko_block* b : mine)
+        if (!std::isfinite(b->freq_hz))
+            refuse(source, b->line, "a block without its \"#Frequency:\" line");
     std::stable_sort(mine.begin(), mine.end(), [](const feko_block* a, const feko_block* b) {
         return a->freq_hz < b->freq_hz;
     });
     far_field f;
     for (std::size_t k = 0; k < mine.size(); ++k) {
         feko_block& b = *mine[k];
-        if (!std::isfinite(b.freq_hz))
-            refuse(source, b.line, "a block without its \"#Frequency:\" line");
         const double said = b.theta_samples * b.phi_samples;
         if (said > 0 && static_cast<double>(b.points.size()) != said)
             refuse(source, b.line, "the block holds " + std::to_string(b.points.size()) +

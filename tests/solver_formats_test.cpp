@@ -598,6 +598,8 @@ TEST(SolverFormats, DamagedFilesAreRefusedByFileAndLine)
          "f: line 14: no column \"Im(Etheta)\" among the headings"},
         {line_cut(feko, 16, "1 2 3"), input_kind::feko, "f: line 16: not 9 numbers, one a heading"},
         {"1 2 3\n", input_kind::feko, "f: line 1: a row before the headings of its columns"},
+        {line_cut(feko, 8, "#Result: none"), input_kind::feko,
+         "f: line 7: a block without its \"#Frequency:\" line"},
         {line_cut(feko, 10, "#No. of Theta Samples: 2.5"), input_kind::feko,
          "f: line 10: the sample count '2.5' is not a count from 1 to 36001"},
         {feko.substr(0, feko.rfind("   180   ")), input_kind::feko,
