@@ -96,7 +96,7 @@ std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::stri
         at.freq_given = true;
         at.freq_mhz = f;
         cut_pair cuts = nec_output_cut_pair(nec, source, at);
-        samples.push_back({f, resample_feed(cuts.e_plane, cuts.h_plane), pol});
+        samples.push_back({f, resample_feed(cuts.e_plane, cuts.h_plane), pol, std::nullopt});
     }
     return samples;
 }
@@ -119,7 +119,7 @@ std::vector<band_sample> field_band_samples(const far_field& field, polarisation
             continue;
         polarisation taken = pol;
         feed_fields fields = field_feed(field, s, pol, taken);
-        samples.push_back({f, std::move(fields), taken});
+        samples.push_back({f, std::move(fields), taken, std::nullopt});
     }
     std::sort(samples.begin(), samples.end(),
               [](const band_sample& a, const band_sample& b) { return a.freq_mhz < b.freq_mhz; });
@@ -138,22 +138,31 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         kind = guess_kind(bytes);
     freq_choice all;
     all.which = freq_choice::all;
-    if (kind == input_kind::openems)
-        return field_band_samples(read_openems_field(bytes, path, all), opts.request.pol,
-                                  opts.band);
     check_field_choice(opts.field, kind);
     if (kind != input_kind::nec2) {
         field_options o = field_options_of(opts);
         o.all_frequencies = true;
         o.freq_mhz.reset();
-        return field_band_samples(read_field_bytes(bytes, path, kind, o), opts.request.pol,
-                                  opts.band);
+        std::vector<band_sample> samples =
+            kind == input_kind::openems
+                ? field_band_samples(read_openems_field(bytes, path, all), opts.request.pol,
+                                     opts.band)
+                : field_band_samples(read_field_bytes(bytes, path, kind, o), opts.request.pol,
+                                     opts.band);
+        if (opts.z0)
+            for (band_sample& s : samples)
+                s.match = feed_match();
+        return samples;
     }
     nec_output nec;
     std::string error;
     if (!read_nec_text(bytes, nec, error))
         throw feed_error(path + ": " + error);
-    if (!nec.rows.empty() && !principal_rows_only(nec))
-        return field_band_samples(nec2_field(nec, path, all), opts.request.pol, opts.band);
-    return nec_band_samples(nec, path, opts.request, opts.band);
+    std::vector<band_sample> samples =
+        !nec.rows.empty() && !principal_rows_only(nec)
+            ? field_band_samples(nec2_field(nec, path, all), opts.request.pol, opts.band)
+            : nec_band_samples(nec, path, opts.request, opts.band);
+    for (band_sample& s : samples)
+        s.match = nec_match(nec.feed_points, opts, s.freq_mhz, path);
+    return samples;
 }

@@ -22,6 +22,40 @@ std::optional<double> in_wavelengths(const std::optional<length_value>& v, const
     return wavelengths;
 }
 
+// The legs in wavelengths; feed_error when they do not fit the dish.
+strut_setup struts_at(const strut_lengths& s, const dish_setup& d, const dish_lengths& lengths,
+                      std::optional<double> freq_mhz)
+{
+    if (!d.dish)
+        throw feed_error("--struts needs --dish");
+    strut_setup out;
+    out.count = s.count;
+    out.phi_deg = s.phi_deg;
+    out.width = *in_wavelengths(s.width, "--struts", freq_mhz);
+    const double rim = *d.dish / 2;
+    if (!(out.width < rim))
+        throw feed_error("the legs' width " + s.width.text + " is not smaller than the dish radius");
+    out.foot_radius = s.radius ? *in_wavelengths(s.radius, "--struts", freq_mhz) : rim;
+    if (!(out.foot_radius > 0 && out.foot_radius <= rim * (1 + 1e-12)))
+        throw feed_error("the legs' radius " + s.radius->text + " is not within the dish radius");
+    out.foot_radius = std::fmin(out.foot_radius, rim);
+    if (s.hub)
+        out.hub_radius = *in_wavelengths(s.hub, "--hub", freq_mhz);
+    else if (d.feed_dia)
+        out.hub_radius = *d.feed_dia / 2;
+    else
+        throw feed_error("the legs' hub radius needs --hub or --feed-dia");
+    const std::string hub_text = s.hub ? "--hub " + s.hub->text
+                                       : "the hub radius (half of --feed-dia " +
+                                             lengths.feed_dia->text + ")";
+    if (!(out.hub_radius > out.width / 2))
+        throw feed_error(hub_text + " is not above half the legs' width " + s.width.text +
+                         ": the leg would cover the focus");
+    if (!(out.hub_radius < out.foot_radius))
+        throw feed_error(hub_text + " is not below the legs' radius");
+    return out;
+}
+
 }  // namespace
 
 dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz)
@@ -34,6 +68,9 @@ dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz)
     if (d.dish && d.feed_dia && !(*d.feed_dia < *d.dish))
         throw feed_error("--feed-dia " + lengths.feed_dia->text + " is not smaller than --dish " +
                          lengths.dish->text);
+    if (lengths.struts)
+        d.struts = struts_at(*lengths.struts, d, lengths, freq_mhz);
+    d.surface_rms = in_wavelengths(lengths.surface_rms, "--surface-rms", freq_mhz);
     return d;
 }
 

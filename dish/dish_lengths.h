@@ -7,17 +7,28 @@
 #include "dish/lengths.h"
 #include "reflector/efficiency.h"
 
+// The legs as --struts, --strut-phi and --hub give them.
+struct strut_lengths {
+    int count = 0;
+    length_value width;
+    std::optional<length_value> radius;  // none: the rim
+    std::optional<length_value> hub;     // none: the feed's radius
+    double phi_deg = 0;
+};
+
 // The dish's lengths as the options give them.
 struct dish_lengths {
     std::optional<length_value> dish;
     std::optional<length_value> feed_dia;
     std::optional<length_value> shift;
     std::optional<length_value> focal;
+    std::optional<strut_lengths> struts;
+    std::optional<length_value> surface_rms;
 };
 
 // The dish in wavelengths at the frequency. feed_error when a physical
-// length has no frequency to go with, or the feed is not smaller than
-// the dish.
+// length has no frequency to go with, the feed is not smaller than the
+// dish, or the legs do not fit it.
 dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz);
 
 // The f/D that --focal gives with --dish, at the frequency; none

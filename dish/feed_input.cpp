@@ -8,7 +8,9 @@
 #include "farfield/grasp_writer.h"
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
+#include "reflector/as_built.h"
 #include "model/constants.h"
+#include "model/fixed_text.h"
 
 // NEC-2 prints angles with two decimals.
 constexpr double phi_tolerance = 0.005;
@@ -97,6 +99,7 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
     std::string error;
     if (!read_nec_text(bytes, nec, error))
         throw feed_error(path + ": " + error);
+    in.feed_points = nec.feed_points;
     if (!principal_rows_only(nec)) {
         in.field = nec2_field(nec, path, choice_of(opts.request));
         return in;
@@ -253,6 +256,51 @@ cut_pair input_cuts(const feed_input& in, const feed_request& opts,
                        cuts.e_plane, cuts.h_plane);
     cuts.freq_mhz = freq;
     return cuts;
+}
+
+std::optional<feed_match> nec_match(const std::vector<nec_feed_point>& points,
+                                    const feed_request& opts, std::optional<double> freq,
+                                    const std::string& path)
+{
+    if (!opts.z0)
+        return std::nullopt;
+    feed_match m;
+    for (const nec_feed_point& p : points) {
+        if (p.sources > 1)
+            throw feed_error(path + ": --z0 takes a model of one source; line " +
+                             std::to_string(p.line) + " gives " + std::to_string(p.sources) +
+                             " (" + p.tags + ")");
+    }
+    for (const nec_feed_point& p : points) {
+        const bool here = !freq ? !std::isfinite(p.freq_mhz)
+                                : std::fabs(p.freq_mhz - *freq) <= 1e-9 * *freq;
+        if (!here || p.sources != 1)
+            continue;
+        if (!(p.impedance.real() > 0))
+            throw feed_error(path + ": line " + std::to_string(p.line) +
+                             ": the source's input impedance has a resistance of " +
+                             short_text(p.impedance.real()) +
+                             " ohms, not above 0: its match to --z0 means nothing");
+        const std::complex<double> gamma = reflection_of(p.impedance, *opts.z0);
+        m.match = mismatch_efficiency(gamma);
+        if (std::abs(gamma) < 1)
+            m.vswr = vswr_of(gamma);
+        if (p.input_power > 0 && p.radiated_power >= 0)
+            m.ohmic = p.radiated_power / p.input_power;
+        return m;
+    }
+    return m;
+}
+
+std::optional<feed_match> input_match(const feed_input& in, const feed_request& opts,
+                                      std::optional<double> freq)
+{
+    if (!opts.z0)
+        return std::nullopt;
+    if (in.kind != input_kind::nec2)
+        return feed_match();
+    return nec_match(in.feed_points, opts, freq,
+                     opts.nec_path.empty() ? opts.field_path : opts.nec_path);
 }
 
 feed_analysis analyse_input(const feed_input& in, const feed_request& opts,

@@ -64,6 +64,13 @@ offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
     const double z = dish.shift ? *dish.shift : offset_best_position(ap);
     a.row = offset_row_at(ap, z);
     a.gain_dbi = 10 * std::log10(a.row.aperture) + 20 * std::log10(full_pi * a.dish.dish);
+    if (as_built(dish)) {
+        efficiency_row factors{};
+        factors.aperture = a.row.aperture;
+        add_built_factors(factors, dish);
+        a.built = factors;
+        a.gain_dbi = gain_dbi_of(*factors.total, a.dish.dish);
+    }
     a.beam = point_beam(offset_points(ap, z));
     a.cross_pol_db = a.beam.figures.cross_h_db;
     if (opts.offset.sense == feed_sense::right || opts.offset.sense == feed_sense::left)

@@ -57,6 +57,35 @@ std::vector<const column*> table_columns(const feed_analysis& a)
     return columns;
 }
 
+// The columns of the dish as built, where it is asked: in the table those
+// asked and the total, in the CSV and the JSON all six.
+std::vector<const column*> built_of(const feed_analysis& a, bool table)
+{
+    std::vector<const column*> columns;
+    if (!as_built(a.dish))
+        return columns;
+    for (const column& c : built_columns) {
+        const std::string key = c.key;
+        const bool asked = key == "struts"    ? a.dish.struts.has_value()
+                           : key == "surface" ? a.dish.surface_rms.has_value()
+                           : key == "total"   ? true
+                                              : a.dish.match.has_value();
+        if (!table || asked)
+            columns.push_back(&c);
+    }
+    return columns;
+}
+
+void add_columns(column_grid& grid, const std::vector<const column*>& columns,
+                 const std::vector<efficiency_row>& rows)
+{
+    for (const column* c : columns)
+        grid.columns.push_back(c);
+    for (std::size_t i = 0; i < rows.size() && i < grid.rows.size(); ++i)
+        for (const column* c : columns)
+            grid.rows[i].push_back(c->value(rows[i]));
+}
+
 std::string frequency_line(const std::optional<double>& mhz)
 {
     if (!mhz)
@@ -72,6 +101,8 @@ std::string best_line(const feed_analysis& a)
                        table_value(column_named("half_angle"), r) +
                        " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
+    if (r.total)
+        line += ", total efficiency " + table_value(column_named("total"), r) + " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
     line += ", " + best_position_text(a);
@@ -188,6 +219,7 @@ std::string table_text(const feed_analysis& a, const noise_report* noise)
     column_grid grid = grid_of(table_columns(a), a.rows);
     if (noise)
         add_noise_columns(grid, *noise);
+    add_columns(grid, built_of(a, true), a.rows);
     const std::string input = input_summary(a);
     return (input.empty() ? "" : input + "\n") + frequency_line(a.freq_mhz) + grid_table(grid) +
            best_line(a);
@@ -196,9 +228,11 @@ std::string table_text(const feed_analysis& a, const noise_report* noise)
 std::string csv_text(const feed_analysis& a, const noise_report* noise)
 {
     column_grid grid = grid_of(all_columns(), a.rows);
+    if (noise)
+        add_noise_columns(grid, *noise);
+    add_columns(grid, built_of(a, false), a.rows);
     if (!noise)
         return grid_csv(grid);
-    add_noise_columns(grid, *noise);
     return grid_csv(grid) + noise_csv_tail(*noise);
 }
 
@@ -210,8 +244,12 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a, const
     column_grid grid = grid_of(all_columns(), a.rows);
     if (noise)
         add_noise_columns(grid, *noise);
+    add_columns(grid, built_of(a, false), a.rows);
     doc["rows"] = grid_json(grid);
-    doc["best"] = grid_json_row(all_columns(), values_of(all_columns(), a.best));
+    std::vector<const column*> best = all_columns();
+    for (const column* c : built_of(a, false))
+        best.push_back(c);
+    doc["best"] = grid_json_row(best, values_of(best, a.best));
     doc["best"]["nearest_row"] = a.nearest;
     if (noise)
         add_noise_json(doc, opts.noise, *noise);

@@ -132,7 +132,8 @@ static int run(const feedeff_options& opts)
     feed_input in = read_feed_input(opts);
     const std::optional<double> freq = input_frequency(in, opts);
     bool plot = !opts.plot_path.empty();
-    const dish_setup dish = dish_at(opts.lengths, freq);
+    dish_setup dish = dish_at(opts.lengths, freq);
+    dish.match = input_match(in, opts, freq);
     std::string text, page;
     std::vector<output_file> files;
     std::optional<off_axis_peak> off_axis;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/built_options.h"
 #include "cli/feed_options.h"
 #include "cli/output_files.h"
 #include "dish/dish_lengths.h"
@@ -172,9 +173,13 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     p.result.columns = metric_columns(fe.band.on                          ? metric_set::band
                                       : !fe.f_over_d.empty() || fe.lengths.focal ? metric_set::one_f_over_d
                                                                           : metric_set::best_f_over_d,
-                                      fe.noise.on);
+                                      fe.noise.on, as_built_asked(fe));
     if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
+    if (opts.max_vswr && !fe.z0) {
+        error = "--max-vswr needs feedeff's --z0: the VSWR is on that line";
+        return false;
+    }
     if (opts.optimise && !has_range(opts.names)) {
         error = "--optimise searches over the names with more than one value; every --vary "
                 "here gives one";
@@ -215,6 +220,7 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     p.result.feedeff_args = opts.feedeff_args;
     p.result.names = opts.names;
     p.setup.keep = !opts.keep.empty() || !opts.resume.empty();
+    p.setup.max_vswr = opts.max_vswr;
     p.setup.resume = !opts.resume.empty();
     p.setup.timeout = opts.timeout;
     p.setup.timeout_text = opts.timeout_text;

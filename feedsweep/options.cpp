@@ -40,6 +40,8 @@ const std::string feedsweep_help =
     "  --optimise   search on from the best point (BOBYQA, within the ranges)\n"
     "  --xtol X     the search's tolerance, a fraction of each range (default 0.001)\n"
     "  --max-runs N at most N engine runs of the search (default 200)\n"
+    "  --max-vswr V with feedeff's --z0: a point whose VSWR is above V is marked\n"
+    "               and kept out of the best point and the search's goal\n"
     "  --write-best FILE  the deck of the optimum (or of the best point)\n"
     "  --title TEXT the heading of the --plot page (default: the deck's name)\n"
     "  --timeout S  end an engine running longer than S seconds, with what it\n"
@@ -57,8 +59,8 @@ namespace {
 
 const char* const value_options[] = {"--vary",   "-j",         "--engine",  "--goal",
                                      "--format", "--plot",     "--xtol",    "--max-runs",
-                                     "--write-best", "--keep", "--timeout", "--resume",
-                                     "--title"};
+                                     "--max-vswr", "--write-best", "--keep", "--timeout",
+                                     "--resume", "--title"};
 
 constexpr int max_jobs = 4096;
 constexpr int max_search_runs = 1000000;
@@ -140,8 +142,8 @@ bool read_choice(const std::string& text, sweep_options& opts, std::string& erro
 
 struct option_text {
     std::vector<std::string> vary;
-    std::string jobs, engine, goal, format, plot, xtol, max_runs, write_best, keep, timeout,
-        resume, title;
+    std::string jobs, engine, goal, format, plot, xtol, max_runs, max_vswr, write_best, keep,
+        timeout, resume, title;
     std::vector<std::string> model;
 };
 
@@ -151,7 +153,8 @@ bool read_values(const CLI::App& app, const option_text& t, sweep_options& opts,
     const std::pair<const char*, const std::string*> needed[] = {
         {"-j", &t.jobs},         {"--engine", &t.engine},         {"--goal", &t.goal},
         {"--format", &t.format}, {"--plot", &t.plot},             {"--xtol", &t.xtol},
-        {"--max-runs", &t.max_runs}, {"--write-best", &t.write_best}, {"--keep", &t.keep},
+        {"--max-runs", &t.max_runs}, {"--max-vswr", &t.max_vswr},
+        {"--write-best", &t.write_best}, {"--keep", &t.keep},
         {"--timeout", &t.timeout},   {"--resume", &t.resume},         {"--title", &t.title}};
     for (const auto& n : needed)
         if (!value_present(app, n.first, *n.second, "a value", error))
@@ -173,6 +176,14 @@ bool read_values(const CLI::App& app, const option_text& t, sweep_options& opts,
         (!read_number(t.xtol, opts.xtol) || !(opts.xtol > 0.0) || !(opts.xtol < 1.0))) {
         error = "--xtol takes a fraction of the range above 0 and below 1, not '" + t.xtol + "'";
         return false;
+    }
+    if (option_given(app, "--max-vswr")) {
+        double v = 0;
+        if (!read_number(t.max_vswr, v) || !(v >= 1)) {
+            error = "--max-vswr takes a VSWR of 1 or more, not '" + t.max_vswr + "'";
+            return false;
+        }
+        opts.max_vswr = v;
     }
     if (option_given(app, "--format") && !read_choice(t.format, opts, error))
         return false;
@@ -219,6 +230,7 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
     for (auto n : {std::make_pair("--engine", &t.engine), std::make_pair("--goal", &t.goal),
                    std::make_pair("--format", &t.format), std::make_pair("--plot", &t.plot),
                    std::make_pair("--xtol", &t.xtol), std::make_pair("--max-runs", &t.max_runs),
+                   std::make_pair("--max-vswr", &t.max_vswr),
                    std::make_pair("--write-best", &t.write_best),
                    std::make_pair("--keep", &t.keep), std::make_pair("--timeout", &t.timeout),
                    std::make_pair("--resume", &t.resume), std::make_pair("--title", &t.title)})

@@ -6,6 +6,7 @@
 
 #include "analysis/fail.h"
 #include "model/fixed_text.h"
+#include "reflector/as_built.h"
 #include "reflector/integrals.h"
 #include "reflector/phase_search.h"
 #include "model/constants.h"
@@ -274,7 +275,59 @@ row_start start_row(const feed_fields& f, double half_angle_deg, const dish_setu
     return s;
 }
 
+// What the legs take of each ring of one half-angle, whatever the feed
+// position.
+struct strut_shadow {
+    std::vector<double> w;  // the integral's weights over theta_b..theta0
+    std::vector<double> flat, cos2;
+};
+
+strut_shadow strut_shadow_of(const feed_fields& f, const row_start& s, const dish_setup& dish)
+{
+    const std::size_t n = f.theta.size();
+    const double h = full_pi / static_cast<double>(n - 1);
+    strut_shadow out;
+    out.w = integral_weights(n, h, s.theta_b, s.theta0);
+    const double focal = f_over_d_of(s.theta0 / rad_per_deg) * *dish.dish;
+    strut_ring_shadow(*dish.struts, focal, f.theta.data(), out.w.size(), out.flat, out.cos2);
+    return out;
+}
+
+// e_struts: the co-polar aperture integral outside the feed's disc and
+// the legs' shadows against the one outside the disc, the phase about z.
+// The field at each phi is A cos^2 phi + B sin^2 phi, phi from the
+// E-plane: the BOR1 law of the principal planes.
+double strut_efficiency(const feed_fields& f, const strut_shadow& legs, double z)
+{
+    const std::vector<double>& w = legs.w;
+    const std::vector<double>& flat = legs.flat;
+    const std::vector<double>& cos2 = legs.cos2;
+    std::complex<double> open, shadow;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const std::complex<double> mean = 0.5 * (f.A[i] + f.B[i]);
+        const std::complex<double> half_diff = 0.5 * (f.A[i] - f.B[i]);
+        // The end weights can be negative, which std::polar does not take.
+        const double a = -2 * full_pi * z * f.factors.one_minus_cos[i];
+        const std::complex<double> turn =
+            w[i] * f.factors.tan_half[i] * std::complex<double>(std::cos(a), std::sin(a));
+        open += 2 * full_pi * mean * turn;
+        shadow += (mean * flat[i] + half_diff * cos2[i]) * turn;
+    }
+    if (!(std::norm(open) > 0))
+        return 1.0;
+    return std::norm(open - shadow) / std::norm(open);
+}
+
 }  // namespace
+
+bool as_built(const dish_setup& dish) { return dish.struts || dish.surface_rms || dish.match; }
+
+double gain_dbi_of(double efficiency, double dish_wl)
+{
+    // 10 log10(e (pi D)^2), the square kept out of the product so that no
+    // dish overflows it.
+    return 10 * std::log10(efficiency) + 20 * std::log10(full_pi * dish_wl);
+}
 
 void check_half_angle(double half_angle_deg)
 {
@@ -326,13 +379,16 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
     row.phase = std::fmin(std::norm(whole) / (r.co_sum * r.co_sum), 1.0);
     row.blockage = s.theta_b > 0 ? std::norm(open) / std::norm(whole) : 1.0;
     row.aperture = s.k * std::norm(open) / s.power;
+    if (dish.struts) {
+        row.struts = strut_efficiency(f, strut_shadow_of(f, s, dish), row.phase_center);
+        row.aperture *= *row.struts;
+    }
+    add_built_factors(row, dish);
     if (dish.dish) {
         if (!(row.aperture > 0))
             throw feed_error("the aperture efficiency at the half-angle " +
                              short_text(half_angle_deg) + " degrees is zero");
-        // 10 log10(e_ap (pi D)^2), the square kept out of the product so that no
-        // dish overflows it.
-        row.gain_dbi = 10 * std::log10(row.aperture) + 20 * std::log10(full_pi * *dish.dish);
+        row.gain_dbi = gain_dbi_of(row.total.value_or(row.aperture), *dish.dish);
     }
 
     const double path_loss = 20 * std::log10((1 + std::cos(s.theta0)) / 2);
@@ -342,6 +398,21 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
         row.cross_pol_db = 10 * std::log10(r.cross_peak / g.co_peak);
     row.bor1 = f.grid.bor1;
     return row;
+}
+
+void add_built_factors(efficiency_row& row, const dish_setup& dish)
+{
+    if (!as_built(dish))
+        return;
+    if (dish.surface_rms)
+        row.surface = ruze_efficiency(*dish.surface_rms);
+    if (dish.match) {
+        row.vswr = dish.match->vswr;
+        row.match = dish.match->match;
+        row.ohmic = dish.match->ohmic;
+    }
+    row.total = row.aperture * row.surface.value_or(1.0) * row.match.value_or(1.0) *
+                row.ohmic.value_or(1.0);
 }
 
 std::size_t best_row(const std::vector<efficiency_row>& rows)
@@ -374,6 +445,11 @@ std::vector<double> aperture_against_position(const feed_fields& feed, double ha
             position_sums far = sums_at(f, s.r, s.theta0, s.theta_b, z[i], s.centre);
             aperture[i] = s.k * std::norm(far.open) / s.power;
         }
+    }
+    if (dish.struts) {
+        const strut_shadow legs = strut_shadow_of(f, s, dish);
+        for (std::size_t i = 0; i < z.size(); ++i)
+            aperture[i] *= strut_efficiency(f, legs, z[i]);
     }
     return aperture;
 }

@@ -72,7 +72,7 @@ const goal_metric goal_metrics[5] = {
     {"g-over-t", "g_over_t_db", "G/T", "dB/K", "--noise"},
 };
 
-std::vector<metric_column> metric_columns(metric_set set, bool noise)
+static std::vector<metric_column> row_columns(metric_set set, bool noise)
 {
     std::vector<metric_column> columns;
     if (set == metric_set::band)
@@ -92,6 +92,15 @@ std::vector<metric_column> metric_columns(metric_set set, bool noise)
         columns.push_back(best_noise_column);
     columns.push_back({noise_columns[0].format, t_ant});
     columns.push_back({noise_columns[1].format, g_over_t});
+    return columns;
+}
+
+std::vector<metric_column> metric_columns(metric_set set, bool noise, bool built)
+{
+    std::vector<metric_column> columns = row_columns(set, noise);
+    if (built && set != metric_set::band)
+        for (const column& c : built_columns)
+            columns.push_back({c, nullptr});
     return columns;
 }
 

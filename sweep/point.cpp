@@ -6,6 +6,8 @@
 #include "dish/band.h"
 #include "dish/run.h"
 #include "farfield/read_cut.h"
+#include "model/fixed_text.h"
+#include "model/number_text.h"
 #include "reflector/level_angle.h"
 #include "sweep/engine.h"
 #include "sweep/scratch.h"
@@ -104,6 +106,11 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
         if (opts.noise.on)
             add_noise(opts, a, r);
         r.row = a.best;
+        if (setup.max_vswr && a.best.vswr && *a.best.vswr > *setup.max_vswr) {
+            r.over_limit = true;
+            r.status = "VSWR " + fixed_text(*a.best.vswr, 2) + " above " +
+                       short_text(*setup.max_vswr);
+        }
         r.angle_e_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.A), edge_drop_db);
         r.angle_h_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.B), edge_drop_db);
     } catch (const std::exception& e) {

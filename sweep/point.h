@@ -19,6 +19,7 @@ struct sweep_setup {
     bool resume = false;     // a point's folder with a finished run is read, not run again
     double timeout = 600;    // seconds an engine may run
     std::string timeout_text = "600";  // as typed
+    std::optional<double> max_vswr;  // points above it are kept out of the best
 };
 
 // A band's figures with feedeff's --band: one dish and one feed
@@ -44,6 +45,7 @@ struct point_result {
     std::optional<efficiency_row> g_over_t_row;
     bool g_over_t_at_limit = false;  // at the first or last of feedeff's rows
     std::string status;
+    bool over_limit = false;  // its VSWR above the sweep's --max-vswr: no goal value
 };
 
 // Writes the point's deck into root/folder, runs the engine on it and

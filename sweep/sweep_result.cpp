@@ -7,6 +7,8 @@
 
 std::optional<double> goal_value(const sweep_result& s, const point_result& p)
 {
+    if (p.over_limit)
+        return std::nullopt;
     for (const metric_column& c : s.columns)
         if (std::strcmp(c.format.key, s.goal->key) == 0)
             return metric_value(c, p);

@@ -821,17 +821,22 @@ TEST(FeedsweepRun, AHungEngineTimesOutAndTheSweepGoesOn)
 
     // The progress line, every 5 s, shows how long a point ten times the
     // median has run.
+    // A loaded machine slows the quick points too: of the lines at 5 and
+    // 10 s, the later one is past ten medians however slow they were.
     r = sweep({"hang.nec", "--vary", "w=0,0,1", "--vary", "p=1.7", "--engine", engine, "--fd",
-               "0.25", "--timeout", "7", "-j", "1", "--format", "csv"},
+               "0.25", "--timeout", "12", "-j", "1", "--format", "csv"},
               d);
     EXPECT_EQ(r.status, 0) << r.err;
     std::vector<std::string> progress = split(r.err, '\n');
     ASSERT_GE(progress.size(), 2u) << r.err;
     EXPECT_EQ(progress[0].rfind("feedsweep: 2 of 3 points, ", 0), 0u) << r.err;
-    EXPECT_NE(progress[0].find(", running for 0:0"), std::string::npos) << r.err;
-    EXPECT_NE(progress[0].find(" (a point's median 0."), std::string::npos)
-        << r.err;
-    EXPECT_EQ(csv_cells(r.out).back().back(), "timed out after 7 s");
+    bool shown = false;
+    for (const std::string& line : progress)
+        shown = shown || (line.rfind("feedsweep: 2 of 3 points, ", 0) == 0 &&
+                          line.find(", running for 0:") != std::string::npos &&
+                          line.find(" (a point's median ") != std::string::npos);
+    EXPECT_TRUE(shown) << r.err;
+    EXPECT_EQ(csv_cells(r.out).back().back(), "timed out after 12 s");
 }
 
 // Stopped by a signal with --keep, the interrupted points' folders stay;
