@@ -8,6 +8,7 @@
 
 #include "farfield/cst_farfield.h"
 #include "farfield/feko_farfield.h"
+#include "farfield/field_values.h"
 #include "farfield/file_system.h"
 #include "farfield/grasp_cut.h"
 #include "farfield/hfss_ffd.h"
@@ -113,8 +114,10 @@ input_kind guess_kind(const std::string& bytes)
     return input_kind::cuts;
 }
 
-far_field read_field_bytes(const std::string& bytes, const std::string& source, input_kind kind,
-                           const field_options& options)
+namespace {
+
+far_field read_kind(const std::string& bytes, const std::string& source, input_kind kind,
+                    const field_options& options)
 {
     if (kind == input_kind::guess)
         kind = guess_kind(bytes);
@@ -141,6 +144,16 @@ far_field read_field_bytes(const std::string& bytes, const std::string& source, 
     throw field_error(source + ": not a field file feedeff knows (NEC-2 output, openEMS, GRASP "
                                "cut, CST, FEKO or HFSS export, grid); a pattern file needs its "
                                "partner: EFILE HFILE");
+}
+
+}  // namespace
+
+far_field read_field_bytes(const std::string& bytes, const std::string& source, input_kind kind,
+                           const field_options& options)
+{
+    far_field f = read_kind(bytes, source, kind, options);
+    check_field_values(f);
+    return f;
 }
 
 std::string file_bytes(const std::string& path)

@@ -10,6 +10,7 @@
 #include "cli/feed_options.h"
 #include "cli/output_files.h"
 #include "dish/dish_lengths.h"
+#include "farfield/cuts.h"
 #include "farfield/file_system.h"
 #include "farfield/pattern_text.h"
 #include "feedsweep/formats.h"
@@ -176,6 +177,7 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
                                       fe.noise.on, as_built_asked(fe));
     if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
+    p.setup.g_over_t_goal = std::string(p.result.goal->key) == "g_over_t_db";
     if (opts.max_vswr && !fe.z0) {
         error = "--max-vswr needs feedeff's --z0: the VSWR is on that line";
         return false;
@@ -232,6 +234,16 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     for (const varied& v : opts.names.names)
         if (!v.note.empty())
             std::cerr << "feedsweep: note: " << v.note << '\n';
+    if (!fe.request.freq_given && !fe.band.on) {
+        std::string first, ignored;
+        p.setup.deck.deck_text(opts.names.point(0), first, ignored);
+        const int count = deck_frequencies(first);
+        if (count > 1)
+            std::cerr << "feedsweep: note: " << opts.model << " runs " << count
+                      << " frequencies; each point is analysed at the first, "
+                      << frequency_text(deck_first_frequency(first))
+                      << " (--freq MHZ picks another, --band takes them all)\n";
+    }
     return true;
 }
 

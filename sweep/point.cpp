@@ -78,14 +78,23 @@ void remove_point_folder(const std::string& dir, std::initializer_list<std::stri
         remove_tree(dir);
 }
 
-// feedeff's noise of the row: at its one f/D, or at its f/D best for G/T.
-void add_noise(const feedeff_options& opts, const feed_analysis& a, point_result& r)
+// feedeff's noise of the row: at its one f/D; without one, with the
+// goal G/T the row and its noise at the f/D best for G/T, else the
+// gain's best row's noise, so that every column of a row is of one f/D.
+void add_noise(const sweep_setup& setup, const feed_analysis& a, point_result& r)
 {
+    const feedeff_options& opts = setup.feedeff;
     noise_report n = analyse_noise(a, opts.noise);
     if (!opts.f_over_d.empty() || opts.lengths.focal) {
         r.noise = n.best_gain_noise;
         return;
     }
+    if (!setup.g_over_t_goal) {
+        r.noise = n.best_gain_noise;
+        r.g_over_t_row = a.best;
+        return;
+    }
+    r.row = n.best;
     r.noise = n.best_noise;
     r.g_over_t_row = n.best;
     r.g_over_t_at_limit = n.best_at_limit;
@@ -103,9 +112,9 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
             return;
         }
         feed_analysis a = prime_focus_analysis(read_feed_input(opts), opts, false);
-        if (opts.noise.on)
-            add_noise(opts, a, r);
         r.row = a.best;
+        if (opts.noise.on)
+            add_noise(setup, a, r);
         if (setup.max_vswr && a.best.vswr && *a.best.vswr > *setup.max_vswr) {
             r.over_limit = true;
             r.status = "VSWR " + fixed_text(*a.best.vswr, 2) + " above " +

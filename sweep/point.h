@@ -19,6 +19,7 @@ struct sweep_setup {
     bool resume = false;     // a point's folder with a finished run is read, not run again
     double timeout = 600;    // seconds an engine may run
     std::string timeout_text = "600";  // as typed
+    bool g_over_t_goal = false;  // rows at the f/D best for G/T, else the gain's
     std::optional<double> max_vswr;  // points above it are kept out of the best
 };
 
@@ -39,8 +40,9 @@ struct point_result {
     std::optional<band_figures> band;
     std::optional<double> angle_e_10db;  // degrees off the axis where each plane is
     std::optional<double> angle_h_10db;  // 10 dB below its level on the axis
-    // With feedeff's --noise: the noise of the row at the one f/D, or
-    // without one that of g_over_t_row, feedeff's row best for G/T.
+    // With feedeff's --noise: the noise of the row, at its one f/D or,
+    // without one, at g_over_t_row, the row itself: feedeff's row best
+    // for G/T with the goal G/T, else its row best for gain.
     std::optional<row_noise> noise;
     std::optional<efficiency_row> g_over_t_row;
     bool g_over_t_at_limit = false;  // at the first or last of feedeff's rows

@@ -604,6 +604,10 @@ TEST(SolverFormats, DamagedFilesAreRefusedByFileAndLine)
          "f: line 10: the sample count '2.5' is not a count from 1 to 36001"},
         {feko.substr(0, feko.rfind("   180   ")), input_kind::feko,
          "f: line 7: the block holds 27 rows, not the 7 x 4 its header gives"},
+        {"a\n0 90 3 0 1 1 2\n1 0 0 0\n1 0 0 0\n1 0 0 0\n"
+         "b\n0 90 3 45 1 1 2\n1 0 0 0\n1e200 0 0 0\n1 0 0 0\n"
+         "c\n0 90 3 90 1 1 2\n1 0 0 0\n1 0 0 0\n1 0 0 0\n",
+         input_kind::grasp, "f: the field reaches 1e+200 at theta 90, phi 45, too large"},
         {line_cut(hfss, 1, "0 180"), input_kind::hfss, "f: line 1: not \"THETA_START THETA_STOP N_THETA\""},
         {line_cut(hfss, 3, "Frequencies 0"), input_kind::hfss, "f: line 3: not \"Frequencies N\""},
         {line_cut(hfss, 4, "Frequency -1"), input_kind::hfss, "f: line 4: not \"Frequency HZ\""},
