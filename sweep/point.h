@@ -8,11 +8,12 @@
 #include "dish/noise_analysis.h"
 #include "reflector/efficiency.h"
 #include "sweep/deck_template.h"
+#include "sweep/engine.h"
 
 // What every point of a sweep shares.
 struct sweep_setup {
     deck_template deck;
-    std::string engine;      // its path
+    engine_setup engine;
     feedeff_options feedeff;  // as parsed, the engine's output to be put in
     std::string root;        // the points' folders go in here
     bool keep = false;       // leave them there
@@ -56,3 +57,18 @@ struct point_result {
 // again without running the engine; any other is made anew.
 point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
                        const std::string& folder);
+
+// The engine's status kept beside a point's files, "N\n": the mark of a
+// run that finished.
+constexpr const char* status_file = "engine.status";
+
+// True, with its status, when dir holds the model text and the status of
+// a finished run.
+bool finished_before(const sweep_setup& setup, const std::string& dir,
+                     const std::string& deck_text, int& status);
+
+// The point whose engine has run in root/folder with the exit status:
+// its status, or its analysis as feedeff's. The folder is removed unless
+// kept.
+point_result finish_point(const sweep_setup& setup, const std::vector<double>& values,
+                          const std::string& folder, int status);

@@ -732,14 +732,15 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
         write_file(d.path("slow-engine"),
                    "#!/bin/sh\necho $$ >>\"" + pids + "\"\n"
                    "w=$(sed -n 's/^XW //p' \"$2\")\n"
-                   "if [ \"$w\" != 0 ]; then sleep 60 & echo $! >>\"" + pids + "\"; wait; fi\n"
+                   "case $w in 0*) ;; *) sleep 60 & echo $! >>\"" + pids + "\"; wait;; esac\n"
                    "grep -v '^XW ' \"$2\" >\"$2.nec2c\"\n"
                    "exec nec2c -i \"$2.nec2c\" -o \"$4\"\n");
         chmod(d.path("slow-engine").c_str(), 0755);
         std::string deck = "XW {wait}\n" + read_file(data_path("sweep/dipole-disc-spacing.nec"));
         write_file(d.path("slow.nec"), deck);
 
-        std::vector<std::string> args = {feedsweep, "slow.nec", "--vary", "wait=0,0,1,1,1",
+        // Each deck its own: a deck alike another is run once.
+        std::vector<std::string> args = {feedsweep, "slow.nec", "--vary", "wait=0,0.1,1,1.1,1.2",
                                          "--vary", "spacing=58", "-j", "2", "--engine",
                                          d.path("slow-engine"), "--format", "csv"};
         std::vector<char*> argv;
@@ -778,7 +779,7 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
         EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch left";
         auto rows = csv_cells(read_file(d.path("out")));
         ASSERT_EQ(rows.size(), 3u) << read_file(d.path("out"));
-        EXPECT_EQ(rows[1][0] + rows[2][0], "00");
+        EXPECT_EQ(rows[1][0] + rows[2][0], "00.1");
         EXPECT_EQ(rows[1].back() + rows[2].back(), "");
         EXPECT_NE(read_file(d.path("err")).find(", stopped"), std::string::npos);
     }
@@ -849,7 +850,8 @@ TEST(FeedsweepRun, AHungEngineTimesOutAndTheSweepGoesOn)
     write_file(quick, "#!/bin/sh\nif grep -q '^XW 1' \"$2\"; then exec \"" + engine +
                           "\" \"$@\"; fi\nexec cp \"" + d.path("quick.out") + "\" \"$4\"\n");
     chmod(quick.c_str(), 0755);
-    r = sweep({"hang.nec", "--vary", "w=0,0,1", "--vary", "p=1.7", "--engine", quick, "--fd",
+    // Each deck its own: a deck alike another is run once.
+    r = sweep({"hang.nec", "--vary", "w=0,0.5,1", "--vary", "p=1.7", "--engine", quick, "--fd",
                "0.25", "--timeout", "12", "-j", "1", "--format", "csv"},
               d);
     EXPECT_EQ(r.status, 0) << r.err;
