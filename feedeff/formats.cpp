@@ -12,6 +12,9 @@
 #include "feedeff/noise/formats.h"
 #include "model/fixed_text.h"
 
+// The BOR1 check is shown in dB with this many decimals.
+constexpr int bor1_check_decimals = 2;
+
 namespace {
 
 std::vector<const column*> all_columns()
@@ -173,6 +176,10 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["polarization_auto"] = a.pol_auto;
         in["bor1"] = a.best.bor1 ? json_number(*a.best.bor1, column_named("bor1").decimals)
                                  : nlohmann::ordered_json(nullptr);
+        if (a.bor1_law) {
+            in["bor1_check_db"] = json_number(a.bor1_law->db, bor1_check_decimals);
+            in["bor1_check_phi"] = a.bor1_law->phi;
+        }
     }
     return in;
 }
@@ -186,6 +193,9 @@ const char* field_kind_text(field_kind kind)
     case field_kind::openems: return "openEMS nf2ff file";
     case field_kind::grasp: return "GRASP cut file";
     case field_kind::grid: return "plain grid";
+    case field_kind::cst: return "CST far-field export";
+    case field_kind::feko: return "FEKO far-field file";
+    case field_kind::hfss: return "HFSS far-field file";
     case field_kind::cuts: break;
     }
     return "pattern files";
@@ -196,6 +206,7 @@ std::string input_summary(const feed_analysis& a)
     if (!a.pol)
         return "";
     std::string text = std::string(field_kind_text(a.kind)) +
+                       (a.detail.empty() ? "" : " (" + a.detail + ")") +
                        (a.full_grid ? ", full grid" : ", two cuts") + ", polarisation " +
                        (*a.pol == polarisation::linear
                             ? "linear at " + fixed_text(a.linear_deg, 1) + " deg"
@@ -204,6 +215,10 @@ std::string input_summary(const feed_analysis& a)
         text += " (--pol auto: the strongest co-polar field on the axis)";
     if (a.best.bor1)
         text += ", BOR1 content " + table_value(column_named("bor1"), a.best) + " %";
+    if (a.bor1_law)
+        text += ", BOR1 check " + fixed_text(a.bor1_law->db, bor1_check_decimals) +
+                " dB (the largest departure of another cut from the law of phi = 0 and 90, at phi " +
+                short_text(a.bor1_law->phi) + ")";
     return text;
 }
 

@@ -55,9 +55,11 @@ static bool write_plot(const feedeff_options& opts, const std::string& page)
     return false;
 }
 
-// The output, after a note where the lengths look mistaken.
+// The output, after a note where the lengths look mistaken and the
+// reader's notes.
 static int print(const feedeff_options& opts, const std::string& text,
-                 const std::optional<off_axis_peak>& off_axis = std::nullopt)
+                 const std::optional<off_axis_peak>& off_axis = std::nullopt,
+                 const std::vector<std::string>& notes = {})
 {
     if (off_axis)
         std::cerr << "feedeff: note: " << off_axis_note(*off_axis) << '\n';
@@ -70,6 +72,8 @@ static int print(const feedeff_options& opts, const std::string& text,
     const std::string note = bare_length_note(opts.lengths, more);
     if (!note.empty())
         std::cerr << "feedeff: " << note << '\n';
+    for (const std::string& n : notes)
+        std::cerr << "feedeff: note: " << n << '\n';
     std::cout << text;
     std::cout.flush();
     return std::cout ? 0 : fail("cannot write the output");
@@ -192,7 +196,7 @@ static int run(const feedeff_options& opts)
         if (!write_files(files, error))
             return fail(error);
     }
-    return print(opts, text, off_axis);
+    return print(opts, text, off_axis, in.field ? in.field->notes : std::vector<std::string>());
 }
 
 int main(int argc, char** argv)
