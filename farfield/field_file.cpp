@@ -128,8 +128,13 @@ far_field read_kind(const std::string& bytes, const std::string& source, input_k
         return read_nec2_field(bytes, source, choice_of(options));
     case input_kind::openems:
         return read_openems_field(bytes, source, choice_of(options));
-    case input_kind::grasp:
-        return read_grasp_cut(bytes, source, set_frequencies(options), sign);
+    case input_kind::grasp: {
+        // A cut that states its convention, as feedeff's own cuts of every
+        // version do, is read by it.
+        const std::optional<time_sign> stated = stated_time_sign(bytes);
+        return read_grasp_cut(bytes, source, set_frequencies(options),
+                              options.sign ? *options.sign : stated ? *stated : sign);
+    }
     case input_kind::cst:
         return read_cst_farfield(bytes, source, text_frequency(options), sign);
     case input_kind::feko:

@@ -260,3 +260,13 @@ far_field read_grasp_cut(const std::string& text, const std::string& source, dou
                                                   : std::vector<double>{},
                           sign);
 }
+
+std::optional<time_sign> stated_time_sign(const std::string& text)
+{
+    const std::string first = text.substr(0, text.find('\n'));
+    if (first.find("e^{+jwt}") != std::string::npos)
+        return time_sign::plus_jwt;
+    if (first.find("e^{-jwt}") != std::string::npos)
+        return time_sign::minus_jwt;
+    return std::nullopt;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,7 @@ far_field read_grasp_cut(const std::string& text, const std::string& source,
 // The same with one frequency, NaN when unknown.
 far_field read_grasp_cut(const std::string& text, const std::string& source, double freq_mhz,
                          time_sign sign);
+
+// The time convention the file's first text line states, as feedeff's
+// cut writer names it ("e^{+jwt}" or "e^{-jwt}"); none when it states none.
+std::optional<time_sign> stated_time_sign(const std::string& text);

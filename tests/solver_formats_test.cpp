@@ -485,6 +485,52 @@ TEST(SolverFormatsRun, EveryFormatGivesTheClosedFormRows)
     EXPECT_NEAR(std::stod(wrong[0][11]), -f.d, 1e-3);
 }
 
+// A cut whose text line states its convention, as feedeff's writer has
+// always named it, is read by that convention: a cut stored as e^{-jwt}
+// (the conjugate field) gives the rows of the e^{+jwt} one, and feedeff's
+// own --write-cut states the sign it writes.
+TEST(SolverFormatsRun, AStatedTimeSignIsTheOneRead)
+{
+    const feed f;
+    scratch s;
+    grasp_form g;
+    g.phi = {0, 90};
+    const std::string plus = grasp_file(f, g);
+    std::istringstream in(plus);
+    std::ostringstream minus;
+    int left = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (left == 0) {  // a record's text line, then its head
+            minus << "Field of a feed, 1000 MHz, e^{-jwt}, phi = ...\n";
+            std::getline(in, line);
+            minus << line << '\n';
+            std::istringstream head(line);
+            double v0, dv;
+            head >> v0 >> dv >> left;
+            continue;
+        }
+        std::istringstream row(line);
+        double a, b, c, d;
+        row >> a >> b >> c >> d;
+        minus << num(a) << ' ' << num(-b) << ' ' << num(c) << ' ' << num(-d) << '\n';
+        --left;
+    }
+    write_file(s.dir + "/plus.cut", plus);
+    write_file(s.dir + "/minus.cut", minus.str());
+    const std::vector<std::vector<std::string>> want =
+        csv_rows({"--freq", "1000", "plus.cut"}, s.dir);
+    ASSERT_EQ(want.size(), 3u);
+    EXPECT_NEAR(std::stod(want[0][11]), f.d, 1e-3);
+    EXPECT_EQ(csv_rows({"--freq", "1000", "minus.cut"}, s.dir), want);
+    EXPECT_NE(csv_rows({"--freq", "1000", "--time-sign", "plus", "minus.cut"}, s.dir), want);
+
+    run_result r = run_feedeff({"--freq", "1000", "--write-cut", "w.cut", "plus.cut"}, s.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string written = read_file(s.dir + "/w.cut");
+    EXPECT_NE(written.substr(0, written.find('\n')).find(", e^{+jwt}, "), std::string::npos)
+        << written.substr(0, 200);
+}
+
 // GRASP's three cuts phi = 0, 45, 90 of a BOR1 feed give its two cuts'
 // rows; FEKO's second request is named; sets and requests through the
 // command line.
