@@ -20,6 +20,7 @@ constexpr int scan_moves = 8;          // times a scan follows a maximum found a
 constexpr double position_tol = 1e-6;  // wavelengths; Newton's last step, whose error is its square
 constexpr std::size_t refined_peaks = 4;  // of the global scan's local maxima, the highest
 constexpr double same_power = 1e-9;       // relative: a scan's maximum no higher than the local one
+constexpr double weak_peak = 0.5;         // of the local power: a scanned peak not worth refining
 
 // exp(-i 2 pi z u) for each u, as cosines and sines.
 void turns(const double* u, std::size_t m, double z, std::vector<double>& re,
@@ -288,10 +289,23 @@ candidate local_search(const std::complex<double>* c, const double* u, const dou
     return {z.z, std::norm(shifted_sum(c, u, m, z.z))};
 }
 
+// The peak power the parabola through a scanned maximum and its
+// neighbours reaches.
+double vertex_power(const scan_result& r)
+{
+    double bend = r.power[0] - 2 * r.power[1] + r.power[2];
+    if (r.power[0] < 0 || r.power[2] < 0 || !(bend < 0))
+        return r.power[1];
+    double d = r.power[0] - r.power[2];
+    return r.power[1] - d * d / (8 * bend);
+}
+
 // The best of the highest local maxima of a scan over -reach..reach in
-// steps of a quarter of the ripple's period 1 / u_max, each refined.
+// steps of a quarter of the ripple's period 1 / u_max, each refined but
+// the one the local search found and those whose parabola stays far below
+// it (a scan this fine is within a few per cent of a peak's power).
 candidate global_search(const std::complex<double>* c, const double* u, std::size_t m,
-                        double u_max, double reach)
+                        double u_max, double reach, const candidate& local)
 {
     double step = scan_step / u_max;
     std::size_t count = static_cast<std::size_t>(std::ceil(2 * reach / step)) + 1;
@@ -313,6 +327,8 @@ candidate global_search(const std::complex<double>* c, const double* u, std::siz
     for (std::size_t j : peaks) {
         scan_result r{0, {j > 0 ? power[j - 1] : -1, power[j], j + 1 < count ? power[j + 1] : -1}};
         double at = -reach + static_cast<double>(j) * step;
+        if (std::fabs(at - local.z) <= step || vertex_power(r) < weak_peak * local.power)
+            continue;
         double a = std::max(at - step, -reach);
         double b = std::min(at + step, reach);
         refined z = refine(c, u, m, a, b, vertex(r, at, step));
@@ -336,7 +352,7 @@ double best_position(const std::complex<double>* c, const double* u, const doubl
     candidate local = local_search(c, u, phase, m, u_max);
     if (!(reach > 0))
         return local.z;
-    candidate global = global_search(c, u, m, u_max, std::min(reach, max_feed_position));
+    candidate global = global_search(c, u, m, u_max, std::min(reach, max_feed_position), local);
     // The local search keeps its position unless the scan found a higher maximum.
     return global.power > local.power * (1 + same_power) ? global.z : local.z;
 }
