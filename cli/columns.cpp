@@ -23,6 +23,12 @@ std::optional<double> cross_pol(const row& r) { return r.cross_pol_db; }
 std::optional<double> bor1(const row& r) { return r.bor1; }
 std::optional<double> frequency(const row& r) { return r.frequency_mhz; }
 std::optional<double> phase_center_mm(const row& r) { return centre_mm(r); }
+std::optional<double> struts(const row& r) { return r.struts; }
+std::optional<double> surface(const row& r) { return r.surface; }
+std::optional<double> vswr(const row& r) { return r.vswr; }
+std::optional<double> match(const row& r) { return r.match; }
+std::optional<double> ohmic(const row& r) { return r.ohmic; }
+std::optional<double> total(const row& r) { return r.total; }
 
 }  // namespace
 
@@ -45,9 +51,21 @@ const column feedeff_columns[16] = {
     {"phase_center_mm", "Centre", "mm", 2, 1, 2, 7, phase_center_mm},
 };
 
+const column built_columns[6] = {
+    {"struts", "Struts", "%", 6, 100, 2, 7, struts},
+    {"surface", "Surface", "%", 6, 100, 2, 8, surface},
+    {"vswr", "VSWR", "", 4, 1, 2, 6, vswr},
+    {"match", "Match", "%", 6, 100, 2, 6, match},
+    {"ohmic", "Ohmic", "%", 6, 100, 2, 6, ohmic},
+    {"total", "Total", "%", 6, 100, 2, 6, total},
+};
+
 const column& column_named(const char* key)
 {
     for (const column& c : feedeff_columns)
+        if (std::string(c.key) == key)
+            return c;
+    for (const column& c : built_columns)
         if (std::string(c.key) == key)
             return c;
     return feedeff_columns[0];

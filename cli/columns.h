@@ -21,6 +21,10 @@ struct column {
 
 extern const column feedeff_columns[16];
 
+// The columns of the dish as built: struts, surface, vswr, match, ohmic and
+// total, in that order; outputs hold them only where one of them is asked.
+extern const column built_columns[6];
+
 // The column of that key; the first when there is none.
 const column& column_named(const char* key);
 

@@ -23,27 +23,6 @@ namespace {
 
 bool is_range(const std::string& text) { return text.find(':') != std::string::npos; }
 
-// The named length, if given; above 0 where positive.
-bool read_length_option(const CLI::App& app, const char* name, const std::string& text,
-                        const char* what, bool positive, std::optional<length_value>& value,
-                        std::string& error)
-{
-    if (!option_given(app, name))
-        return true;
-    if (!value_present(app, name, text, what, error))
-        return false;
-    length_value v;
-    std::string why;
-    if (!read_length(text, v, why) || (positive && !(v.number > 0))) {
-        error = std::string(name) + " takes " + what + (positive ? " above 0" : "") +
-                ": a number of wavelengths or a length with a unit, not '" + text + "'" +
-                (why.empty() || why == "not a number" ? "" : " (" + why + ")");
-        return false;
-    }
-    value = v;
-    return true;
-}
-
 bool read_band_range(const std::string& text, band_request& band, std::string& error)
 {
     std::string::size_type colon = text.find(':');
@@ -96,6 +75,26 @@ bool check_band(const CLI::App& app, const std::vector<double>& f_over_d,
 }
 
 }  // namespace
+
+bool read_length_option(const CLI::App& app, const char* name, const std::string& text,
+                        const char* what, bool positive, std::optional<length_value>& value,
+                        std::string& error)
+{
+    if (!option_given(app, name))
+        return true;
+    if (!value_present(app, name, text, what, error))
+        return false;
+    length_value v;
+    std::string why;
+    if (!read_length(text, v, why) || (positive && !(v.number > 0))) {
+        error = std::string(name) + " takes " + what + (positive ? " above 0" : "") +
+                ": a number of wavelengths or a length with a unit, not '" + text + "'" +
+                (why.empty() || why == "not a number" ? "" : " (" + why + ")");
+        return false;
+    }
+    value = v;
+    return true;
+}
 
 void add_dish_options(CLI::App& app, dish_option_text& text)
 {

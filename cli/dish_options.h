@@ -30,4 +30,10 @@ bool read_dish_options(const CLI::App& app, const dish_option_text& text,
                        const std::vector<double>& f_over_d, dish_lengths& lengths,
                        band_request& band, std::string& error);
 
+// The named length, if given, into value; above 0 where positive. False,
+// with a message in error, when it does not read.
+bool read_length_option(const CLI::App& app, const char* name, const std::string& text,
+                        const char* what, bool positive, std::optional<length_value>& value,
+                        std::string& error);
+
 extern const char* const dish_options_help;

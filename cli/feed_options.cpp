@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/built_options.h"
 #include "cli/db_sign_option.h"
 #include "cli/dish_options.h"
 #include "cli/field_options.h"
@@ -25,7 +26,8 @@ const std::string feedeff_help =
         "\"theta phi |E_theta| phase_theta |E_phi| phase_phi\" (degrees).\n"
         "\n"
         "Options:\n"
-        "  --nec2-phase the files' phases follow NEC2's sign (files of nec2cuts)\n") +
+        "  --nec2-phase the files' phases follow NEC2's sign (a file of nec2cuts,\n"
+        "               whose header says so, is read so without it)\n") +
     db_sign_help +
     std::string(
         "  --nec2 FILE  read the field from a NEC-2 output file; with it or FILE:\n") +
@@ -38,7 +40,7 @@ const std::string feedeff_help =
     "  --plot FILE  also write a one-page EPS report (with --band, the band page)\n" +
     std::string(offset_options_help) +
     "  --title TEXT the report's title (default: the E file's or NEC-2 file's name)\n" +
-    noise_options_help +
+    noise_options_help + built_options_help +
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
 
@@ -169,6 +171,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     noise_option_text noise;
     add_noise_options(app, noise);
     add_db_sign_option(app, text.db_sign);
+    built_option_text built;
+    add_built_options(app, built);
     std::vector<std::string> names;
     app.add_option("names", names);
 
@@ -194,7 +198,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::fail;
     if (!read_dish_options(app, dish, opts.f_over_d, opts.lengths, opts.band, error))
         return feedeff_parse::fail;
-    if (!read_noise_options(app, noise, opts.noise, error))
+    if (!read_noise_options(app, noise, opts.noise, error) ||
+        !read_built_options(app, built, opts, error))
         return feedeff_parse::fail;
     if (option_given(app, "--format") && !read_format(text.format, opts.format, error))
         return feedeff_parse::fail;
@@ -216,6 +221,10 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     opts.title_given = option_given(app, "--title");
     if (!read_offset_options(app, offset, opts, error))
         return feedeff_parse::fail;
+    if (opts.offset.on && opts.lengths.struts) {
+        error = "--struts is for a prime-focus dish; the legs of an offset dish are not modelled";
+        return feedeff_parse::fail;
+    }
     if (!noise_fits(opts.noise, opts.lengths, opts.band, opts.offset.on, error))
         return feedeff_parse::fail;
     return feedeff_parse::run;

@@ -82,3 +82,54 @@ bool write_files(const std::vector<output_file>& files, std::string& error)
     }
     return true;
 }
+
+bool one_file(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    struct stat sa, sb;
+    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_ino != 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::string ra = resolved_path(a);
+    return !ra.empty() && ra == resolved_path(b);
+}
+
+bool check_outputs(const std::vector<named_file>& outputs, const std::vector<named_file>& inputs,
+                   std::string& error)
+{
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const named_file& out = outputs[i];
+        for (const named_file& in : inputs)
+            if (one_file(out.path, in.path)) {
+                error = out.what + " " + out.path + " would overwrite " + in.what + " " + in.path;
+                return false;
+            }
+        for (std::size_t j = 0; j < i; ++j)
+            if (one_file(out.path, outputs[j].path)) {
+                error = outputs[j].what + " " + outputs[j].path + " and " + out.what + " " +
+                        out.path + " are one file; one would be lost";
+                return false;
+            }
+    }
+    return true;
+}
+
+bool check_writable(const named_file& file, std::string& error)
+{
+    struct stat st;
+    if (stat(file.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = file.what + " " + file.path + ": is a folder";
+        return false;
+    }
+    std::string templ = folder_of(file.path) + "/." + base_name(file.path) + ".XXXXXX";
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        error = file.what + " " + file.path + ": cannot write: " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(name.data());
+    return true;
+}

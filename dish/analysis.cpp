@@ -47,6 +47,7 @@ feed_analysis analyse_fields(const feed_fields& fields, std::optional<double> fr
     a.fields = fields;
     a.freq_mhz = freq_mhz;
     a.dish = dish;
+    a.off_axis = off_axis_peak_of(a.fields);
     for (double angle : row_half_angles(f_over_d)) {
         a.rows.push_back(efficiency_at(a.fields, angle, dish));
         a.rows.back().frequency_mhz = a.freq_mhz;
@@ -78,6 +79,7 @@ feed_analysis analyse_feed(const cut_pair& cuts, const dish_setup& dish,
                                      dish, f_over_d, sweep);
     a.e_db_negative = cuts.e_db_negative;
     a.h_db_negative = cuts.h_db_negative;
+    a.nec2_phase = cuts.nec2_phase;
     return a;
 }
 

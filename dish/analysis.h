@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dish/cut_pair.h"
+#include "dish/facing.h"
 #include "farfield/far_field.h"
 #include "farfield/polarisation.h"
 #include "reflector/efficiency.h"
@@ -26,6 +27,8 @@ struct feed_analysis {
     double best_centre = 0.0;       // the best f/D's own best phase centre
     bool e_db_negative = false;     // as the cuts were read
     bool h_db_negative = false;
+    bool nec2_phase = false;        // the cuts' phases taken in NEC2's sign
+    std::optional<off_axis_peak> off_axis;  // a peak that does not face the dish
 };
 
 // The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees

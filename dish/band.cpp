@@ -23,6 +23,8 @@ band_analysis analyse_band(const std::vector<band_sample>& samples, const dish_l
                            const std::vector<double>& f_over_d)
 {
     band_analysis b{};
+    if (!samples.empty())
+        b.pol = samples.front().pol;
     b.dish_m = metres_of(*lengths.dish);
     b.f_over_d = lengths.focal ? metres_of(*lengths.focal) / b.dish_m : f_over_d.front();
     b.focal_m = b.f_over_d * b.dish_m;
@@ -36,6 +38,7 @@ band_analysis analyse_band(const std::vector<band_sample>& samples, const dish_l
     std::vector<efficiency_row> own;
     for (const band_sample& s : samples) {
         dish_setup dish = dish_at(unshifted, s.freq_mhz);
+        dish.match = s.match;
         own.push_back(efficiency_at(s.fields, half_angle, dish));
         double per_metre = 1 / wavelength_m(s.freq_mhz);
         members.push_back({&s.fields, half_angle, dish, per_metre, own.back().phase_center / per_metre});

@@ -29,6 +29,7 @@ struct band_analysis {
     bool position_given;   // by --shift; else the best of the band's mean
     band_summary aperture;
     std::optional<band_summary> gain_dbi;  // mean of the rows' dBi
+    polarisation pol = polarisation::x;    // the one taken, of the first frequency
 };
 
 // The band position's search ends within this of the best, metres.

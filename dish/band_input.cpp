@@ -76,13 +76,27 @@ std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::stri
         make_cuts(nec, request, none, error);
         throw feed_error(source + ": " + error);
     }
+    const std::vector<double> frequencies = band_frequencies(nec_frequencies(nec, source), band,
+                                                             source);
+    // The polarisation as a single frequency takes it, on the band's first.
+    cut_request first = request;
+    first.freq_given = true;
+    first.freq_mhz = frequencies.front();
+    bool linear = true;
+    const polarisation pol = two_cut_polarisation(nec, first, source, linear);
+    if (!linear) {
+        freq_choice all;
+        all.which = freq_choice::all;
+        return field_band_samples(nec2_field(nec, source, all), pol, band);
+    }
     std::vector<band_sample> samples;
-    for (double f : band_frequencies(nec_frequencies(nec, source), band, source)) {
+    for (double f : frequencies) {
         cut_request at = request;
+        at.pol = pol;
         at.freq_given = true;
         at.freq_mhz = f;
         cut_pair cuts = nec_output_cut_pair(nec, source, at);
-        samples.push_back({f, resample_feed(cuts.e_plane, cuts.h_plane)});
+        samples.push_back({f, resample_feed(cuts.e_plane, cuts.h_plane), pol, std::nullopt});
     }
     return samples;
 }
@@ -104,7 +118,8 @@ std::vector<band_sample> field_band_samples(const far_field& field, polarisation
         if (std::find(taken.begin(), taken.end(), f) == taken.end())
             continue;
         polarisation taken = pol;
-        samples.push_back({f, field_feed(field, s, pol, taken)});
+        feed_fields fields = field_feed(field, s, pol, taken);
+        samples.push_back({f, std::move(fields), taken, std::nullopt});
     }
     std::sort(samples.begin(), samples.end(),
               [](const band_sample& a, const band_sample& b) { return a.freq_mhz < b.freq_mhz; });
@@ -123,17 +138,27 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         kind = guess_kind(bytes);
     freq_choice all;
     all.which = freq_choice::all;
-    if (kind == input_kind::openems)
-        return field_band_samples(read_openems_field(bytes, path, all), opts.request.pol,
-                                  opts.band);
-    if (kind != input_kind::nec2)
-        return field_band_samples(read_field_bytes(bytes, path, kind, field_options()),
-                                  opts.request.pol, opts.band);
+    if (kind != input_kind::nec2) {
+        std::vector<band_sample> samples =
+            kind == input_kind::openems
+                ? field_band_samples(read_openems_field(bytes, path, all), opts.request.pol,
+                                     opts.band)
+                : field_band_samples(read_field_bytes(bytes, path, kind, field_options()),
+                                     opts.request.pol, opts.band);
+        if (opts.z0)
+            for (band_sample& s : samples)
+                s.match = feed_match();
+        return samples;
+    }
     nec_output nec;
     std::string error;
     if (!read_nec_text(bytes, nec, error))
         throw feed_error(path + ": " + error);
-    if (!nec.rows.empty() && !principal_rows_only(nec))
-        return field_band_samples(nec2_field(nec, path, all), opts.request.pol, opts.band);
-    return nec_band_samples(nec, path, opts.request, opts.band);
+    std::vector<band_sample> samples =
+        !nec.rows.empty() && !principal_rows_only(nec)
+            ? field_band_samples(nec2_field(nec, path, all), opts.request.pol, opts.band)
+            : nec_band_samples(nec, path, opts.request, opts.band);
+    for (band_sample& s : samples)
+        s.match = nec_match(nec.feed_points, opts, s.freq_mhz, path);
+    return samples;
 }

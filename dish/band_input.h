@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "dish/request.h"
@@ -11,6 +12,8 @@
 struct band_sample {
     double freq_mhz;
     feed_fields fields;
+    polarisation pol = polarisation::x;  // the one taken
+    std::optional<feed_match> match;     // with --z0
 };
 
 // The feed at every frequency of the input that the band request takes,

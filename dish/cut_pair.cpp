@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "farfield/nec_output.h"
+#include "farfield/pattern_header.h"
 #include "farfield/pattern_text.h"
 #include "farfield/read_cut.h"
 
@@ -72,7 +73,16 @@ cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request)
 cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase,
                        db_sign sign)
 {
-    cut_pair cuts{read_cut_file(e_path, nec2_phase), read_cut_file(h_path, nec2_phase), std::nullopt};
+    const pattern_header e = file_header(e_path);
+    const pattern_header h = file_header(h_path);
+    cut_pair cuts{read_cut_file(e_path, nec2_phase || e.nec2_sign),
+                  read_cut_file(h_path, nec2_phase || h.nec2_sign), std::nullopt};
+    cuts.nec2_phase = nec2_phase || e.nec2_sign || h.nec2_sign;
+    if (e.freq_mhz && h.freq_mhz && *e.freq_mhz != *h.freq_mhz)
+        throw feed_error(e_path + " says Frequency " + frequency_text(*e.freq_mhz) + " and " +
+                         h_path + " Frequency " + frequency_text(*h.freq_mhz) +
+                         ": the two planes of one feed are at one frequency");
+    cuts.freq_mhz = e.freq_mhz ? e.freq_mhz : h.freq_mhz;
     cuts.e_db_negative = apply_db_sign(cuts.e_plane, sign);
     cuts.h_db_negative = apply_db_sign(cuts.h_plane, sign);
     return cuts;

@@ -15,6 +15,7 @@ struct cut_pair {
     std::optional<double> freq_mhz;  // where the input names it
     bool e_db_negative = false;  // the file's dB were negative below the maximum
     bool h_db_negative = false;
+    bool nec2_phase = false;  // the phases taken in NEC2's sign
 };
 
 // The two cuts nec2cuts would write from a NEC-2 output, read back as
@@ -30,6 +31,8 @@ cut_pair nec_output_cut_pair(const nec_output& nec, const std::string& nec_name,
 // The same from the named file.
 cut_pair nec_file_cut_pair(const std::string& path, const cut_request& request);
 
-// The two pattern files, their dB taken by sign.
+// The two pattern files, their dB taken by sign, their phases in NEC2's
+// sign with nec2_phase or where a file's header says so, their frequency
+// that of their headers. feed_error where the headers name two.
 cut_pair file_cut_pair(const std::string& e_path, const std::string& h_path, bool nec2_phase,
                        db_sign sign);

@@ -22,6 +22,40 @@ std::optional<double> in_wavelengths(const std::optional<length_value>& v, const
     return wavelengths;
 }
 
+// The legs in wavelengths; feed_error when they do not fit the dish.
+strut_setup struts_at(const strut_lengths& s, const dish_setup& d, const dish_lengths& lengths,
+                      std::optional<double> freq_mhz)
+{
+    if (!d.dish)
+        throw feed_error("--struts needs --dish");
+    strut_setup out;
+    out.count = s.count;
+    out.phi_deg = s.phi_deg;
+    out.width = *in_wavelengths(s.width, "--struts", freq_mhz);
+    const double rim = *d.dish / 2;
+    if (!(out.width < rim))
+        throw feed_error("the legs' width " + s.width.text + " is not smaller than the dish radius");
+    out.foot_radius = s.radius ? *in_wavelengths(s.radius, "--struts", freq_mhz) : rim;
+    if (!(out.foot_radius > 0 && out.foot_radius <= rim * (1 + 1e-12)))
+        throw feed_error("the legs' radius " + s.radius->text + " is not within the dish radius");
+    out.foot_radius = std::fmin(out.foot_radius, rim);
+    if (s.hub)
+        out.hub_radius = *in_wavelengths(s.hub, "--hub", freq_mhz);
+    else if (d.feed_dia)
+        out.hub_radius = *d.feed_dia / 2;
+    else
+        throw feed_error("the legs' hub radius needs --hub or --feed-dia");
+    const std::string hub_text = s.hub ? "--hub " + s.hub->text
+                                       : "the hub radius (half of --feed-dia " +
+                                             lengths.feed_dia->text + ")";
+    if (!(out.hub_radius > out.width / 2))
+        throw feed_error(hub_text + " is not above half the legs' width " + s.width.text +
+                         ": the leg would cover the focus");
+    if (!(out.hub_radius < out.foot_radius))
+        throw feed_error(hub_text + " is not below the legs' radius");
+    return out;
+}
+
 }  // namespace
 
 dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz)
@@ -34,6 +68,9 @@ dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz)
     if (d.dish && d.feed_dia && !(*d.feed_dia < *d.dish))
         throw feed_error("--feed-dia " + lengths.feed_dia->text + " is not smaller than --dish " +
                          lengths.dish->text);
+    if (lengths.struts)
+        d.struts = struts_at(*lengths.struts, d, lengths, freq_mhz);
+    d.surface_rms = in_wavelengths(lengths.surface_rms, "--surface-rms", freq_mhz);
     return d;
 }
 
@@ -59,27 +96,44 @@ static bool bare(const length_value& v)
     return !is_physical(v) && !(t.size() >= 2 && t.compare(t.size() - 2, 2, "wl") == 0);
 }
 
-// "--option text" of each length of the dish but the diameter that is
-// which, between sep.
-static std::string lengths_that(const dish_lengths& lengths, bool (*which)(const length_value&),
-                                const char* sep)
+// "--option text" of each length but the dish's diameter that is which,
+// between sep.
+static std::string lengths_that(const std::vector<named_length>& others,
+                                bool (*which)(const length_value&), const char* sep)
 {
-    const std::pair<const char*, const std::optional<length_value>*> others[] = {
-        {"--feed-dia", &lengths.feed_dia}, {"--focal", &lengths.focal}, {"--shift", &lengths.shift}};
     std::string named;
-    for (const auto& [name, v] : others)
-        if (*v && which(**v))
-            named += std::string(named.empty() ? "" : sep) + name + " " + (*v)->text;
+    for (const named_length& v : others)
+        if (which(v.value))
+            named += std::string(named.empty() ? "" : sep) + v.option + " " + v.value.text;
     return named;
 }
 
-std::string bare_length_note(const dish_lengths& lengths)
+std::string bare_length_note(const dish_lengths& lengths, const std::vector<named_length>& more)
 {
-    if (!lengths.dish)
+    std::vector<named_length> others;
+    const std::pair<const char*, const std::optional<length_value>*> own[] = {
+        {"--feed-dia", &lengths.feed_dia}, {"--focal", &lengths.focal}, {"--shift", &lengths.shift}};
+    for (const auto& [name, v] : own)
+        if (*v)
+            others.push_back({name, **v});
+    others.insert(others.end(), more.begin(), more.end());
+    if (!lengths.dish) {
+        // Beside the first physical length of the others.
+        for (const named_length& v : others) {
+            if (!is_physical(v.value))
+                continue;
+            const std::string note = lengths_that(others, bare, "; ");
+            if (note.empty())
+                return "";
+            return "note: " + note + " without a unit is taken in wavelengths, beside " +
+                   v.option + " " + v.value.text +
+                   " (give it a unit such as m or mm if that is meant)";
+        }
         return "";
+    }
     if (bare(*lengths.dish)) {
         // The other way round: --dish 3 meant as metres beside --feed-dia 90mm.
-        const std::string physical = lengths_that(lengths, is_physical, ", ");
+        const std::string physical = lengths_that(others, is_physical, ", ");
         if (physical.empty())
             return "";
         return "note: --dish " + lengths.dish->text +
@@ -88,7 +142,7 @@ std::string bare_length_note(const dish_lengths& lengths)
     }
     if (!is_physical(*lengths.dish))
         return "";
-    const std::string note = lengths_that(lengths, bare, "; ");
+    const std::string note = lengths_that(others, bare, "; ");
     if (note.empty())
         return "";
     return "note: " + note + " without a unit is taken in wavelengths, beside --dish " +

@@ -8,10 +8,13 @@
 #include "farfield/grasp_writer.h"
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
+#include "reflector/as_built.h"
 #include "model/constants.h"
+#include "model/fixed_text.h"
 
 // NEC-2 prints angles with two decimals.
 constexpr double phi_tolerance = 0.005;
+constexpr double header_digits = 5e-6;  // relative: the rounding of a header's 6 significant digits
 
 // The row's phi in 0..360 degrees.
 static double phi_of(const pattern_row& row)
@@ -60,6 +63,23 @@ bool other_linear_part(polarisation pol, const ludwig3& axis)
     return theirs * std::pow(10.0, pol_refusal_db / 20) >= mine && theirs > 0;
 }
 
+}  // namespace
+
+polarisation two_cut_polarisation(const nec_output& nec, const cut_request& request,
+                                  const std::string& path, bool& linear)
+{
+    polarisation pol = request.pol == polarisation::automatic ? polarisation::x : request.pol;
+    ludwig3 axis{0.0, 0.0};
+    std::string error;
+    if (axis_field(nec, request, axis) &&
+        !choose_polarisation(request.pol, axis, time_sign::plus_jwt, true, pol, error))
+        throw feed_error(path + ": " + error);
+    linear = (pol == polarisation::x || pol == polarisation::y) && !other_linear_part(pol, axis);
+    return pol;
+}
+
+namespace {
+
 freq_choice choice_of(const cut_request& request)
 {
     freq_choice c;
@@ -79,6 +99,7 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
     std::string error;
     if (!read_nec_text(bytes, nec, error))
         throw feed_error(path + ": " + error);
+    in.feed_points = nec.feed_points;
     if (!principal_rows_only(nec)) {
         in.field = nec2_field(nec, path, choice_of(opts.request));
         return in;
@@ -86,13 +107,8 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
     // Two cuts: a linear polarisation of a linear feed as nec2cuts cuts it
     // (beyond talveros' 181 angles a cut, as a grid of the two), any other
     // by the BOR1 law of both linear parts.
-    in.pol = opts.request.pol == polarisation::automatic ? polarisation::x : opts.request.pol;
-    ludwig3 axis{0.0, 0.0};
-    if (axis_field(nec, opts.request, axis) &&
-        !choose_polarisation(opts.request.pol, axis, time_sign::plus_jwt, true, in.pol, error))
-        throw feed_error(path + ": " + error);
-    const bool linear = (in.pol == polarisation::x || in.pol == polarisation::y) &&
-                        !other_linear_part(in.pol, axis);
+    bool linear = true;
+    in.pol = two_cut_polarisation(nec, opts.request, path, linear);
     // Beside the cuts of a linear feed the whole field serves only the
     // written cut; it also tells whether the cuts hold more angles than
     // talveros' files, which they cannot where no plane has more rows.
@@ -147,6 +163,15 @@ feed_input read_feed_input(const feed_request& opts)
     if (opts.nec_path.empty() && opts.field_path.empty()) {
         feed_input in;
         in.cuts = file_cut_pair(opts.e_path, opts.h_path, opts.nec2_phase, opts.db);
+        if (in.cuts->freq_mhz && opts.request.freq_given) {
+            // The header holds 6 significant digits.
+            const double stated = *in.cuts->freq_mhz, asked = opts.request.freq_mhz;
+            if (std::fabs(asked - stated) > header_digits * stated)
+                throw feed_error("--freq " + frequency_text(asked) +
+                                 " contradicts the pattern files' header, Frequency " +
+                                 frequency_text(stated));
+            in.cuts->freq_mhz = asked;
+        }
         return in;
     }
     const std::string& path = opts.nec_path.empty() ? opts.field_path : opts.nec_path;
@@ -216,6 +241,51 @@ cut_pair input_cuts(const feed_input& in, const feed_request& opts,
                        cuts.e_plane, cuts.h_plane);
     cuts.freq_mhz = freq;
     return cuts;
+}
+
+std::optional<feed_match> nec_match(const std::vector<nec_feed_point>& points,
+                                    const feed_request& opts, std::optional<double> freq,
+                                    const std::string& path)
+{
+    if (!opts.z0)
+        return std::nullopt;
+    feed_match m;
+    for (const nec_feed_point& p : points) {
+        if (p.sources > 1)
+            throw feed_error(path + ": --z0 takes a model of one source; line " +
+                             std::to_string(p.line) + " gives " + std::to_string(p.sources) +
+                             " (" + p.tags + ")");
+    }
+    for (const nec_feed_point& p : points) {
+        const bool here = !freq ? !std::isfinite(p.freq_mhz)
+                                : std::fabs(p.freq_mhz - *freq) <= 1e-9 * *freq;
+        if (!here || p.sources != 1)
+            continue;
+        if (!(p.impedance.real() > 0))
+            throw feed_error(path + ": line " + std::to_string(p.line) +
+                             ": the source's input impedance has a resistance of " +
+                             short_text(p.impedance.real()) +
+                             " ohms, not above 0: its match to --z0 means nothing");
+        const std::complex<double> gamma = reflection_of(p.impedance, *opts.z0);
+        m.match = mismatch_efficiency(gamma);
+        if (std::abs(gamma) < 1)
+            m.vswr = vswr_of(gamma);
+        if (p.input_power > 0 && p.radiated_power >= 0)
+            m.ohmic = p.radiated_power / p.input_power;
+        return m;
+    }
+    return m;
+}
+
+std::optional<feed_match> input_match(const feed_input& in, const feed_request& opts,
+                                      std::optional<double> freq)
+{
+    if (!opts.z0)
+        return std::nullopt;
+    if (in.kind != input_kind::nec2)
+        return feed_match();
+    return nec_match(in.feed_points, opts, freq,
+                     opts.nec_path.empty() ? opts.field_path : opts.nec_path);
 }
 
 feed_analysis analyse_input(const feed_input& in, const feed_request& opts,

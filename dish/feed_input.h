@@ -16,11 +16,19 @@ struct feed_input {
     std::optional<cut_pair> cuts;
     std::optional<far_field> field;  // also a two-cut NEC-2 output's, where it reads
     polarisation pol = polarisation::automatic;  // a NEC-2 output's, as chosen on the axis
+    std::vector<nec_feed_point> feed_points;      // a NEC-2 output's sources and power budgets
 };
 
 // Every row of the output lies in the planes phi = 0 or 90: the two-cut
 // form.
 bool principal_rows_only(const nec_output& nec);
+
+// The polarisation of a two-cut NEC-2 output, as asked or, with auto,
+// the strongest on the axis; linear when it is x or y of a feed without
+// the other linear part, which its Ludwig-3 cuts then hold whole.
+// feed_error, naming path, when the choice is refused.
+polarisation two_cut_polarisation(const nec_output& nec, const cut_request& request,
+                                  const std::string& path, bool& linear);
 
 // Reads the input the options name. feed_error or field_error when it
 // cannot be had.
@@ -33,6 +41,21 @@ std::optional<double> input_frequency(const feed_input& in, const feed_request& 
 // The two cuts of what was read: the field's principal planes for a grid.
 cut_pair input_cuts(const feed_input& in, const feed_request& opts,
                     std::optional<double> freq);
+
+// The feed's match to a line of --z0 and its radiation efficiency at the
+// frequency from a NEC-2 output's feed points (path names it); none
+// without --z0, empty parts where no point is at the frequency.
+// feed_error for more than one source or a resistance not above 0.
+std::optional<feed_match> nec_match(const std::vector<nec_feed_point>& points,
+                                    const feed_request& opts, std::optional<double> freq,
+                                    const std::string& path);
+
+// The feed's match to a line of --z0 and its radiation efficiency at the
+// frequency, from a NEC-2 output's source and power budget; empty parts
+// for inputs that hold none, none without --z0. feed_error for an output
+// with more than one source.
+std::optional<feed_match> input_match(const feed_input& in, const feed_request& opts,
+                                      std::optional<double> freq);
 
 // The analysis of what was read, the dish in wavelengths at freq.
 feed_analysis analyse_input(const feed_input& in, const feed_request& opts,

@@ -1,5 +1,6 @@
 #include "dish/lengths.h"
 
+#include <charconv>
 #include <string>
 
 #include "model/fixed_text.h"
@@ -55,3 +56,18 @@ double wavelengths_of(const length_value& value, double freq_mhz)
 }
 
 std::string mhz_text(double mhz) { return short_text(std::stod(fixed_text(mhz, 3))); }
+
+std::string length_text_like(double wavelengths, const length_value& like, double freq_mhz)
+{
+    const unit_entry& e = entry_of(like.unit);
+    const double number = is_physical(like) ? wavelengths * wavelength_m(freq_mhz) / e.metres
+                                            : wavelengths;
+    char text[64];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, number, std::chars_format::general, 10);
+    std::string out(text, r.ptr);
+    const std::string& typed = like.text;
+    if (is_physical(like) || (typed.size() >= 2 && typed.compare(typed.size() - 2, 2, "wl") == 0))
+        out += e.name;
+    return out;
+}

@@ -31,3 +31,8 @@ double wavelengths_of(const length_value& value, double freq_mhz);
 // A frequency in MHz as the outputs name it: to 1 kHz, without trailing
 // zeros ("1296", "9500", "1296.5").
 std::string mhz_text(double mhz);
+
+// A length of wavelengths at the frequency written in like's unit, to 10
+// significant digits, for messages: "-140cm" beside a clearance typed
+// "-160cm", a bare number beside a bare one.
+std::string length_text_like(double wavelengths, const length_value& like, double freq_mhz);

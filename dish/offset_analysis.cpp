@@ -14,6 +14,12 @@ constexpr double phi_step = 3;  // degrees of the feed sphere made from two cuts
 constexpr double sweep_half_width = 0.5;  // wavelengths either side of the row's position
 constexpr int sweep_steps = 40;
 
+void refuse_unless_positive(double wavelengths, const length_value& typed, const char* what)
+{
+    if (!(wavelengths > 0))
+        throw feed_error(std::string("the ") + what + " " + typed.text + " is not positive");
+}
+
 offset_dish dish_of(const feed_request& opts, const dish_setup& dish,
                     std::optional<double> freq)
 {
@@ -21,10 +27,23 @@ offset_dish dish_of(const feed_request& opts, const dish_setup& dish,
     if (r.measured) {
         const double width = length_in_wavelengths(r.width, "--measured", freq);
         const double length = length_in_wavelengths(r.length, "--measured", freq);
-        return measured_dish(width, length, length_in_wavelengths(r.depth, "--measured", freq));
+        const double depth = length_in_wavelengths(r.depth, "--measured", freq);
+        refuse_unless_positive(width, r.width, "rim width");
+        refuse_unless_positive(length, r.length, "rim length");
+        refuse_unless_positive(depth, r.depth, "dish depth");
+        if (width > length)
+            throw feed_error("the rim width " + r.width.text + " is larger than its length " +
+                             r.length.text + "; the width is the rim's smaller axis");
+        return measured_dish(width, length, depth);
     }
     const double focal = length_in_wavelengths(*opts.lengths.focal, "--focal", freq);
-    return {focal, *dish.dish, length_in_wavelengths(*r.clearance, "--clearance", freq)};
+    const double clearance = length_in_wavelengths(*r.clearance, "--clearance", freq);
+    if (!(clearance >= -*dish.dish / 2) || !std::isfinite(clearance))
+        throw feed_error("the clearance " + r.clearance->text +
+                         " puts the dish's centre across the axis; its mirror image has the "
+                         "clearance " +
+                         length_text_like(-clearance - *dish.dish, *r.clearance, freq.value_or(0)));
+    return {focal, *dish.dish, clearance};
 }
 
 }  // namespace
@@ -45,6 +64,13 @@ offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
     const double z = dish.shift ? *dish.shift : offset_best_position(ap);
     a.row = offset_row_at(ap, z);
     a.gain_dbi = 10 * std::log10(a.row.aperture) + 20 * std::log10(full_pi * a.dish.dish);
+    if (as_built(dish)) {
+        efficiency_row factors{};
+        factors.aperture = a.row.aperture;
+        add_built_factors(factors, dish);
+        a.built = factors;
+        a.gain_dbi = gain_dbi_of(*factors.total, a.dish.dish);
+    }
     a.beam = point_beam(offset_points(ap, z));
     a.cross_pol_db = a.beam.figures.cross_h_db;
     if (opts.offset.sense == feed_sense::right || opts.offset.sense == feed_sense::left)

@@ -14,7 +14,8 @@ struct offset_analysis {
     offset_dish dish;  // wavelengths
     offset_geometry geometry;
     offset_row row;
-    std::optional<double> gain_dbi;
+    std::optional<double> gain_dbi;      // of the total where the dish as built is asked
+    std::optional<efficiency_row> built;  // its surface, match and total, where asked
     std::optional<double> cross_pol_db;  // peak cross-polar level across the symmetry
     std::optional<double> beam_squint;   // degrees, circular polarisation only
     std::optional<double> frequency_mhz;

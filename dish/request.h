@@ -68,4 +68,5 @@ struct feed_request {
     offset_request offset;
     beam_request beam;
     noise_setup noise;
+    std::optional<double> z0;  // ohms: the feed's match and ohmic loss from a NEC-2 output
 };

@@ -8,5 +8,7 @@ feed_analysis prime_focus_analysis(const feed_input& in, const feed_request& opt
     std::vector<double> f_over_d = opts.f_over_d;
     if (std::optional<double> fd = focal_f_over_d(opts.lengths, freq))
         f_over_d = {*fd};
-    return analyse_input(in, opts, dish_at(opts.lengths, freq), f_over_d, freq, sweep);
+    dish_setup dish = dish_at(opts.lengths, freq);
+    dish.match = input_match(in, opts, freq);
+    return analyse_input(in, opts, dish, f_over_d, freq, sweep);
 }

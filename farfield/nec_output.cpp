@@ -204,6 +204,76 @@ static bool rp_card_echo(std::string_view text)
     return (s >> number >> name) && name == "RP";
 }
 
+// A row of the ANTENNA INPUT PARAMETERS table: tag, segment, voltage,
+// current, impedance and admittance (each real and imaginary), power;
+// false for any other line.
+static bool input_row(std::string_view text, std::complex<double>& z, std::string& tag)
+{
+    std::istringstream s{std::string(text)};
+    double v[11];
+    for (double& x : v)
+        if (!(s >> x) || !std::isfinite(x))
+            return false;
+    std::string rest;
+    if (s >> rest)
+        return false;
+    z = {v[6], v[7]};
+    std::istringstream words{std::string(text)};
+    std::string t, seg;
+    words >> t >> seg;
+    tag = "tag " + t + " segment " + seg;
+    return true;
+}
+
+// "INPUT POWER   =  4.3550E-03 Watts": the number after the name and its "=".
+static bool budget_line(std::string_view text, const char* name, double& watts)
+{
+    const std::size_t n = std::strlen(name);
+    if (text.compare(0, n, name) != 0)
+        return false;
+    std::string_view rest = trimmed(text.substr(n));
+    if (rest.empty() || rest[0] != '=')
+        return false;
+    const std::string number(trimmed(rest.substr(1)));
+    char* stop = nullptr;
+    const double v = std::strtod(number.c_str(), &stop);
+    if (stop == number.c_str() || !std::isfinite(v))
+        return false;
+    watts = v;
+    return true;
+}
+
+// Follows the input parameters and power budget of each frequency.
+static void feed_point_line(std::string_view text, int number, double freq, int& input_rows,
+                            nec_output& out)
+{
+    if (text.find("ANTENNA INPUT PARAMETERS") != std::string_view::npos) {
+        out.feed_points.push_back({freq, 0, "", {}, std::nan(""), std::nan(""), number});
+        input_rows = 1;
+        return;
+    }
+    if (input_rows > 0) {
+        std::complex<double> z;
+        std::string tag;
+        if (input_row(text, z, tag)) {
+            nec_feed_point& p = out.feed_points.back();
+            if (p.sources++ == 0)
+                p.impedance = z;
+            p.tags += (p.tags.empty() ? "" : ", ") + tag;
+        } else if (text.empty() ? out.feed_points.back().sources > 0 : ++input_rows > 4) {
+            input_rows = 0;
+        }
+        return;
+    }
+    if (out.feed_points.empty())
+        return;
+    double watts;
+    if (budget_line(text, "INPUT POWER", watts))
+        out.feed_points.back().input_power = watts;
+    else if (budget_line(text, "RADIATED POWER", watts))
+        out.feed_points.back().radiated_power = watts;
+}
+
 enum class reading { text, comments, table_head, table_rows };
 
 // The column heads of a table take four lines; allow some slack.
@@ -224,6 +294,7 @@ bool read_nec_text(std::string_view bytes, nec_output& out, std::string& error)
     bool head_has_fields = false;
     int table_line = 0;
     int card_lines = 0, text_lines = 0;
+    int input_rows = 0;
     // A table's row takes some 120 characters.
     out.rows.reserve(bytes.size() / 100);
     line_scanner lines(bytes, line_ends::lf);
@@ -302,6 +373,7 @@ bool read_nec_text(std::string_view bytes, nec_output& out, std::string& error)
         double mhz;
         if (frequency_line(line, mhz))
             freq = mhz;
+        feed_point_line(text, number, freq, input_rows, out);
         out.rp_cards += rp_card_echo(text);
     }
     out.deck = out.tables == 0 && card_lines >= 2 && 2 * card_lines > text_lines;

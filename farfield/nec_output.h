@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <complex>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -17,12 +19,24 @@ struct pattern_row {
     int line;  // line number in the output file, from 1
 };
 
+// One frequency's ANTENNA INPUT PARAMETERS and POWER BUDGET.
+struct nec_feed_point {
+    double freq_mhz;  // NaN when no frequency line came before it
+    int sources = 0;  // rows of the input parameters table
+    std::string tags;  // "tag 200 segment 11, ...": the sources
+    std::complex<double> impedance;  // of the first source, ohms
+    double input_power = std::nan("");  // watts; NaN until the power budget gives it
+    double radiated_power = std::nan("");
+    int line = 0;  // of the table's heading
+};
+
 struct nec_output {
     std::vector<std::string> comments;  // the model's CM/CE lines, trimmed
     int tables = 0;
     std::vector<pattern_row> rows;  // every table's rows, in file order
     std::vector<double> table_freqs;  // each table's frequency, NaN where none came before
     int rp_cards = 0;                 // RP cards among the echoed data cards
+    std::vector<nec_feed_point> feed_points;  // in file order
     bool deck = false;  // no table, and the lines are the cards of an input deck
 };
 

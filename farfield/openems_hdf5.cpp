@@ -3,6 +3,7 @@
 #include <hdf5.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -121,6 +122,17 @@ std::vector<double> read_angles(const reader& r, hid_t file, const char* name)
     return v;
 }
 
+// The double nearest the shortest decimal that reads back as f.
+double shortest_decimal(float f)
+{
+    char text[64];
+    const std::to_chars_result w =
+        std::to_chars(text, text + sizeof text, f, std::chars_format::scientific);
+    double d = f;
+    std::from_chars(text, w.ptr, d);
+    return d;
+}
+
 std::vector<double> read_frequencies(const reader& r, hid_t file)
 {
     if (!exists(file, "/nf2ff"))
@@ -136,8 +148,17 @@ std::vector<double> read_frequencies(const reader& r, hid_t file)
     if (n < 1 || n > 100000)
         r.refuse("the attribute Frequency of /nf2ff holds " + std::to_string(n) + " values");
     std::vector<double> hz(static_cast<std::size_t>(n));
-    if (H5Aread(attr.get(), H5T_NATIVE_DOUBLE, hz.data()) < 0)
+    if (H5Tget_size(type.get()) == sizeof(float)) {
+        // openEMS writes single precision: each value as the shortest
+        // decimal that reads back as it, 1.5e10 Hz and not 15000000512.
+        std::vector<float> single(hz.size());
+        if (H5Aread(attr.get(), H5T_NATIVE_FLOAT, single.data()) < 0)
+            r.refuse("the attribute Frequency of /nf2ff cannot be read");
+        for (std::size_t i = 0; i < hz.size(); ++i)
+            hz[i] = shortest_decimal(single[i]);
+    } else if (H5Aread(attr.get(), H5T_NATIVE_DOUBLE, hz.data()) < 0) {
         r.refuse("the attribute Frequency of /nf2ff cannot be read");
+    }
     for (double& f : hz) {
         if (!std::isfinite(f) || !(f > 0))
             r.refuse("a frequency of /nf2ff is not a number above 0");

@@ -54,6 +54,35 @@ std::vector<const column*> table_columns(const feed_analysis& a)
     return columns;
 }
 
+// The columns of the dish as built, where it is asked: in the table those
+// asked and the total, in the CSV and the JSON all six.
+std::vector<const column*> built_of(const feed_analysis& a, bool table)
+{
+    std::vector<const column*> columns;
+    if (!as_built(a.dish))
+        return columns;
+    for (const column& c : built_columns) {
+        const std::string key = c.key;
+        const bool asked = key == "struts"    ? a.dish.struts.has_value()
+                           : key == "surface" ? a.dish.surface_rms.has_value()
+                           : key == "total"   ? true
+                                              : a.dish.match.has_value();
+        if (!table || asked)
+            columns.push_back(&c);
+    }
+    return columns;
+}
+
+void add_columns(column_grid& grid, const std::vector<const column*>& columns,
+                 const std::vector<efficiency_row>& rows)
+{
+    for (const column* c : columns)
+        grid.columns.push_back(c);
+    for (std::size_t i = 0; i < rows.size() && i < grid.rows.size(); ++i)
+        for (const column* c : columns)
+            grid.rows[i].push_back(c->value(rows[i]));
+}
+
 std::string frequency_line(const std::optional<double>& mhz)
 {
     if (!mhz)
@@ -69,6 +98,8 @@ std::string best_line(const feed_analysis& a)
                        table_value(column_named("half_angle"), r) +
                        " deg): aperture efficiency " + table_value(column_named("aperture"), r) +
                        " %";
+    if (r.total)
+        line += ", total efficiency " + table_value(column_named("total"), r) + " %";
     if (r.gain_dbi)
         line += ", gain " + table_value(column_named("gain_dbi"), r) + " dBi";
     line += ", " + best_position_text(a);
@@ -115,6 +146,8 @@ namespace {
 nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analysis& a)
 {
     nlohmann::ordered_json in = json_sources(opts);
+    if (in.contains("nec2_phase"))
+        in["nec2_phase"] = a.nec2_phase;
     if (opts.nec_path.empty()) {
         in["e_db_negative"] = a.e_db_negative;
         in["h_db_negative"] = a.h_db_negative;
@@ -171,6 +204,7 @@ std::string table_text(const feed_analysis& a, const noise_report* noise)
     column_grid grid = grid_of(table_columns(a), a.rows);
     if (noise)
         add_noise_columns(grid, *noise);
+    add_columns(grid, built_of(a, true), a.rows);
     const std::string input = input_summary(a);
     return (input.empty() ? "" : input + "\n") + frequency_line(a.freq_mhz) + grid_table(grid) +
            best_line(a);
@@ -179,9 +213,11 @@ std::string table_text(const feed_analysis& a, const noise_report* noise)
 std::string csv_text(const feed_analysis& a, const noise_report* noise)
 {
     column_grid grid = grid_of(all_columns(), a.rows);
+    if (noise)
+        add_noise_columns(grid, *noise);
+    add_columns(grid, built_of(a, false), a.rows);
     if (!noise)
         return grid_csv(grid);
-    add_noise_columns(grid, *noise);
     return grid_csv(grid) + noise_csv_tail(*noise);
 }
 
@@ -193,14 +229,27 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a, const
     column_grid grid = grid_of(all_columns(), a.rows);
     if (noise)
         add_noise_columns(grid, *noise);
+    add_columns(grid, built_of(a, false), a.rows);
     doc["rows"] = grid_json(grid);
-    doc["best"] = grid_json_row(all_columns(), values_of(all_columns(), a.best));
+    std::vector<const column*> best = all_columns();
+    for (const column* c : built_of(a, false))
+        best.push_back(c);
+    doc["best"] = grid_json_row(best, values_of(best, a.best));
     doc["best"]["nearest_row"] = a.nearest;
     if (noise)
         add_noise_json(doc, opts.noise, *noise);
     doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
     if (beam)
         doc["beam"] = beam_json(*beam);
+    if (a.off_axis) {
+        nlohmann::ordered_json peak = nlohmann::ordered_json::object();
+        peak["theta"] = json_number(a.off_axis->theta_deg, 1);
+        peak["plane"] = a.off_axis->plane;
+        peak["above_axis_db"] =
+            a.off_axis->axis_null ? nlohmann::ordered_json() : json_number(a.off_axis->above_db, 1);
+        peak["note"] = off_axis_note(*a.off_axis);
+        doc["off_axis_peak"] = peak;
+    }
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 

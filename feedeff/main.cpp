@@ -8,6 +8,7 @@
 #include "dish/band.h"
 #include "dish/band_input.h"
 #include "dish/dish_lengths.h"
+#include "dish/facing.h"
 #include "dish/feed_input.h"
 #include "dish/noise_analysis.h"
 #include "dish/offset_analysis.h"
@@ -28,12 +29,6 @@ static int fail(const std::string& message)
 {
     std::cerr << "feedeff: " << message << '\n';
     return 1;
-}
-
-static bool same_file(const std::string& a, const std::string& b)
-{
-    std::string ra = resolved_path(a);
-    return !b.empty() && !ra.empty() && ra == resolved_path(b);
 }
 
 static std::string default_title(const feedeff_options& opts)
@@ -58,9 +53,18 @@ static bool write_plot(const feedeff_options& opts, const std::string& page)
 }
 
 // The output, after a note where the lengths look mistaken.
-static int print(const feedeff_options& opts, const std::string& text)
+static int print(const feedeff_options& opts, const std::string& text,
+                 const std::optional<off_axis_peak>& off_axis = std::nullopt)
 {
-    const std::string note = bare_length_note(opts.lengths);
+    if (off_axis)
+        std::cerr << "feedeff: note: " << off_axis_note(*off_axis) << '\n';
+    std::vector<named_length> more;
+    if (opts.offset.clearance)
+        more.push_back({"--clearance", *opts.offset.clearance});
+    if (opts.offset.measured)
+        for (const length_value* v : {&opts.offset.width, &opts.offset.length, &opts.offset.depth})
+            more.push_back({"--measured", *v});
+    const std::string note = bare_length_note(opts.lengths, more);
     if (!note.empty())
         std::cerr << "feedeff: " << note << '\n';
     std::cout << text;
@@ -91,28 +95,30 @@ static std::vector<output_file> run_files(const feedeff_options& opts, const std
     return files;
 }
 
+// Every file the run writes, as a message names it.
+static std::vector<named_file> output_names(const feedeff_options& opts)
+{
+    std::vector<named_file> out = {{"--plot", opts.plot_path}};
+    if (!opts.plot_path.empty() && opts.beam.on)
+        out.push_back({"the beam page of --plot", beam_plot_path(opts.plot_path)});
+    if (!opts.plot_path.empty() && opts.noise.on)
+        out.push_back({"the noise page of --plot", noise_plot_path(opts.plot_path)});
+    out.push_back({"--beam-csv", opts.beam.csv_path});
+    out.push_back({"--write-cut", opts.field.write_cut_path});
+    return out;
+}
+
 static int run(const feedeff_options& opts)
 {
     const std::string& cut_path = opts.field.write_cut_path;
-    for (const std::string& input : {opts.e_path, opts.h_path, opts.nec_path, opts.field_path}) {
-        if (!opts.plot_path.empty() && same_file(opts.plot_path, input))
-            return fail("the plot would overwrite the input " + input);
-        if (!opts.plot_path.empty() && opts.noise.on &&
-            same_file(noise_plot_path(opts.plot_path), input))
-            return fail("the noise plot would overwrite the input " + input);
-        if (!cut_path.empty() && same_file(cut_path, input))
-            return fail("the cut file would overwrite the input " + input);
-    }
-    if (!cut_path.empty() && same_file(cut_path, opts.plot_path))
-        return fail("the plot and the cut file are the same file " + cut_path);
-    std::vector<std::string> outputs = {opts.beam.csv_path};
-    if (opts.beam.on && !opts.plot_path.empty())
-        outputs.push_back(beam_plot_path(opts.plot_path));
-    for (const std::string& out : outputs)
-        for (const std::string& input :
-             {opts.e_path, opts.h_path, opts.nec_path, opts.field_path, opts.plot_path, cut_path})
-            if (!out.empty() && same_file(out, input))
-                return fail("the output " + out + " would overwrite " + input);
+    std::string error;
+    if (!check_outputs(output_names(opts),
+                       {{"the input EFILE", opts.e_path},
+                        {"the input HFILE", opts.h_path},
+                        {"the input of --nec2", opts.nec_path},
+                        {"the input FILE", opts.field_path}},
+                       error))
+        return fail(error);
     if (!cut_path.empty() && (opts.band.on || opts.offset.on))
         return fail(std::string("--write-cut writes the feed of one prime-focus run; not with ") +
                     (opts.band.on ? "--band" : "--offset"));
@@ -122,9 +128,11 @@ static int run(const feedeff_options& opts)
     feed_input in = read_feed_input(opts);
     const std::optional<double> freq = input_frequency(in, opts);
     bool plot = !opts.plot_path.empty();
-    const dish_setup dish = dish_at(opts.lengths, freq);
+    dish_setup dish = dish_at(opts.lengths, freq);
+    dish.match = input_match(in, opts, freq);
     std::string text, page;
     std::vector<output_file> files;
+    std::optional<off_axis_peak> off_axis;
     if (opts.offset.on) {
         offset_analysis a = analyse_offset(input_cuts(in, opts, freq), in.cuts ? nullptr : &*in.field,
                                            opts, dish, plot);
@@ -132,6 +140,7 @@ static int run(const feedeff_options& opts)
         if (opts.noise.on)
             noise = offset_noise_block(a.fields, a.geometry, a.gain_dbi, opts.noise);
         text = offset_output_text(opts, a, noise ? &*noise : nullptr);
+        off_axis = off_axis_peak_of(a.fields);
         if (plot)
             page = offset_plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr);
@@ -147,6 +156,7 @@ static int run(const feedeff_options& opts)
         if (opts.noise.on)
             noise = analyse_noise(a, opts.noise);
         text = output_text(opts, a, opts.beam.on ? &beam : nullptr, noise ? &*noise : nullptr);
+        off_axis = a.off_axis;
         if (plot)
             page = plot_text(a, title_of(opts));
         files = run_files(opts, page, opts.beam.on ? &beam : nullptr);
@@ -157,11 +167,10 @@ static int run(const feedeff_options& opts)
             files.push_back({cut_path, written_cut_text(in, a)});
     }
     if (!files.empty()) {
-        std::string error;
         if (!write_files(files, error))
             return fail(error);
     }
-    return print(opts, text);
+    return print(opts, text, off_axis);
 }
 
 int main(int argc, char** argv)

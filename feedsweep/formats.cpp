@@ -102,9 +102,15 @@ std::string g_over_t_limit_line(const sweep_result& s)
            "feedeff's rows: f/D beyond them may do better\n";
 }
 
+std::string search_end(const optimum_result& o)
+{
+    return o.converged ? "converged"
+                       : "stopped at --max-runs " + std::to_string(o.max_runs) + " (not converged)";
+}
+
 std::string optimum_status(const optimum_result& o)
 {
-    return "optimum after " + std::to_string(o.engine_runs) + " engine runs";
+    return "optimum after " + std::to_string(o.engine_runs) + " engine runs: " + search_end(o);
 }
 
 }  // namespace
@@ -151,7 +157,8 @@ std::string sweep_table_text(const sweep_result& s)
     text += g_over_t_limit_line(s);
     if (s.optimum) {
         text += "Optimum after " + std::to_string(s.optimum->engine_runs) +
-                " engine runs of the search: " + goal_line(s, s.optimum->point) + "\n";
+                " engine runs of the search, " + search_end(*s.optimum) + ": " +
+                goal_line(s, s.optimum->point) + "\n";
         text += table_row(s, widths, s.optimum->point);
     }
     return text;
@@ -193,6 +200,7 @@ std::string sweep_json_text(const sweep_result& s)
     if (s.optimum) {
         json o = json_point(s, s.optimum->point);
         o["engine_runs"] = s.optimum->engine_runs;
+        o["converged"] = s.optimum->converged;
         doc["optimum"] = o;
     }
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

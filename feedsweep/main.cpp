@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/built_options.h"
 #include "cli/feed_options.h"
 #include "cli/output_files.h"
 #include "dish/dish_lengths.h"
@@ -16,6 +17,7 @@
 #include "feedsweep/plot.h"
 #include "model/version.h"
 #include "reflector/efficiency.h"
+#include "sweep/deck_cards.h"
 #include "sweep/engine.h"
 #include "sweep/optimise.h"
 #include "sweep/runner.h"
@@ -35,7 +37,7 @@ bool read_feedeff_options(const sweep_options& opts, feedeff_options& fe, std::s
 {
     for (const std::string& a : opts.feedeff_args)
         for (const char* own :
-             {"--nec2", "--nec2-phase", "--title", "--input", "--write-cut", "--beam-csv"})
+             {"--nec2", "--nec2-phase", "--input", "--write-cut", "--beam-csv"})
             if (a == own || a.compare(0, std::strlen(own) + 1, std::string(own) + "=") == 0) {
                 error = std::string(own) + " is not for feedsweep: the engine's output is "
                                            "feedeff's input";
@@ -104,9 +106,18 @@ bool read_goal(const sweep_options& opts, const feedeff_options& fe,
 }
 
 // The folder the points' folders go in: --keep's, made when missing,
-// or a new scratch folder.
+// --resume's as it stands, or a new scratch folder.
 bool scratch_root(const sweep_options& opts, std::string& root, std::string& error)
 {
+    if (!opts.resume.empty()) {
+        struct stat st;
+        if (stat(opts.resume.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            error = "--resume: " + opts.resume + " is no folder of a sweep's --keep";
+            return false;
+        }
+        root = absolute_folder(opts.resume);
+        return !root.empty();
+    }
     if (opts.keep.empty()) {
         root = absolute_folder(make_scratch_root(error));
         return !root.empty();
@@ -125,10 +136,28 @@ bool scratch_root(const sweep_options& opts, std::string& root, std::string& err
     return !root.empty();
 }
 
-bool same_file(const std::string& a, const std::string& b)
+// The outputs, each another file than the others and than the inputs, and
+// each file writable, before any engine runs.
+bool check_output_files(const sweep_options& opts, std::string& error)
 {
-    std::string ra = resolved_path(a);
-    return !a.empty() && !b.empty() && !ra.empty() && ra == resolved_path(b);
+    const std::vector<named_file> outputs = {
+        {"--plot", opts.plot_path}, {"--write-best", opts.write_best}, {"--keep", opts.keep},
+        {"--resume", opts.resume}};
+    if (!check_outputs(outputs, {{"the deck", opts.model}, {"the engine", opts.engine}}, error))
+        return false;
+    for (const named_file& f : {outputs[0], outputs[1]})
+        if (!f.path.empty() && !check_writable(f, error))
+            return false;
+    return true;
+}
+
+bool has_range(const grid& g)
+{
+    for (const varied& v : g.names)
+        for (double x : v.values)
+            if (x != v.values[0])
+                return true;
+    return false;
 }
 
 struct prepared {
@@ -144,14 +173,20 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     p.result.columns = metric_columns(fe.band.on                          ? metric_set::band
                                       : !fe.f_over_d.empty() || fe.lengths.focal ? metric_set::one_f_over_d
                                                                           : metric_set::best_f_over_d,
-                                      fe.noise.on);
+                                      fe.noise.on, as_built_asked(fe));
     if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
-    for (const std::string& out : {opts.plot_path, opts.write_best})
-        if (same_file(out, opts.model)) {
-            error = "the output " + out + " would overwrite the deck";
-            return false;
-        }
+    if (opts.max_vswr && !fe.z0) {
+        error = "--max-vswr needs feedeff's --z0: the VSWR is on that line";
+        return false;
+    }
+    if (opts.optimise && !has_range(opts.names)) {
+        error = "--optimise searches over the names with more than one value; every --vary "
+                "here gives one";
+        return false;
+    }
+    if (!check_output_files(opts, error))
+        return false;
     std::string text;
     if (!read_text_file(opts.model, text)) {
         error = "cannot read the deck " + opts.model;
@@ -164,6 +199,15 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
         error = opts.model + ": " + error;
         return false;
     }
+    if (fe.band.on) {
+        std::string first;
+        p.setup.deck.deck_text(opts.names.point(0), first, error);
+        if (deck_frequencies(first) < 2) {
+            error = "--band needs a deck of several frequencies; the FR cards of " + opts.model +
+                    " ask for one";
+            return false;
+        }
+    }
     p.setup.engine = find_engine(opts.engine);
     if (p.setup.engine.empty()) {
         error = opts.engine_given ? "--engine " + opts.engine + ": no such program"
@@ -175,11 +219,19 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     p.result.engine = opts.engine;
     p.result.feedeff_args = opts.feedeff_args;
     p.result.names = opts.names;
-    p.setup.keep = !opts.keep.empty();
+    p.setup.keep = !opts.keep.empty() || !opts.resume.empty();
+    p.setup.max_vswr = opts.max_vswr;
+    p.setup.resume = !opts.resume.empty();
+    p.setup.timeout = opts.timeout;
+    p.setup.timeout_text = opts.timeout_text;
+    p.result.title = opts.title_given ? opts.title : opts.model;
     p.result.fixed_position = p.setup.feedeff.lengths.shift.has_value();
     const std::string note = bare_length_note(fe.lengths);
     if (!note.empty())
         std::cerr << "feedsweep: " << note << '\n';
+    for (const varied& v : opts.names.names)
+        if (!v.note.empty())
+            std::cerr << "feedsweep: note: " << v.note << '\n';
     return true;
 }
 
@@ -231,6 +283,17 @@ int run(const sweep_options& opts)
     shown.finish(caught ? ", stopped" : "");
     if (!p.setup.keep)
         remove_tree(p.setup.root);
+    if (!caught) {
+        std::vector<std::string> notes;
+        if (p.result.best)
+            notes = edge_notes(opts.names, p.result.points[*p.result.best].values, "the best");
+        if (p.result.optimum)
+            for (const std::string& n :
+                 edge_notes(opts.names, p.result.optimum->point.values, "the optimum's"))
+                notes.push_back(n);
+        for (const std::string& n : notes)
+            std::cerr << "feedsweep: note: " << n << '\n';
+    }
     std::cout << sweep_text(p.result, opts.format);
     std::cout.flush();
     if (caught)

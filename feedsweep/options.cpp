@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <thread>
 
 #include "cli/value_options.h"
@@ -33,21 +34,37 @@ const std::string feedsweep_help =
     "               band-mean (the default there) or band-min; with --noise\n"
     "               g-over-t: ranks the points\n"
     "  --format F   table (default), csv or json\n"
-    "  --plot FILE  an EPS plot: the metrics against one name, a map of the goal\n"
-    "               over two, the goal against each name through the best point\n"
+    "  --plot FILE  an EPS plot: the metrics against one varying name, a map of\n"
+    "               the goal over two, the goal against each name through the\n"
+    "               best point over more; names of one value are held\n"
     "  --optimise   search on from the best point (BOBYQA, within the ranges)\n"
     "  --xtol X     the search's tolerance, a fraction of each range (default 0.001)\n"
     "  --max-runs N at most N engine runs of the search (default 200)\n"
+    "  --max-vswr V with feedeff's --z0: a point whose VSWR is above V is marked\n"
+    "               and kept out of the best point and the search's goal\n"
     "  --write-best FILE  the deck of the optimum (or of the best point)\n"
+    "  --title TEXT the heading of the --plot page (default: the deck's name)\n"
+    "  --timeout S  end an engine running longer than S seconds, with what it\n"
+    "               started; its point gets the status 'timed out after S s'\n"
+    "               and the sweep goes on (default 600)\n"
     "  --keep DIR   keep the points' decks and outputs in DIR (new or empty)\n"
+    "  --resume DIR go on with a sweep kept in DIR by --keep and stopped: the\n"
+    "               points with a finished run are read again, the others run,\n"
+    "               and the outputs are those of a whole run\n"
     "  --quiet      no progress on the error stream\n"
     "  --version    print the version and exit\n"
     "  -h, --help   print this help and exit\n";
 
 namespace {
 
-const char* const value_options[] = {"--vary", "-j", "--engine", "--goal", "--format", "--plot",
-                                     "--xtol", "--max-runs", "--write-best", "--keep"};
+const char* const value_options[] = {"--vary",   "-j",         "--engine",  "--goal",
+                                     "--format", "--plot",     "--xtol",    "--max-runs",
+                                     "--max-vswr", "--write-best", "--keep", "--timeout",
+                                     "--resume", "--title"};
+
+constexpr int max_jobs = 4096;
+constexpr int max_search_runs = 1000000;
+constexpr double max_timeout = 1e6;
 const char* const flag_options[] = {"--quiet", "--optimise", "--optimize", "-h", "--help",
                                     "--version"};
 
@@ -94,13 +111,14 @@ bool split_arguments(const std::vector<std::string>& args, std::vector<std::stri
     return true;
 }
 
-bool read_whole(const std::string& text, const char* name, int least, int& value,
+// Checked as a double, so that no value outside int is ever cast.
+bool read_whole(const std::string& text, const char* name, int least, int most, int& value,
                 std::string& error)
 {
     double v = 0;
-    if (!read_number(text, v) || v != static_cast<int>(v) || v < least) {
-        error = std::string(name) + " takes a whole number of at least " + std::to_string(least) +
-                ", not '" + text + "'";
+    if (!read_number(text, v) || !(v >= least && v <= most) || v != std::floor(v)) {
+        error = std::string(name) + " takes a whole number from " + std::to_string(least) +
+                " to " + std::to_string(most) + ", not '" + text + "'";
         return false;
     }
     value = static_cast<int>(v);
@@ -124,7 +142,8 @@ bool read_choice(const std::string& text, sweep_options& opts, std::string& erro
 
 struct option_text {
     std::vector<std::string> vary;
-    std::string jobs, engine, goal, format, plot, xtol, max_runs, write_best, keep;
+    std::string jobs, engine, goal, format, plot, xtol, max_runs, max_vswr, write_best, keep,
+        timeout, resume, title;
     std::vector<std::string> model;
 };
 
@@ -134,19 +153,37 @@ bool read_values(const CLI::App& app, const option_text& t, sweep_options& opts,
     const std::pair<const char*, const std::string*> needed[] = {
         {"-j", &t.jobs},         {"--engine", &t.engine},         {"--goal", &t.goal},
         {"--format", &t.format}, {"--plot", &t.plot},             {"--xtol", &t.xtol},
-        {"--max-runs", &t.max_runs}, {"--write-best", &t.write_best}, {"--keep", &t.keep}};
+        {"--max-runs", &t.max_runs}, {"--max-vswr", &t.max_vswr},
+        {"--write-best", &t.write_best}, {"--keep", &t.keep},
+        {"--timeout", &t.timeout},   {"--resume", &t.resume},         {"--title", &t.title}};
     for (const auto& n : needed)
         if (!value_present(app, n.first, *n.second, "a value", error))
             return false;
-    if (option_given(app, "-j") && !read_whole(t.jobs, "-j", 1, opts.jobs, error))
+    if (option_given(app, "-j") && !read_whole(t.jobs, "-j", 1, max_jobs, opts.jobs, error))
         return false;
     if (option_given(app, "--max-runs") &&
-        !read_whole(t.max_runs, "--max-runs", 1, opts.max_runs, error))
+        !read_whole(t.max_runs, "--max-runs", 1, max_search_runs, opts.max_runs, error))
         return false;
+    if (option_given(app, "--timeout")) {
+        if (!read_number(t.timeout, opts.timeout) || !(opts.timeout > 0.0) ||
+            !(opts.timeout <= max_timeout)) {
+            error = "--timeout takes seconds above 0 and at most 1e6, not '" + t.timeout + "'";
+            return false;
+        }
+        opts.timeout_text = t.timeout;
+    }
     if (option_given(app, "--xtol") &&
         (!read_number(t.xtol, opts.xtol) || !(opts.xtol > 0.0) || !(opts.xtol < 1.0))) {
         error = "--xtol takes a fraction of the range above 0 and below 1, not '" + t.xtol + "'";
         return false;
+    }
+    if (option_given(app, "--max-vswr")) {
+        double v = 0;
+        if (!read_number(t.max_vswr, v) || !(v >= 1)) {
+            error = "--max-vswr takes a VSWR of 1 or more, not '" + t.max_vswr + "'";
+            return false;
+        }
+        opts.max_vswr = v;
     }
     if (option_given(app, "--format") && !read_choice(t.format, opts, error))
         return false;
@@ -159,6 +196,13 @@ bool read_values(const CLI::App& app, const option_text& t, sweep_options& opts,
     opts.plot_path = t.plot;
     opts.write_best = t.write_best;
     opts.keep = t.keep;
+    opts.resume = t.resume;
+    opts.title = t.title;
+    opts.title_given = option_given(app, "--title");
+    if (!opts.resume.empty() && !opts.keep.empty()) {
+        error = "--resume DIR goes on keeping the points in DIR; not with --keep";
+        return false;
+    }
     return true;
 }
 
@@ -186,8 +230,10 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
     for (auto n : {std::make_pair("--engine", &t.engine), std::make_pair("--goal", &t.goal),
                    std::make_pair("--format", &t.format), std::make_pair("--plot", &t.plot),
                    std::make_pair("--xtol", &t.xtol), std::make_pair("--max-runs", &t.max_runs),
+                   std::make_pair("--max-vswr", &t.max_vswr),
                    std::make_pair("--write-best", &t.write_best),
-                   std::make_pair("--keep", &t.keep)})
+                   std::make_pair("--keep", &t.keep), std::make_pair("--timeout", &t.timeout),
+                   std::make_pair("--resume", &t.resume), std::make_pair("--title", &t.title)})
         add_value_option(app, n.first, *n.second);
     app.add_option("model", t.model);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,14 @@ struct sweep_options {
     bool optimise = false;
     double xtol = 0.001;  // of each range
     int max_runs = 200;
+    std::optional<double> max_vswr;
     std::string write_best;
     std::string keep;  // "": scratch folders are removed
+    std::string resume;  // a --keep folder of a stopped sweep
+    double timeout = 600;  // seconds an engine may run
+    std::string timeout_text = "600";
+    std::string title;
+    bool title_given = false;
 };
 
 enum class sweep_parse { run, help, version, fail };

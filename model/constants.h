@@ -15,4 +15,7 @@ constexpr int fine_steps = 720;             // steps of feedeff's 0..180 degree 
 constexpr double min_half_angle = 1.0;      // degrees; the dish half-angles feedeff takes
 constexpr double max_half_angle = 179.0;
 constexpr double max_feed_position = 1000;  // wavelengths either way of the reference point
+constexpr double global_reach = 20;         // wavelengths either way scanned for the best phase centre
 constexpr double level_floor = -999.0;      // dB shown for a zero field
+constexpr double facing_angle = 45;         // degrees off the axis of a peak that does not face the dish
+constexpr double facing_margin = 3;         // dB above the axis of such a peak

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/constants.h"
 #include "reflector/golden_section.h"
 
 namespace {
 
+constexpr double rad_per_deg = full_pi / 180;
 constexpr int scan_points = 41;
 constexpr double margin = 0.1;  // wavelengths (the longest) either side of the own centres
 
@@ -44,15 +46,21 @@ double best_band_position(const std::vector<band_member>& members, double tolera
     }
     lo -= reach;
     hi += reach;
-    const double step = (hi - lo) / (scan_points - 1);
+    // At least scan_points, and no step longer than a quarter of the
+    // shortest period 1 / (1 - cos theta0) of the efficiency's ripple.
+    double ripple = hi - lo;
+    for (const band_member& m : members)
+        ripple = std::min(ripple, 1 / ((1 - std::cos(m.half_angle * rad_per_deg)) * m.per_unit));
+    const int points = std::max(scan_points, static_cast<int>(std::ceil(4 * (hi - lo) / ripple)) + 1);
+    const double step = (hi - lo) / (points - 1);
     std::vector<double> positions;
-    for (int i = 0; i < scan_points; ++i)
+    for (int i = 0; i < points; ++i)
         positions.push_back(lo + step * i);
     std::vector<double> mean = mean_aperture(members, positions);
     const int best = static_cast<int>(std::max_element(mean.begin(), mean.end()) - mean.begin());
     // The search within the scanned steps either side of the best.
     double found = golden_maximum([&](double x) { return mean_at(members, x); },
                                   positions[std::max(best - 1, 0)],
-                                  positions[std::min(best + 1, scan_points - 1)], tolerance);
+                                  positions[std::min(best + 1, points - 1)], tolerance);
     return mean_at(members, found) < mean[best] ? positions[best] : found;
 }

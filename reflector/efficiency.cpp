@@ -6,6 +6,7 @@
 
 #include "analysis/fail.h"
 #include "model/fixed_text.h"
+#include "reflector/as_built.h"
 #include "reflector/integrals.h"
 #include "reflector/phase_search.h"
 #include "model/constants.h"
@@ -222,13 +223,37 @@ void refuse_zero_field(double half_angle_deg)
 }
 
 // What every row at one half-angle starts from, whatever the feed position.
+// Relative: the split power departs from total_power by more only at an edge.
+constexpr double split_tolerance = 1e-6;
+
 struct row_start {
     double theta0;
     double theta_b;
     double k;       // 2 cot^2(theta0 / 2)
     row_parts r;
     double centre;  // the best phase centre
+    double power;   // of the whole feed: within theta0 and beyond it, each by its own rule
 };
+
+// The feed's power for the row: total_power, or where the field has an
+// edge near theta0, the power within theta0 and the rest beyond it
+// integrated from the far end, each part by its own rule; the rule that
+// crosses a hard edge on theta0 gives the part within more than the
+// whole. For a smooth field the two agree to within 1e-9 and total_power
+// is kept. An integral of power is never negative.
+double row_power(const feed_fields& f, const row_parts& r, double theta0)
+{
+    const std::size_t n = f.theta.size();
+    const double h = full_pi / static_cast<double>(n - 1);
+    const std::vector<double> w = weights_to_end(n, h, theta0);
+    double beyond = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (w[i] != 0.0)
+            beyond += w[i] * 0.5 * f.factors.parts[i].within * f.factors.sin_theta[i];
+    const double split = 0.5 * std::fmax(r.within, 0.0) + std::fmax(beyond, 0.0);
+    const double whole = f.factors.total_power;
+    return std::fabs(split - whole) > split_tolerance * whole ? split : whole;
+}
 
 // The checks of the half-angle and the dish, then the row's start.
 row_start start_row(const feed_fields& f, double half_angle_deg, const dish_setup& dish)
@@ -241,12 +266,68 @@ row_start start_row(const feed_fields& f, double half_angle_deg, const dish_setu
         refuse_zero_field(half_angle_deg);
     const double t = std::tan(s.theta0 / 2);
     s.k = 2 / (t * t);
+    std::optional<double> focal;
+    if (dish.dish)
+        focal = f_over_d_of(half_angle_deg) * *dish.dish;
     s.centre = best_position(s.r.whole.data(), f.factors.one_minus_cos.data(),
-                             f.factors.co_phase.data(), s.r.m);
+                             f.factors.co_phase.data(), s.r.m, search_reach(focal));
+    s.power = row_power(f, s.r, s.theta0);
     return s;
 }
 
+// What the legs take of each ring of one half-angle, whatever the feed
+// position.
+struct strut_shadow {
+    std::vector<double> w;  // the integral's weights over theta_b..theta0
+    std::vector<double> flat, cos2;
+};
+
+strut_shadow strut_shadow_of(const feed_fields& f, const row_start& s, const dish_setup& dish)
+{
+    const std::size_t n = f.theta.size();
+    const double h = full_pi / static_cast<double>(n - 1);
+    strut_shadow out;
+    out.w = integral_weights(n, h, s.theta_b, s.theta0);
+    const double focal = f_over_d_of(s.theta0 / rad_per_deg) * *dish.dish;
+    strut_ring_shadow(*dish.struts, focal, f.theta.data(), out.w.size(), out.flat, out.cos2);
+    return out;
+}
+
+// e_struts: the co-polar aperture integral outside the feed's disc and
+// the legs' shadows against the one outside the disc, the phase about z.
+// The field at each phi is A cos^2 phi + B sin^2 phi, phi from the
+// E-plane: the BOR1 law of the principal planes.
+double strut_efficiency(const feed_fields& f, const strut_shadow& legs, double z)
+{
+    const std::vector<double>& w = legs.w;
+    const std::vector<double>& flat = legs.flat;
+    const std::vector<double>& cos2 = legs.cos2;
+    std::complex<double> open, shadow;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        const std::complex<double> mean = 0.5 * (f.A[i] + f.B[i]);
+        const std::complex<double> half_diff = 0.5 * (f.A[i] - f.B[i]);
+        // The end weights can be negative, which std::polar does not take.
+        const double a = -2 * full_pi * z * f.factors.one_minus_cos[i];
+        const std::complex<double> turn =
+            w[i] * f.factors.tan_half[i] * std::complex<double>(std::cos(a), std::sin(a));
+        open += 2 * full_pi * mean * turn;
+        shadow += (mean * flat[i] + half_diff * cos2[i]) * turn;
+    }
+    if (!(std::norm(open) > 0))
+        return 1.0;
+    return std::norm(open - shadow) / std::norm(open);
+}
+
 }  // namespace
+
+bool as_built(const dish_setup& dish) { return dish.struts || dish.surface_rms || dish.match; }
+
+double gain_dbi_of(double efficiency, double dish_wl)
+{
+    // 10 log10(e (pi D)^2), the square kept out of the product so that no
+    // dish overflows it.
+    return 10 * std::log10(efficiency) + 20 * std::log10(full_pi * dish_wl);
+}
 
 void check_half_angle(double half_angle_deg)
 {
@@ -290,21 +371,24 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
                          " wavelengths cancels within the half-angle " +
                          short_text(half_angle_deg) + " degrees");
 
-    row.spillover = r.within / (2 * g.total_power);
+    row.spillover = 0.5 * std::fmax(r.within, 0.0) / s.power;
     row.polarization = r.co_power / (r.co_power + r.cross_power);
     row.taper = s.k * (r.co_sum * r.co_sum) / r.co_power;
     // The end fractions' weights can be negative, which lets rounding lift
     // the ratio a few ulps above the 1 it cannot exceed.
     row.phase = std::fmin(std::norm(whole) / (r.co_sum * r.co_sum), 1.0);
     row.blockage = s.theta_b > 0 ? std::norm(open) / std::norm(whole) : 1.0;
-    row.aperture = s.k * std::norm(open) / g.total_power;
+    row.aperture = s.k * std::norm(open) / s.power;
+    if (dish.struts) {
+        row.struts = strut_efficiency(f, strut_shadow_of(f, s, dish), row.phase_center);
+        row.aperture *= *row.struts;
+    }
+    add_built_factors(row, dish);
     if (dish.dish) {
         if (!(row.aperture > 0))
             throw feed_error("the aperture efficiency at the half-angle " +
                              short_text(half_angle_deg) + " degrees is zero");
-        // 10 log10(e_ap (pi D)^2), the square kept out of the product so that no
-        // dish overflows it.
-        row.gain_dbi = 10 * std::log10(row.aperture) + 20 * std::log10(full_pi * *dish.dish);
+        row.gain_dbi = gain_dbi_of(row.total.value_or(row.aperture), *dish.dish);
     }
 
     const double path_loss = 20 * std::log10((1 + std::cos(s.theta0)) / 2);
@@ -314,6 +398,21 @@ efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, con
         row.cross_pol_db = 10 * std::log10(r.cross_peak / g.co_peak);
     row.bor1 = f.grid.bor1;
     return row;
+}
+
+void add_built_factors(efficiency_row& row, const dish_setup& dish)
+{
+    if (!as_built(dish))
+        return;
+    if (dish.surface_rms)
+        row.surface = ruze_efficiency(*dish.surface_rms);
+    if (dish.match) {
+        row.vswr = dish.match->vswr;
+        row.match = dish.match->match;
+        row.ohmic = dish.match->ohmic;
+    }
+    row.total = row.aperture * row.surface.value_or(1.0) * row.match.value_or(1.0) *
+                row.ohmic.value_or(1.0);
 }
 
 std::size_t best_row(const std::vector<efficiency_row>& rows)
@@ -340,12 +439,17 @@ std::vector<double> aperture_against_position(const feed_fields& feed, double ha
     const std::vector<std::complex<double>>& c = s.theta_b > 0 ? s.r.open : s.r.whole;
     std::vector<double> aperture;
     for (std::complex<double> sum : shifted_sums(c.data(), f.factors.one_minus_cos.data(), s.r.m, z))
-        aperture.push_back(s.k * std::norm(sum) / f.factors.total_power);
+        aperture.push_back(s.k * std::norm(sum) / s.power);
     for (std::size_t i = 0; i < z.size(); ++i) {
         if (turn_per_step(f, s.theta0, z[i] - s.centre) > max_turn) {
             position_sums far = sums_at(f, s.r, s.theta0, s.theta_b, z[i], s.centre);
-            aperture[i] = s.k * std::norm(far.open) / f.factors.total_power;
+            aperture[i] = s.k * std::norm(far.open) / s.power;
         }
+    }
+    if (dish.struts) {
+        const strut_shadow legs = strut_shadow_of(f, s, dish);
+        for (std::size_t i = 0; i < z.size(); ++i)
+            aperture[i] *= strut_efficiency(f, legs, z[i]);
     }
     return aperture;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "farfield/plane_cut.h"
+#include "reflector/struts.h"
 
 // What the integrals take of the field at one fine grid point, scaled by
 // the grid's scale: of two cuts by the BOR1 law from A and B, of a full
@@ -87,11 +88,25 @@ std::vector<double> plane_levels(const std::vector<std::complex<double>>& field)
 // 20 log10 of a field magnitude, level_floor where it is zero or lower.
 double level_of(double magnitude);
 
+// The feed's match to its line and its radiation efficiency.
+struct feed_match {
+    std::optional<double> vswr;   // none where the input gives no impedance
+    std::optional<double> match;  // 1 - |Gamma|^2
+    std::optional<double> ohmic;  // radiated over input power
+};
+
 struct dish_setup {
     std::optional<double> dish;      // diameter, wavelengths
     std::optional<double> feed_dia;  // needs dish
     std::optional<double> shift;     // fixed feed position z, wavelengths
+    // The dish as built; none: an ideal one.
+    std::optional<strut_setup> struts;
+    std::optional<double> surface_rms;  // the surface's effective rms error, wavelengths
+    std::optional<feed_match> match;    // the feed's match and ohmic loss at this frequency
 };
+
+// Whether any of the dish-as-built factors is asked.
+bool as_built(const dish_setup& dish);
 
 struct efficiency_row {
     double half_angle;  // degrees
@@ -113,6 +128,15 @@ struct efficiency_row {
     // The fraction of a full grid's power in the |m| = 1 modes of its
     // polarisation; none for two cuts, where it is assumed whole.
     std::optional<double> bor1;
+    // The dish as built, where asked: the legs' efficiency (in aperture),
+    // the surface's, the feed's match and ohmic loss, and the product
+    // aperture x surface x match x ohmic the gain is of.
+    std::optional<double> struts;
+    std::optional<double> surface;
+    std::optional<double> vswr;
+    std::optional<double> match;
+    std::optional<double> ohmic;
+    std::optional<double> total;
 };
 
 double f_over_d_of(double half_angle_deg);
@@ -132,11 +156,21 @@ void check_half_angle(double half_angle_deg);
 // efficiency of zero with a dish.
 efficiency_row efficiency_at(const feed_fields& feed, double half_angle_deg, const dish_setup& dish);
 
+// 10 log10(e (pi D)^2): the gain in dBi of a dish of D wavelengths at
+// efficiency e.
+double gain_dbi_of(double efficiency, double dish_wl);
+
+// Sets the row's surface, match and ohmic factors the dish asks for and
+// their product with its aperture efficiency, total; nothing for an
+// ideal dish.
+void add_built_factors(efficiency_row& row, const dish_setup& dish);
+
 // The row with the largest aperture efficiency.
 std::size_t best_row(const std::vector<efficiency_row>& rows);
 
 // Aperture efficiency at the half-angle against the axial feed position
-// z (wavelengths), for each z given; dish.shift is not used. Evenly spaced
+// z (wavelengths), for each z given, the legs' shadows included; dish.shift
+// is not used. Evenly spaced
 // positions cost little more than one row.
 std::vector<double> aperture_against_position(const feed_fields& feed, double half_angle_deg,
                                               const dish_setup& dish, const std::vector<double>& z);

@@ -103,6 +103,15 @@ std::vector<double> integral_weights(std::size_t n, double h, double a, double b
     return w;
 }
 
+std::vector<double> weights_to_end(std::size_t n, double h, double a)
+{
+    const double length = h * static_cast<double>(n - 1);
+    std::vector<double> w = integral_weights(n, h, 0.0, std::max(length - a, 0.0));
+    w.resize(n, 0.0);
+    std::reverse(w.begin(), w.end());
+    return w;
+}
+
 std::size_t nearest_four(std::size_t n, double h, double x)
 {
     double steps = std::max(x / h, 0.0);

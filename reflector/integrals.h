@@ -13,6 +13,13 @@
 // weight that is not zero.
 std::vector<double> integral_weights(std::size_t n, double h, double a, double b);
 
+// Weights of the integral over [a, (n - 1) h] built from its far end:
+// the mirror of integral_weights over [0, (n - 1) h - a], n of them.
+// Beside integral_weights over [0, a] it splits a whole integral at a
+// with each part's own rule, so that a field that ends at a puts none of
+// its power in the part beyond.
+std::vector<double> weights_to_end(std::size_t n, double h, double a);
+
 // First of the four samples nearest to x (0 <= x <= (n - 1) h), whose
 // cubic serves x's step; n >= 4.
 std::size_t nearest_four(std::size_t n, double h, double x);

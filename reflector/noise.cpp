@@ -7,6 +7,7 @@
 #include "farfield/plane_cut.h"
 #include "model/constants.h"
 #include "model/number_text.h"
+#include "reflector/as_built.h"
 #include "reflector/integrals.h"
 
 namespace {
@@ -129,6 +130,34 @@ running_weights running_weights_at(const sphere_sums& s, double x)
 double running_at(const sphere_sums& s, std::size_t p, double x)
 {
     return running_weights_at(s, x).of(s, p);
+}
+
+// The mean of the sky's brightness through the atmosphere over the power
+// spilt above the horizon, each direction at its own elevation; t_sky
+// where none is spilt there.
+double spilt_sky_brightness(const sphere_sums& s, const noise_geometry& g,
+                            const noise_temperatures& t)
+{
+    const frame w = frame_of(g);
+    const double rim = std::cos(g.cone_half_angle * rad_per_deg);
+    const double h = full_pi / static_cast<double>(s.n_theta - 1);
+    double power = 0, bright = 0;
+    for (std::size_t p = 0; p < s.n_phi; ++p) {
+        const vec across = column_direction(w, p, s.n_phi);
+        const double* f = s.f.data() + p * s.n_theta;
+        for (std::size_t k = 0; k < s.n_theta; ++k) {
+            const double theta = static_cast<double>(k) * h;
+            const vec d = std::sin(theta) * across + std::cos(theta) * w.z;
+            const double level = dot(d, up);
+            if (dot(d, w.cone) > rim || level <= 0)
+                continue;
+            const double weight = (k == 0 || k + 1 == s.n_theta ? 0.5 : 1.0) * f[k];
+            const double elevation = std::asin(std::fmin(level, 1.0)) / rad_per_deg;
+            power += weight;
+            bright += weight * sky_through_atmosphere(t.t_sky, t.tau, t.t_atm, elevation);
+        }
+    }
+    return power > 0 ? bright / power : t.t_sky;
 }
 
 }  // namespace
@@ -285,6 +314,11 @@ antenna_noise antenna_noise_of(const sphere_sums& s, const horizon_cut& h, const
     n.t_main = n.main_fraction * t.t_sky;
     n.t_spill_ground = n.ground_fraction * t.t_ground;
     n.t_spill_sky = n.sky_fraction * t.t_sky;
+    if (t.tau > 0) {
+        n.t_main = n.main_fraction *
+                   sky_through_atmosphere(t.t_sky, t.tau, t.t_atm, g.elevation);
+        n.t_spill_sky = n.sky_fraction * spilt_sky_brightness(s, g, t);
+    }
     n.t_ant = n.t_main + n.t_spill_ground + n.t_spill_sky;
     return n;
 }

@@ -65,6 +65,8 @@ struct noise_geometry {
 struct noise_temperatures {
     double t_ground = 290;  // kelvin
     double t_sky = 5;
+    double tau = 0;      // the atmosphere's zenith opacity, nepers; 0: none
+    double t_atm = 275;  // its mean temperature, kelvin
 };
 
 // The horizon as the feed sees it at one elevation: where it crosses

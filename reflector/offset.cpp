@@ -229,6 +229,7 @@ offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const of
 
     offset_aperture a;
     a.diameter = dish.dish;
+    a.focal = dish.focal;
     a.area = full_pi * dish.dish * dish.dish / 4;
     a.total_power = grid_power(feed, sample, grid);
     std::vector<double> wr = integral_weights(grid.nt, grid.ht, shadow * rad_per_deg, half);
@@ -297,7 +298,8 @@ double offset_best_position(const offset_aperture& a)
         if (k > 0)
             phase[k] += two_pi * std::round((phase[k - 1] - phase[k]) / two_pi);
     }
-    return best_position(a.rings.data(), a.ring_u.data(), phase.data(), a.rings.size());
+    return best_position(a.rings.data(), a.ring_u.data(), phase.data(), a.rings.size(),
+                         search_reach(a.focal));
 }
 
 offset_row offset_row_at(const offset_aperture& a, double z)

@@ -33,6 +33,7 @@ struct offset_aperture {
     double total_power = 0;  // of the whole feed
     double area = 0;         // pi D^2 / 4, square wavelengths
     double diameter = 0;
+    double focal = 0;  // of the parent, wavelengths
     // co rho w gathered onto the feed grid's angles off its axis, for the
     // search of the feed position.
     std::vector<std::complex<double>> rings;
@@ -52,7 +53,8 @@ struct offset_row {
     double phase_center;  // wavelengths along the feed axis, positive toward the dish
 };
 
-// The best position along the feed axis, within max_feed_position.
+// The best position along the feed axis, the search reaching as far as
+// search_reach of the parent's focal length.
 double offset_best_position(const offset_aperture& a);
 
 // The row's efficiencies with the phase taken about z, split point by

@@ -18,6 +18,8 @@ constexpr int scan_points = 17;
 constexpr double scan_step = 0.25;     // between scanned positions, in 1 / u_max
 constexpr int scan_moves = 8;          // times a scan follows a maximum found at its end
 constexpr double position_tol = 1e-6;  // wavelengths; Newton's last step, whose error is its square
+constexpr std::size_t refined_peaks = 4;  // of the global scan's local maxima, the highest
+constexpr double same_power = 1e-9;       // relative: a scan's maximum no higher than the local one
 
 // exp(-i 2 pi z u) for each u, as cosines and sines.
 void turns(const double* u, std::size_t m, double z, std::vector<double>& re,
@@ -165,6 +167,11 @@ power_slope slope_at(const std::complex<double>* c, const double* u, std::size_t
     return p;
 }
 
+struct candidate {
+    double z;
+    double power;
+};
+
 struct refined {
     double z;
     double power;  // at the last position before z, within position_tol of it
@@ -250,12 +257,13 @@ std::vector<std::complex<double>> shifted_sums(const std::complex<double>* c, co
     return turned_sums(c, u, m, z[0], z[1] - z[0], z.size());
 }
 
-double best_position(const std::complex<double>* c, const double* u, const double* phase,
-                     std::size_t m)
+namespace {
+
+// The position from the first estimate: scans of scan_points that follow
+// a maximum found at their end, then Newton's steps about the best.
+candidate local_search(const std::complex<double>* c, const double* u, const double* phase,
+                       std::size_t m, double u_max)
 {
-    double u_max = m ? u[m - 1] : 0.0;
-    if (!(u_max > 0))
-        return 0.0;
     const double limit = max_feed_position;
     double reach = scan_step * (scan_points - 1) / 2 / u_max;
     double centre = first_estimate(c, u, phase, m);
@@ -275,5 +283,67 @@ double best_position(const std::complex<double>* c, const double* u, const doubl
     double a = std::max(best - step, -limit);
     double b = std::min(best + step, limit);
     refined z = refine(c, u, m, a, b, vertex(r, best, step));
-    return z.power < r.power[1] ? best : z.z;
+    if (z.power < r.power[1])
+        return {best, r.power[1]};
+    return {z.z, std::norm(shifted_sum(c, u, m, z.z))};
+}
+
+// The best of the highest local maxima of a scan over -reach..reach in
+// steps of a quarter of the ripple's period 1 / u_max, each refined.
+candidate global_search(const std::complex<double>* c, const double* u, std::size_t m,
+                        double u_max, double reach)
+{
+    double step = scan_step / u_max;
+    std::size_t count = static_cast<std::size_t>(std::ceil(2 * reach / step)) + 1;
+    count = std::max<std::size_t>(count, scan_points);
+    step = 2 * reach / static_cast<double>(count - 1);
+    std::vector<std::complex<double>> sums = turned_sums(c, u, m, -reach, step, count);
+    std::vector<double> power(count);
+    for (std::size_t j = 0; j < count; ++j)
+        power[j] = std::norm(sums[j]);
+    std::vector<std::size_t> peaks;
+    for (std::size_t j = 0; j < count; ++j)
+        if ((j == 0 || power[j] >= power[j - 1]) && (j + 1 == count || power[j] > power[j + 1]))
+            peaks.push_back(j);
+    std::sort(peaks.begin(), peaks.end(),
+              [&](std::size_t a, std::size_t b) { return power[a] > power[b]; });
+    if (peaks.size() > refined_peaks)
+        peaks.resize(refined_peaks);
+    candidate found{0.0, -1.0};
+    for (std::size_t j : peaks) {
+        scan_result r{0, {j > 0 ? power[j - 1] : -1, power[j], j + 1 < count ? power[j + 1] : -1}};
+        double at = -reach + static_cast<double>(j) * step;
+        double a = std::max(at - step, -reach);
+        double b = std::min(at + step, reach);
+        refined z = refine(c, u, m, a, b, vertex(r, at, step));
+        candidate here{at, power[j]};
+        if (!(z.power < power[j]))
+            here = {z.z, std::norm(shifted_sum(c, u, m, z.z))};
+        if (here.power > found.power)
+            found = here;
+    }
+    return found;
+}
+
+}  // namespace
+
+double best_position(const std::complex<double>* c, const double* u, const double* phase,
+                     std::size_t m, double reach)
+{
+    double u_max = m ? u[m - 1] : 0.0;
+    if (!(u_max > 0))
+        return 0.0;
+    candidate local = local_search(c, u, phase, m, u_max);
+    if (!(reach > 0))
+        return local.z;
+    candidate global = global_search(c, u, m, u_max, std::min(reach, max_feed_position));
+    // The local search keeps its position unless the scan found a higher maximum.
+    return global.power > local.power * (1 + same_power) ? global.z : local.z;
+}
+
+double search_reach(std::optional<double> focal_length)
+{
+    if (focal_length && *focal_length > 0)
+        return std::min(global_reach, *focal_length);
+    return global_reach;
 }

@@ -2,6 +2,7 @@
 
 #include <complex>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 // The co-polar aperture integral as the sum of c_i over the grid, its
@@ -19,8 +20,15 @@ void shifted_pair(const std::complex<double>* c, const std::complex<double>* d, 
 std::vector<std::complex<double>> shifted_sums(const std::complex<double>* c, const double* u,
                                                std::size_t m, const std::vector<double>& z);
 
-// The z within max_feed_position of the reference point where the
-// magnitude of shifted_sum is largest, to 1e-6 wavelength. phase is c's
-// phase unwrapped (radians), for the first estimate.
+// The z where the magnitude of shifted_sum is largest, to 1e-6
+// wavelength: the highest maximum of a scan over -reach..reach in steps
+// of a quarter of the period 1 / u_max with which the magnitude ripples,
+// against the maximum found from the first estimate (phase is c's phase
+// unwrapped, radians) within max_feed_position; reach 0 keeps to the
+// latter.
 double best_position(const std::complex<double>* c, const double* u, const double* phase,
-                     std::size_t m);
+                     std::size_t m, double reach);
+
+// The reach of the scan, in wavelengths: global_reach, or the focal
+// length where that is known and shorter.
+double search_reach(std::optional<double> focal_length);

@@ -40,8 +40,9 @@ std::optional<double> g_over_t(const point_result& r)
 }
 
 // feedeff's columns of the best row when no --fd is given.
-const char* const best_row_keys[5] = {"half_angle", "f_over_d", "aperture", "gain_dbi",
-                                      "phase_center"};
+const char* const best_row_keys[7] = {"half_angle",   "f_over_d",      "aperture",
+                                      "gain_dbi",     "phase_center",  "frequency_mhz",
+                                      "phase_center_mm"};
 
 const metric_column angle_columns[2] = {
     {{"angle_e_10db", "E -10", "deg", 2, 1, 2, 6, nullptr}, angle_e},
@@ -71,7 +72,7 @@ const goal_metric goal_metrics[5] = {
     {"g-over-t", "g_over_t_db", "G/T", "dB/K", "--noise"},
 };
 
-std::vector<metric_column> metric_columns(metric_set set, bool noise)
+static std::vector<metric_column> row_columns(metric_set set, bool noise)
 {
     std::vector<metric_column> columns;
     if (set == metric_set::band)
@@ -91,6 +92,15 @@ std::vector<metric_column> metric_columns(metric_set set, bool noise)
         columns.push_back(best_noise_column);
     columns.push_back({noise_columns[0].format, t_ant});
     columns.push_back({noise_columns[1].format, g_over_t});
+    return columns;
+}
+
+std::vector<metric_column> metric_columns(metric_set set, bool noise, bool built)
+{
+    std::vector<metric_column> columns = row_columns(set, noise);
+    if (built && set != metric_set::band)
+        for (const column& c : built_columns)
+            columns.push_back({c, nullptr});
     return columns;
 }
 

@@ -21,8 +21,8 @@ enum class metric_set { best_f_over_d, one_f_over_d, band };
 // both then the planes' -10 dB angles; with noise then feedeff's T_A
 // and G/T, for the best f/D at the f/D best for G/T, which comes first.
 // With a band its f/D, least and mean aperture efficiency and the feed
-// position.
-std::vector<metric_column> metric_columns(metric_set set, bool noise);
+// position. With built, last of all the columns of the dish as built.
+std::vector<metric_column> metric_columns(metric_set set, bool noise, bool built = false);
 
 std::optional<double> metric_value(const metric_column& c, const point_result& r);
 

@@ -2,7 +2,9 @@
 
 #include <muParser.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <set>
@@ -34,7 +36,48 @@ int line_of(const std::string& text, std::string::size_type at)
     return line;
 }
 
+// muParser's messages and names quote the text they stop at: at most
+// max_quoted_size characters of it.
+std::string clipped(const std::string& text)
+{
+    if (text.size() <= max_quoted_size)
+        return text;
+    return text.substr(0, max_quoted_size - 3) + "...";
+}
+
+// A CM or CE card: a comment, whose braces are its own.
+bool comment_card(const std::string& deck, std::string::size_type line, std::string::size_type end)
+{
+    std::string::size_type at = deck.find_first_not_of(" \t", line);
+    if (at == std::string::npos || at + 2 > end)
+        return false;
+    char a = static_cast<char>(std::toupper(static_cast<unsigned char>(deck[at])));
+    char b = static_cast<char>(std::toupper(static_cast<unsigned char>(deck[at + 1])));
+    return a == 'C' && (b == 'M' || b == 'E');
+}
+
+// muParser's assignment: an = that is no part of ==, <=, >= or !=.
+bool assigns(const std::string& e)
+{
+    for (std::string::size_type i = 0; i < e.size(); ++i) {
+        if (e[i] != '=')
+            continue;
+        bool compared = (i > 0 && std::strchr("<>!=", e[i - 1])) ||
+                        (i + 1 < e.size() && e[i + 1] == '=');
+        if (!compared)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string quoted_expression(const std::string& expression)
+{
+    if (expression.size() <= max_quoted_size)
+        return "{" + expression + "}";
+    return "{" + expression.substr(0, max_quoted_size - 3) + "...}";
+}
 
 struct deck_template::parts {
     std::vector<std::string> text;         // around the placeholders: one more than expressions
@@ -52,35 +95,61 @@ deck_template::~deck_template() = default;
 bool deck_template::read(const std::string& deck, const std::vector<std::string>& names,
                          std::string& error)
 {
-    std::string::size_type from = 0;
-    for (;;) {
-        std::string::size_type open = deck.find_first_of("{}", from);
-        if (open == std::string::npos)
-            break;
-        if (deck[open] == '}') {
-            error = "line " + std::to_string(line_of(deck, open)) + ": a } without its {";
-            return false;
+    std::string::size_type from = 0, line = 0;
+    while (line < deck.size()) {
+        std::string::size_type end = deck.find('\n', line);
+        end = end == std::string::npos ? deck.size() : end + 1;
+        if (comment_card(deck, line, end)) {
+            line = end;
+            continue;
         }
-        std::string::size_type close = deck.find_first_of("{}\n", open + 1);
-        if (close == std::string::npos || deck[close] != '}') {
-            error = "line " + std::to_string(line_of(deck, open)) +
-                    ": a { without its } on the same line";
-            return false;
+        for (std::string::size_type at = line;;) {
+            std::string::size_type open = deck.find_first_of("{}", at);
+            if (open == std::string::npos || open >= end)
+                break;
+            const std::string where = "line " + std::to_string(line_of(deck, open));
+            if (deck.compare(open, 2, "{{") == 0 || deck.compare(open, 2, "}}") == 0) {
+                error = where + ": " + deck.substr(open, 2) +
+                        " is no placeholder: a placeholder is one pair of braces around an "
+                        "expression, such as {spacing}; braces of their own belong in CM or CE "
+                        "comment cards";
+                return false;
+            }
+            if (deck[open] == '}') {
+                error = where + ": a } without its {";
+                return false;
+            }
+            std::string::size_type close = deck.find_first_of("{}", open + 1);
+            if (close == std::string::npos || close >= end || deck[close] != '}') {
+                error = where + ": a { without its } on the same line";
+                return false;
+            }
+            p->text.push_back(deck.substr(from, open - from));
+            p->expressions.push_back(deck.substr(open + 1, close - open - 1));
+            p->lines.push_back(line_of(deck, open));
+            from = at = close + 1;
         }
-        p->text.push_back(deck.substr(from, open - from));
-        p->expressions.push_back(deck.substr(open + 1, close - open - 1));
-        p->lines.push_back(line_of(deck, open));
-        from = close + 1;
+        line = end;
     }
     p->text.push_back(deck.substr(from));
 
     p->variables.assign(names.size(), 0.0);
     std::set<std::string> used;
     for (std::size_t i = 0; i < p->expressions.size(); ++i) {
-        const std::string where =
-            "line " + std::to_string(p->lines[i]) + ": {" + p->expressions[i] + "}";
-        if (p->expressions[i].find_first_not_of(" \t") == std::string::npos) {
+        const std::string where = "line " + std::to_string(p->lines[i]) + ": " +
+                                  quoted_expression(p->expressions[i]);
+        if (p->expressions[i].find_first_not_of(" \t\r") == std::string::npos) {
             error = where + " is empty";
+            return false;
+        }
+        if (p->expressions[i].size() > max_expression_size) {
+            error = where + " is longer than " + std::to_string(max_expression_size) +
+                    " characters";
+            return false;
+        }
+        if (assigns(p->expressions[i])) {
+            error = where + " assigns: a placeholder is an expression of the names, and = "
+                            "would change a name's value for the other placeholders";
             return false;
         }
         p->parsers.emplace_back();
@@ -93,12 +162,20 @@ bool deck_template::read(const std::string& deck, const std::vector<std::string>
             parser.SetExpr(p->expressions[i]);
             for (const auto& v : parser.GetUsedVar())
                 used.insert(v.first);
+            parser.Eval();
+            if (parser.GetNumResults() != 1) {
+                error = where + " gives " + std::to_string(parser.GetNumResults()) +
+                        " values: a comma outside a function's arguments is no part of a "
+                        "placeholder";
+                return false;
+            }
         } catch (const mu::Parser::exception_type& e) {
-            error = where + " does not read: " + e.GetMsg();
+            error = where + " does not read: " + clipped(e.GetMsg());
             return false;
         }
         if (!p->unknown.names.empty()) {
-            error = where + " names " + *p->unknown.names.begin() + ", which no --vary gives";
+            error = where + " names " + clipped(*p->unknown.names.begin()) +
+                    ", which no --vary gives";
             return false;
         }
     }
@@ -122,13 +199,13 @@ bool deck_template::evaluate(const std::vector<double>& values, std::vector<doub
         try {
             v = p->parsers[i].Eval();
         } catch (const mu::Parser::exception_type& e) {
-            error = "line " + std::to_string(p->lines[i]) + ": {" + p->expressions[i] +
-                    "} does not evaluate: " + e.GetMsg();
+            error = "line " + std::to_string(p->lines[i]) + ": " +
+                    quoted_expression(p->expressions[i]) + " does not evaluate: " + clipped(e.GetMsg());
             return false;
         }
         if (!std::isfinite(v)) {
-            error = "line " + std::to_string(p->lines[i]) + ": {" + p->expressions[i] +
-                    "} gives no finite number";
+            error = "line " + std::to_string(p->lines[i]) + ": " +
+                    quoted_expression(p->expressions[i]) + " gives no finite number";
             return false;
         }
         results.push_back(v);

@@ -1,18 +1,28 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "sweep/grid.h"
 
+// The longest placeholder read, and the most of one a message quotes.
+constexpr std::size_t max_expression_size = 1000;
+constexpr std::size_t max_quoted_size = 80;
+
+// "{spacing/2}", cut to max_quoted_size characters with "...".
+std::string quoted_expression(const std::string& expression);
+
 // A NEC-2 deck with placeholders in braces, {NAME} or an expression of
-// the varied names that muParser evaluates.
+// the varied names that muParser evaluates. The braces of CM and CE
+// comment cards are left as they stand.
 class deck_template {
 public:
     // Reads the deck's text; false, with a message in error, when a brace
-    // does not pair, a placeholder is empty or does not parse, names a
-    // name that no --vary gives, or a --vary name is used by none.
+    // does not pair or is doubled, a placeholder is empty, too long, does
+    // not parse, assigns, gives several values, names a name that no
+    // --vary gives, or a --vary name is used by none.
     bool read(const std::string& text, const std::vector<std::string>& names, std::string& error);
 
     // False, with a message in error, when a placeholder gives no finite

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -19,8 +21,16 @@ extern char** environ;
 
 namespace {
 
+using engine_clock = std::chrono::steady_clock;
+
+struct engine_run {
+    engine_clock::time_point start;
+    double timeout;  // seconds
+};
+
 std::mutex runs_lock;
-std::set<pid_t> running;
+std::map<pid_t, engine_run> running;
+std::set<pid_t> overdue;  // ended by end_overdue_engines, not yet waited for
 bool runs_stopped = false;
 
 bool executable(const std::string& path)
@@ -65,7 +75,8 @@ std::string find_engine(const std::string& name)
 }
 
 bool run_engine(const std::string& engine, const std::string& dir, const std::string& deck,
-                const std::string& out, const std::string& log, int& status, std::string& error)
+                const std::string& out, const std::string& log, double timeout, int& status,
+                std::string& error)
 {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -80,6 +91,8 @@ bool run_engine(const std::string& engine, const std::string& dir, const std::st
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGINT);
     sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGHUP);
+    sigaddset(&defaults, SIGQUIT);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
@@ -99,7 +112,7 @@ bool run_engine(const std::string& engine, const std::string& dir, const std::st
         if (!runs_stopped) {
             failed = posix_spawn(&pid, engine.c_str(), &files, &attr, argv.data(), environ);
             if (failed == 0)
-                running.insert(pid);
+                running[pid] = {engine_clock::now(), timeout};
         }
     }
     posix_spawn_file_actions_destroy(&files);
@@ -118,6 +131,10 @@ bool run_engine(const std::string& engine, const std::string& dir, const std::st
         std::lock_guard<std::mutex> hold(runs_lock);
         running.erase(pid);
         kill(-pid, SIGKILL);  // what the engine left running in its group
+        if (overdue.erase(pid)) {
+            status = engine_timed_out;
+            return true;
+        }
         if (runs_stopped)
             return false;
     }
@@ -129,8 +146,30 @@ void stop_engines()
 {
     std::lock_guard<std::mutex> hold(runs_lock);
     runs_stopped = true;
-    for (pid_t pid : running)
-        kill(-pid, SIGKILL);
+    for (const auto& r : running)
+        kill(-r.first, SIGKILL);
+}
+
+void end_overdue_engines()
+{
+    std::lock_guard<std::mutex> hold(runs_lock);
+    engine_clock::time_point now = engine_clock::now();
+    for (const auto& r : running)
+        if (!overdue.count(r.first) &&
+            std::chrono::duration<double>(now - r.second.start).count() > r.second.timeout) {
+            overdue.insert(r.first);
+            kill(-r.first, SIGKILL);
+        }
+}
+
+std::vector<double> running_engine_seconds()
+{
+    std::lock_guard<std::mutex> hold(runs_lock);
+    engine_clock::time_point now = engine_clock::now();
+    std::vector<double> seconds;
+    for (const auto& r : running)
+        seconds.push_back(std::chrono::duration<double>(now - r.second.start).count());
+    return seconds;
 }
 
 bool engines_stopped()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "cli/value_options.h"
 #include "model/fixed_text.h"
@@ -32,20 +33,31 @@ std::vector<std::string> split(const std::string& s, char sep)
     }
 }
 
-// The digits after the point of a number written plainly, so that a
-// range's values are those typed (0:1:0.1 gives 0.3, not 0.30000000000000004);
-// -1 for a number in exponent form or with more digits than a double holds.
+// The decimals a number is written to, so that a range's values are those
+// typed (0:1:0.1 gives 0.3, not 0.30000000000000004; 1e-3:3:1 gives
+// 1.001): the digits after the point less the exponent. -1 for hex, inf
+// and nan, or more digits than a double holds.
 int decimals_of(const std::string& number)
 {
-    if (number.find_first_of("eEnNxX") != std::string::npos)
+    if (number.find_first_of("nNxXiI") != std::string::npos)
         return -1;
-    std::string::size_type point = number.find('.');
-    int d = point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
-    return d <= 15 ? d : -1;
+    std::string::size_type e = number.find_first_of("eE");
+    std::string mantissa = number.substr(0, e);
+    std::string::size_type point = mantissa.find('.');
+    long d = point == std::string::npos ? 0 : static_cast<long>(mantissa.size() - point - 1);
+    if (e != std::string::npos) {
+        const std::string exponent = number.substr(e + 1);
+        if (exponent.size() > 6 || exponent.find_first_not_of("+-0123456789") != std::string::npos)
+            return -1;
+        d -= std::strtol(exponent.c_str(), nullptr, 10);
+    }
+    if (d < 0)
+        d = 0;
+    return d <= 15 ? static_cast<int>(d) : -1;
 }
 
 bool read_range(const std::string& name, const std::vector<std::string>& parts,
-                std::vector<double>& values, std::string& error)
+                std::vector<double>& values, std::string& note, std::string& error)
 {
     double from = 0, to = 0, step = 0;
     if (!read_number(parts[0], from) || !read_number(parts[1], to) ||
@@ -78,6 +90,9 @@ bool read_range(const std::string& name, const std::vector<std::string>& parts,
     }
     if (std::fabs(values.back() - to) <= 1e-9 * std::fabs(step))
         values.back() = to;
+    else
+        note = "--vary " + name + ": the steps of " + parts[2] + " from " + parts[0] +
+               " miss " + parts[1] + "; the last value is " + short_text(values.back());
     return true;
 }
 
@@ -96,7 +111,7 @@ bool read_vary(const std::string& text, varied& v, std::string& error)
     std::string rest = text.substr(eq + 1);
     std::vector<std::string> parts = split(rest, ':');
     if (parts.size() == 3)
-        return read_range(v.name, parts, v.values, error);
+        return read_range(v.name, parts, v.values, v.note, error);
     if (parts.size() != 1) {
         error = "--vary " + v.name + ": a range is FROM:TO:STEP, not '" + rest + "'";
         return false;

@@ -18,6 +18,8 @@ struct search {
     int max_runs = 0;
     nlopt_opt opt = nullptr;
     int runs = 0;
+    bool stopped_at_max = false;
+    std::vector<std::vector<double>> path;
     const point_result* start = nullptr;  // run already, by the grid
     std::optional<double> start_goal;
     std::optional<point_result> best;
@@ -32,17 +34,19 @@ double objective(unsigned n, const double* x, double*, void* data)
     if (s->values == s->start->values)
         return s->start_goal.value_or(s->penalty);
     if (s->runs >= s->max_runs) {
+        s->stopped_at_max = true;
         nlopt_force_stop(s->opt);
         return s->penalty;
     }
     ++s->runs;
+    s->path.push_back(s->values);
     s->shown->add_total(1);
     point_result p = run_point(*s->setup, s->values, "search-" + std::to_string(s->runs));
     if (!p.done) {
         nlopt_force_stop(s->opt);
         return s->penalty;
     }
-    s->shown->point_done(!p.row);
+    s->shown->point_done(!p.row && !p.band, 0.0);
     std::optional<double> v = goal_value(*s->sweep, p);
     if (v && (!s->best_goal || *v > *s->best_goal)) {
         s->best_goal = v;
@@ -85,6 +89,7 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
     st.best = start;
     st.best_goal = st.start_goal;
 
+    bool converged = false;
     if (!st.dims.empty()) {
         unsigned n = static_cast<unsigned>(st.dims.size());
         nlopt_opt opt = nlopt_create(n >= 2 ? NLOPT_LN_BOBYQA : NLOPT_LN_SBPLX, n);
@@ -96,8 +101,10 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
         nlopt_set_initial_step(opt, step.data());
         nlopt_set_maxeval(opt, 2 * limits.max_runs + 2);  // room for free repeats of the start
         double top = 0.0;
-        nlopt_optimize(opt, x.data(), &top);
+        nlopt_result end = nlopt_optimize(opt, x.data(), &top);
         nlopt_destroy(opt);
+        converged = end > 0 && end != NLOPT_MAXEVAL_REACHED && !st.stopped_at_max;
     }
-    return {*st.best, st.runs};
+    st.path.insert(st.path.begin(), start.values);
+    return {*st.best, st.runs, converged, limits.max_runs, st.path};
 }

@@ -6,6 +6,8 @@
 #include "dish/band.h"
 #include "dish/run.h"
 #include "farfield/read_cut.h"
+#include "model/fixed_text.h"
+#include "model/number_text.h"
 #include "reflector/level_angle.h"
 #include "sweep/engine.h"
 #include "sweep/scratch.h"
@@ -15,22 +17,46 @@ namespace {
 // Drop in dB of the plane angles the sweep reports.
 constexpr double edge_drop_db = 10.0;
 
-// The file's last line that says something: what a failed engine said
-// last, on its standard output or in its output file.
-std::string last_words(const std::string& log_path)
+// The file's last lines that say something, at most count of them joined
+// by " / ": what a failed engine said last, on its standard output or in
+// its output file.
+std::string last_words(const std::string& log_path, int count = 1)
 {
     std::string log;
     if (!read_text_file(log_path, log))
         return "";
+    std::string words;
     std::string::size_type end = log.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos)
-        return "";
-    std::string::size_type begin = log.find_last_of('\n', end);
-    begin = begin == std::string::npos ? 0 : begin + 1;
-    std::string line = log.substr(begin, end - begin + 1);
-    std::string::size_type text = line.find_first_not_of(" \t");
-    line = line.substr(text);
-    return line.size() > 120 ? line.substr(0, 120) + "..." : line;
+    for (int n = 0; n < count && end != std::string::npos; ++n) {
+        std::string::size_type begin = log.find_last_of('\n', end);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        std::string line = log.substr(begin, end - begin + 1);
+        line = line.substr(line.find_first_not_of(" \t"));
+        if (line.size() > 120)
+            line = line.substr(0, 120) + "...";
+        words = words.empty() ? line : line + " / " + words;
+        end = begin == 0 ? std::string::npos : log.find_last_not_of(" \t\r\n", begin - 1);
+    }
+    return words;
+}
+
+// The engine's status kept beside a point's files, the mark of a run
+// that finished.
+const char* const status_file = "engine.status";
+
+bool finished_before(const std::string& dir, const std::string& deck_text, int& status)
+{
+    std::string deck, text;
+    if (!read_text_file(dir + "/model.nec", deck) || deck != deck_text ||
+        !read_text_file(dir + "/" + status_file, text))
+        return false;
+    try {
+        std::size_t used = 0;
+        status = std::stoi(text, &used);
+        return used + 1 == text.size() && text.back() == '\n';
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 // The reason without the scratch path that every message of the reader
@@ -80,11 +106,40 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
         if (opts.noise.on)
             add_noise(opts, a, r);
         r.row = a.best;
+        if (setup.max_vswr && a.best.vswr && *a.best.vswr > *setup.max_vswr) {
+            r.over_limit = true;
+            r.status = "VSWR " + fixed_text(*a.best.vswr, 2) + " above " +
+                       short_text(*setup.max_vswr);
+        }
         r.angle_e_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.A), edge_drop_db);
         r.angle_h_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.B), edge_drop_db);
     } catch (const std::exception& e) {
         r.status = without_path(e.what(), out);
     }
+}
+
+// The status of the point's engine run in dir, or with resume that of a
+// finished run kept there. False, with problem empty, when the runs are
+// stopped; problem says what kept the engine from running.
+bool engine_status(const sweep_setup& setup, const std::string& dir, const std::string& text,
+                   int& status, std::string& problem)
+{
+    if (setup.resume) {
+        if (finished_before(dir, text, status))
+            return true;
+        remove_tree(dir);
+    }
+    const std::string deck = dir + "/model.nec";
+    if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
+        problem = "cannot write the deck in " + dir;
+        return true;
+    }
+    if (!run_engine(setup.engine, dir, deck, dir + "/model.out", dir + "/engine.log",
+                    setup.timeout, status, problem))
+        return !problem.empty();
+    if (setup.keep && !write_text_file(dir + "/" + status_file, std::to_string(status) + "\n"))
+        problem = "cannot write in " + dir;
+    return true;
 }
 
 }  // namespace
@@ -97,23 +152,27 @@ point_result run_point(const sweep_setup& setup, const std::vector<double>& valu
     const std::string dir = setup.root + "/" + folder;
     const std::string deck = dir + "/model.nec", out = dir + "/model.out",
                       log = dir + "/engine.log";
-    std::string text, error;
+    std::string text, problem;
     int status = 0;
-    if (!setup.deck.deck_text(values, text, error)) {
-        r.status = error;
-    } else if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
-        r.status = "cannot write the deck in " + dir;
-    } else if (!run_engine(setup.engine, dir, deck, out, log, status, error)) {
-        if (error.empty()) {
+    if (setup.deck.deck_text(values, text, problem) &&
+        !engine_status(setup, dir, text, status, problem)) {
+        if (!setup.keep)
             remove_point_folder(dir, {deck, out, log});
-            return r;
-        }
-        r.status = error;
+        return r;
+    }
+    if (!problem.empty()) {
+        r.status = problem;
+    } else if (status == engine_timed_out) {
+        r.status = "timed out after " + setup.timeout_text + " s";
     } else if (status != 0) {
         std::string words = last_words(log);
         if (words.empty())
             words = last_words(out);
         r.status = "the engine failed (exit status " + std::to_string(status) + ")" +
+                   (words.empty() ? "" : ": " + words);
+    } else if (access(out.c_str(), F_OK) != 0) {
+        std::string words = last_words(log, 3);
+        r.status = "the engine wrote no output (exit status 0)" +
                    (words.empty() ? "" : ": " + words);
     } else {
         analyse(setup, out, r);

@@ -16,6 +16,10 @@ struct sweep_setup {
     feedeff_options feedeff;  // as parsed, the engine's output to be put in
     std::string root;        // the points' folders go in here
     bool keep = false;       // leave them there
+    bool resume = false;     // a point's folder with a finished run is read, not run again
+    double timeout = 600;    // seconds an engine may run
+    std::string timeout_text = "600";  // as typed
+    std::optional<double> max_vswr;  // points above it are kept out of the best
 };
 
 // A band's figures with feedeff's --band: one dish and one feed
@@ -41,9 +45,12 @@ struct point_result {
     std::optional<efficiency_row> g_over_t_row;
     bool g_over_t_at_limit = false;  // at the first or last of feedeff's rows
     std::string status;
+    bool over_limit = false;  // its VSWR above the sweep's --max-vswr: no goal value
 };
 
 // Writes the point's deck into root/folder, runs the engine on it and
-// analyses its output as feedeff would.
+// analyses its output as feedeff would. With resume, a folder that holds
+// the same deck and the engine's status of a finished run is analysed
+// again without running the engine; any other is made anew.
 point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
                        const std::string& folder);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@ namespace {
 constexpr double line_interval = 5.0;  // seconds between plain lines
 constexpr double bar_interval = 0.2;
 constexpr int bar_width = 24;
+constexpr double slow_factor = 10.0;  // a point this many medians long is shown
 
 std::string clock_text(double seconds)
 {
@@ -35,16 +37,44 @@ progress::progress(progress_style style, std::size_t total)
 {
 }
 
-void progress::point_done(bool failed)
+void progress::point_done(bool failed, double seconds)
 {
+    {
+        std::lock_guard<std::mutex> hold(times_lock_);
+        times_.push_back(seconds);
+    }
     if (failed)
         ++failed_;
     ++done_;
 }
 
+std::string progress::slow_text(const std::vector<double>& running)
+{
+    double median = 0;
+    {
+        std::lock_guard<std::mutex> hold(times_lock_);
+        if (times_.empty())
+            return "";
+        std::vector<double> t = times_;
+        std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+        median = t[t.size() / 2];
+    }
+    std::vector<double> slow;
+    for (double s : running)
+        if (s > slow_factor * median)
+            slow.push_back(s);
+    if (slow.empty())
+        return "";
+    std::sort(slow.rbegin(), slow.rend());
+    std::string text = ", running for";
+    for (std::size_t i = 0; i < slow.size(); ++i)
+        text += (i ? ", " : " ") + clock_text(slow[i]);
+    return text + " (a point's median " + fixed_text(median, 1) + " s)";
+}
+
 void progress::add_total(std::size_t more) { total_ += more; }
 
-void progress::tick()
+void progress::tick(const std::vector<double>& running)
 {
     auto now = std::chrono::steady_clock::now();
     double since = std::chrono::duration<double>(now - last_).count();
@@ -52,16 +82,16 @@ void progress::tick()
         since < (style_ == progress_style::bar ? bar_interval : line_interval))
         return;
     last_ = now;
-    show(false, "");
+    show(false, "", running);
 }
 
 void progress::finish(const char* what)
 {
     if (style_ != progress_style::quiet)
-        show(true, what);
+        show(true, what, {});
 }
 
-void progress::show(bool final, const char* what)
+void progress::show(bool final, const char* what, const std::vector<double>& running)
 {
     std::size_t done = done_, total = total_, failed = failed_;
     double elapsed =
@@ -74,7 +104,7 @@ void progress::show(bool final, const char* what)
         line = "feedsweep: " + counts + " in " + fixed_text(elapsed, 1) + " s" + tail + what;
     } else {
         std::string left = rate > 0 ? clock_text((total - done) / rate) + " left" : "--:-- left";
-        line = counts + ", " + fixed_text(rate, 1) + "/s, " + left + tail;
+        line = counts + ", " + fixed_text(rate, 1) + "/s, " + left + tail + slow_text(running);
         if (style_ == progress_style::bar) {
             int filled = total ? static_cast<int>(bar_width * done / total) : 0;
             line = "[" + std::string(filled, '#') + std::string(bar_width - filled, '-') + "] " +

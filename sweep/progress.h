@@ -3,6 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <string>
+#include <mutex>
+#include <vector>
 
 enum class progress_style { bar, lines, quiet };
 
@@ -11,10 +14,12 @@ enum class progress_style { bar, lines, quiet };
 class progress {
 public:
     progress(progress_style style, std::size_t total);
-    void point_done(bool failed);
+    void point_done(bool failed, double seconds);
     void add_total(std::size_t more);
-    // Shows the state when it is time to; the main thread calls it.
-    void tick();
+    // Shows the state when it is time to, with the seconds of the points
+    // running over slow_factor times a point's median; the main thread
+    // calls it.
+    void tick(const std::vector<double>& running);
     // The last state, once.
     void finish(const char* what);
 
@@ -24,7 +29,10 @@ private:
     std::atomic<std::size_t> done_{0};
     std::atomic<std::size_t> failed_{0};
     std::chrono::steady_clock::time_point start_, last_;
-    void show(bool final, const char* what);
+    std::mutex times_lock_;
+    std::vector<double> times_;  // of the points done
+    void show(bool final, const char* what, const std::vector<double>& running);
+    std::string slow_text(const std::vector<double>& running);
 };
 
 progress_style progress_style_of(bool quiet);

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -18,8 +19,8 @@ sigset_t stop_signals()
 {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&set, sig);
     return set;
 }
 
@@ -53,12 +54,13 @@ int run_watched(const std::function<void()>& work, progress& shown)
     int caught = 0;
     while (!finished) {
         int sig = sigtimedwait(&set, nullptr, &tick);
-        if (sig == SIGINT || sig == SIGTERM) {
+        if (sig > 0 && sig != finished_signal) {
             caught = sig;
             stop_engines();
             break;
         }
-        shown.tick();
+        end_overdue_engines();
+        shown.tick(running_engine_seconds());
     }
     worker.join();
     return caught;
@@ -71,9 +73,13 @@ void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < results.size() && !engines_stopped(); i = next++) {
+            auto start = std::chrono::steady_clock::now();
             results[i] = run_point(setup, g.point(i), folder_name(i));
             if (results[i].done)
-                shown.point_done(!results[i].row);
+                shown.point_done(!results[i].row && !results[i].band,
+                                 std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                               start)
+                                     .count());
         }
     };
     std::vector<std::thread> threads;

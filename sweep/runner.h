@@ -8,13 +8,14 @@
 #include "sweep/point.h"
 #include "sweep/progress.h"
 
-// Blocks SIGINT and SIGTERM in this thread and the threads it starts;
+// Blocks SIGINT, SIGTERM, SIGHUP and SIGQUIT in this thread and the threads it starts;
 // call first thing, so that run_watched alone takes them.
 void block_stop_signals();
 
 // Runs work on a thread of its own while this one shows the progress and
-// waits for SIGINT or SIGTERM; on one, it kills the engines and waits for
-// work to end. Returns the signal's number, or 0.
+// waits for one of those signals; on one, it kills the engines and waits
+// for work to end. It ends the engines past their timeout. Returns the
+// signal's number, or 0.
 int run_watched(const std::function<void()>& work, progress& shown);
 
 // Every point of the grid, jobs at a time, into results (in grid order);

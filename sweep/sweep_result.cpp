@@ -1,9 +1,14 @@
 #include "sweep/sweep_result.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "model/fixed_text.h"
 
 std::optional<double> goal_value(const sweep_result& s, const point_result& p)
 {
+    if (p.over_limit)
+        return std::nullopt;
     for (const metric_column& c : s.columns)
         if (std::strcmp(c.format.key, s.goal->key) == 0)
             return metric_value(c, p);
@@ -22,4 +27,20 @@ std::optional<std::size_t> best_point(const sweep_result& s)
         }
     }
     return best;
+}
+
+std::vector<std::string> edge_notes(const grid& g, const std::vector<double>& values,
+                                    const std::string& who)
+{
+    std::vector<std::string> notes;
+    for (std::size_t k = 0; k < g.names.size() && k < values.size(); ++k) {
+        const std::vector<double>& v = g.names[k].values;
+        auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        if (!(*hi > *lo) || (values[k] != *lo && values[k] != *hi))
+            continue;
+        notes.push_back(who + " " + g.names[k].name + " " + short_text(values[k]) +
+                        " is at the edge of the swept range " + short_text(*lo) + ".." +
+                        short_text(*hi) + "; widen it");
+    }
+    return notes;
 }

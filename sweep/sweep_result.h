@@ -12,11 +12,15 @@
 struct optimum_result {
     point_result point;
     int engine_runs = 0;  // of the search, the grid's not counted
+    bool converged = false;  // false: stopped at max_runs
+    int max_runs = 0;
+    std::vector<std::vector<double>> path;  // the values of each run, from the start
 };
 
 // Everything the outputs show of a sweep.
 struct sweep_result {
     std::string model;
+    std::string title;  // of the pages
     std::string engine;
     std::vector<std::string> feedeff_args;
     grid names;
@@ -33,3 +37,9 @@ std::optional<double> goal_value(const sweep_result& s, const point_result& p);
 
 // The done point with the largest goal value, the first of equals.
 std::optional<std::size_t> best_point(const sweep_result& s);
+
+// "the best spacing 20 is at the edge of the swept range 20..60; widen
+// it", a line for each varied name of more than one value whose value at
+// the point is its least or largest; who names the point.
+std::vector<std::string> edge_notes(const grid& g, const std::vector<double>& values,
+                                    const std::string& who);

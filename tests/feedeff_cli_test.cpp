@@ -155,7 +155,20 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
         {{"--plot", "none/p.eps", "E.txt", "H.txt"},
          "none/p.eps: cannot write: No such file or directory\n"},
         {{"--plot", "folder", "E.txt", "H.txt"}, "folder: is a folder\n"},
-        {{"--plot", "./H.txt", "E.txt", "H.txt"}, "the plot would overwrite the input H.txt\n"},
+        {{"--plot", "./H.txt", "E.txt", "H.txt"}, "--plot ./H.txt would overwrite the input HFILE H.txt\n"},
+        // Derived page names against the other outputs and the inputs.
+        {{"--nec2", tiny, "--dish", "20", "--plot", "b.eps", "--beam", "--beam-csv", "b-beam.eps"},
+         "the beam page of --plot b-beam.eps and --beam-csv b-beam.eps are one file; one would "
+         "be lost\n"},
+        {{"--nec2", tiny, "--dish", "20", "--noise", "--plot", "c.eps", "--write-cut",
+          "./c-noise.eps"},
+         "the noise page of --plot c-noise.eps and --write-cut ./c-noise.eps are one file; one "
+         "would be lost\n"},
+        {{"--nec2", tiny, "--dish", "20", "--plot", "E.txt", "--beam-csv", "E-beam.txt"},
+         "the beam page of --plot E-beam.txt and --beam-csv E-beam.txt are one file; one would "
+         "be lost\n"},
+        {{"--nec2", tiny, "--write-cut", tiny}, "--write-cut " + tiny +
+                                                     " would overwrite the input of --nec2 " + tiny + "\n"},
     };
     const std::vector<std::string> before = names_in(dir);
     const std::string e_before = read_file(dir + "/E.txt");

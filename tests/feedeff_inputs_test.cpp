@@ -54,14 +54,20 @@ TEST(FeedeffInputs, NegativeDecibelsAreFoundOrTold)
         std::vector<std::string> args;
         std::string heading;  // the line before the table, if any
         bool same_numbers;    // as the positive files
+        std::string err = "";
     };
+    // Negative dB read as positive turn the pattern over: its peak far
+    // off the axis is named.
+    const std::string turned = "feedeff: note: the feed's strongest radiation is at theta 90.0 "
+                               "deg (E-plane), 100.0 dB above the axis: it does not face the "
+                               "dish; does the model point along +z?\n";
     const Case cases[] = {
         {{"nE.txt", "nH.txt"}, "nE.txt, nH.txt: " + found, true},
         {{"nE.txt", "H.txt"}, "nE.txt: " + found, true},
         {{"--db-sign", "negative", "nE.txt", "nH.txt"},
          "nE.txt, nH.txt: dB read as negative below the maximum (as --db-sign negative says)\n",
          true},
-        {{"--db-sign", "positive", "nE.txt", "nH.txt"}, "", false},
+        {{"--db-sign", "positive", "nE.txt", "nH.txt"}, "", false, turned},
         {{"--db-sign", "positive", "E.txt", "H.txt"}, "", true},
         {{"E.txt", "flat.txt"}, "", false},  // all 0 is not negative
     };
@@ -71,7 +77,7 @@ TEST(FeedeffInputs, NegativeDecibelsAreFoundOrTold)
         SCOPED_TRACE(::testing::PrintToString(args));
         run_result r = feedeff(args, dir);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out.compare(0, c.heading.size(), c.heading), 0) << r.out;
         EXPECT_EQ(r.out.substr(c.heading.size()) == plain, c.same_numbers) << r.out;
         EXPECT_EQ(r.out.compare(c.heading.size(), 11, "Frequency: "), 0) << r.out;

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -166,7 +167,7 @@ TEST(FeedsweepRun, EveryRowIsFeedeffOnTheDeckWrittenByHand)
                 EXPECT_EQ(as_number(rows[i + 1][c]), fe[head[c]]) << head[c];
                 ++compared;
             }
-            EXPECT_EQ(compared, one_fd ? 16 : 5);
+            EXPECT_EQ(compared, one_fd ? 16 : 7);
         }
     }
     EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch folders left";
@@ -222,7 +223,7 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
                     EXPECT_EQ(as_number(rows[i + 1][c]), best[head[c]]) << head[c];
                     ++compared;
                 }
-            EXPECT_EQ(compared, one_fd ? 16 : 5);
+            EXPECT_EQ(compared, one_fd ? 16 : 7);
         }
     }
 
@@ -322,8 +323,8 @@ TEST(FeedsweepRun, HeaderTableAndJsonOfAOneNameSweep)
     run_result csv = sweep({deck, "--vary", "spacing=58", "--format", "csv", "--quiet"}, d);
     ASSERT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(split(csv.out, '\n')[0],
-              "spacing,half_angle,f_over_d,aperture,gain_dbi,phase_center,angle_e_10db,"
-              "angle_h_10db,status");
+              "spacing,half_angle,f_over_d,aperture,gain_dbi,phase_center,frequency_mhz,"
+              "phase_center_mm,angle_e_10db,angle_h_10db,status");
     EXPECT_EQ(csv.err, "");
     run_result fd = sweep({deck, "--vary", "spacing=58", "--format", "csv", "--quiet", "--fd", "0.4"},
                           d);
@@ -413,7 +414,6 @@ TEST(FeedsweepRun, TwoNameGridInGridOrderWithItsMap)
     for (std::size_t at = eps.find(" cell\n"); at != std::string::npos; at = eps.find(" cell\n", at + 1))
         ++cells;
     EXPECT_EQ(cells, 6u);
-    EXPECT_NE(eps.find("best\n"), std::string::npos);
     std::string gs = program_on_path("gs");
     ASSERT_NE(gs, "") << "Ghostscript (gs) is needed";
     run_result g = run_program(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage",
@@ -470,15 +470,22 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
     sweep_dir d;
     write_file(d.path("marking-engine"), "#!/bin/sh\ntouch \"" + d.path("ran") + "\"\nexit 1\n");
     chmod(d.path("marking-engine").c_str(), 0755);
-    write_file(d.path("s.nec"), "CM {spacing}\nCE\nGW 1 1 0 0 {-spacing} 1 0 0 0.5\nEN\n");
-    write_file(d.path("expr.nec"), "CM {sqrt(spacing - 55)}\nEN\n");
-    write_file(d.path("syntax.nec"), "CM {spacing +}\nEN\n");
-    write_file(d.path("brace.nec"), "CM {spacing\n}\nEN\n");
-    write_file(d.path("close.nec"), "CM spacing}\nEN\n");
-    write_file(d.path("empty.nec"), "CM { }\nEN\n");
-    write_file(d.path("two.nec"), "CM {a} {b}\nEN\n");
+    write_file(d.path("s.nec"), "GW {spacing}\nGW 1 1 0 0 {-spacing} 1 0 0 0.5\nEN\n");
+    write_file(d.path("expr.nec"), "GW {sqrt(spacing - 55)}\nEN\n");
+    write_file(d.path("syntax.nec"), "GW {spacing +}\nEN\n");
+    write_file(d.path("brace.nec"), "GW {spacing\n}\nEN\n");
+    write_file(d.path("close.nec"), "GW spacing}\nEN\n");
+    write_file(d.path("empty.nec"), "GW { }\nEN\n");
+    write_file(d.path("two.nec"), "GW {a} {b}\nEN\n");
     mkdir(d.path("full").c_str(), 0755);
     write_file(d.path("full/x"), "");
+    write_file(d.path("assign.nec"), "GW {p=5}\nGW {p}\nEN\n");
+    write_file(d.path("assign2.nec"), "GW {p}\nGW {r=p} {r}\nEN\n");
+    write_file(d.path("comma.nec"), "GW {p,2} {max(p,2)}\nEN\n");
+    write_file(d.path("double.nec"), "GW {{p}}\nEN\n");
+    write_file(d.path("name.nec"), "GW {p} {" + std::string(500, 'e') + "}\nEN\n");
+    write_file(d.path("long.nec"), "GW {p+" + std::string(100000, '0') + "}\nEN\n");
+    write_file(d.path("band.nec"), read_file(data_path("sweep/dipole-disc-spacing.nec")));
     struct {
         std::vector<std::string> args;
         std::string message;
@@ -522,13 +529,43 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
          "--goal band-min is none of this sweep's figures; it comes with feedeff's --band"},
         {{"s.nec", "--vary", "spacing=1", "--goal", "best"}, "--goal takes aperture, gain,"},
         {{"--dish", "20", "s.nec", "--vary", "spacing=1"}, "unknown option --dish (feedeff's options go after MODEL.nec)"},
-        {{"s.nec", "--vary", "spacing=1", "-j", "0"}, "-j takes a whole number of at least 1"},
+        {{"s.nec", "--vary", "spacing=1", "-j", "0"}, "-j takes a whole number from 1 to 4096, not '0'"},
         {{"s.nec", "--vary", "spacing=1", "--xtol", "0"}, "--xtol takes a fraction"},
         {{"s.nec", "--vary", "spacing=1", "--engine", d.path("none")}, "no such program"},
         {{"missing.nec", "--vary", "spacing=1"}, "cannot read the deck missing.nec"},
         {{"s.nec", "--vary", "spacing=1", "--plot", "s.nec"}, "would overwrite the deck"},
         {{"s.nec", "--vary", "spacing=1", "--keep", "full"}, "--keep: full is not an empty folder"},
-        {{"s.nec", "--vary", "spacing=1", "--keep", "s.nec"}, "--keep: s.nec is not an empty folder"},
+        {{"s.nec", "--vary", "spacing=1", "-j", "1e10"}, "-j takes a whole number from 1 to 4096, not '1e10'"},
+        {{"s.nec", "--vary", "spacing=1", "--max-runs", "1e10"},
+         "--max-runs takes a whole number from 1 to 1000000, not '1e10'"},
+        {{"s.nec", "--vary", "spacing=1", "-j", "2.5"}, "-j takes a whole number from 1 to 4096"},
+        {{"s.nec", "--vary", "spacing=1", "--timeout", "0"}, "--timeout takes seconds above 0"},
+        {{"s.nec", "--vary", "spacing=1", "--timeout", "inf"}, "--timeout takes seconds above 0"},
+        {{"s.nec", "--vary", "spacing=1,2", "--resume", "full", "--keep", "k"},
+         "--resume DIR goes on keeping the points in DIR; not with --keep"},
+        {{"s.nec", "--vary", "spacing=1", "--resume", "s.nec"}, "--resume s.nec would overwrite the deck s.nec"},
+        {{"s.nec", "--vary", "spacing=1", "--resume", "missing"}, "--resume: missing is no folder of a sweep's --keep"},
+        {{"s.nec", "--vary", "spacing=1", "--optimise"},
+         "--optimise searches over the names with more than one value"},
+        {{"s.nec", "--vary", "spacing=1", "--plot", "p.eps", "--write-best", "./p.eps"},
+         "--plot p.eps and --write-best ./p.eps are one file; one would be lost"},
+        {{"s.nec", "--vary", "spacing=1", "--plot", "none/p.eps"},
+         "--plot none/p.eps: cannot write: No such file or directory"},
+        {{"s.nec", "--vary", "spacing=1", "--write-best", "full"}, "--write-best full: is a folder"},
+        {{"s.nec", "--vary", "spacing=1", "--plot", "full/p.eps", "--keep", "full/p.eps"},
+         "--plot full/p.eps and --keep full/p.eps are one file"},
+        {{"assign.nec", "--vary", "p=1.6,1.7"},
+         "assign.nec: line 1: {p=5} assigns: a placeholder is an expression of the names"},
+        {{"assign2.nec", "--vary", "p=1", "--vary", "r=2"}, "line 2: {r=p} assigns"},
+        {{"comma.nec", "--vary", "p=1"},
+         "line 1: {p,2} gives 2 values: a comma outside a function's arguments"},
+        {{"double.nec", "--vary", "p=1"},
+         "line 1: {{ is no placeholder: a placeholder is one pair of braces around an expression"},
+        {{"name.nec", "--vary", "p=1"}, "names " + std::string(77, 'e') + "..., which no --vary gives"},
+        {{"long.nec", "--vary", "p=1"}, "line 1: {p+" + std::string(75, '0') + "...} is longer than 1000 characters"},
+        {{"band.nec", "--vary", "spacing=58", "--band", "--dish", "3m", "--fd", "0.4"},
+         "--band needs a deck of several frequencies; the FR cards of band.nec ask for one"},
+        {{"s.nec", "--vary", "spacing=1", "--keep", "s.nec"}, "--keep s.nec would overwrite the deck s.nec"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -546,8 +583,11 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         EXPECT_EQ(r.err.rfind("feedsweep: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_LT(r.err.size(), 400u);
     }
     EXPECT_FALSE(file_exists(d.path("ran")));
+    EXPECT_FALSE(file_exists(d.path("p.eps")));
+    EXPECT_FALSE(file_exists(d.path("k")));
     EXPECT_EQ(names_in(d.tmp).size(), 0u);
 
     // Without nec2c on PATH: the package to install.
@@ -566,7 +606,7 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
 TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)
 {
     sweep_dir d;
-    write_file(d.path("x.nec"), "CM {x}\nEN\n");
+    write_file(d.path("x.nec"), "GW {x}\nEN\n");
     struct {
         const char* vary;
         const char* values;
@@ -576,6 +616,13 @@ TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)
         {"x=0:1:0.4", "0 0.4 0.8"},
         {"x=2:2:1", "2"},
         {"x=1e-3:3e-3:1e-3", "0.001 0.002 0.003"},
+        {"x=1e-3:3:1", "0.001 1.001 2.001"},
+        {"x=0:1:2.5e-1", "0 0.25 0.5 0.75 1"},
+        {"x=1E2:3e+2:5e1", "100 150 200 250 300"},
+        {"x=+1:2:.5", "1 1.5 2"},
+        {"x=1.0e0:1.5:0.125E0", "1 1.125 1.25 1.375 1.5"},
+        {"x=-0.3:0.3:3e-1", "-0.3 0 0.3"},
+        {"x=10e-1:2:0.1e1", "1 2"},
         {"x=62.5,50,0.1", "62.5 50 0.1"},
     };
     for (const auto& c : cases) {
@@ -590,7 +637,15 @@ TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)
                 EXPECT_EQ(row.back(), "the engine failed (exit status 1)");
             }
         EXPECT_EQ(values, c.values) << c.vary;
+        EXPECT_EQ(r.err.find("feedsweep: note: --vary x: the steps of"), r.err.empty() ? std::string::npos : 0u) << r.err;
     }
+
+    // Steps that miss TO say where they stop.
+    run_result missed = sweep({"x.nec", "--vary", "x=20:80:7", "--engine", "/bin/false", "--format",
+                               "csv", "--quiet"},
+                              d);
+    EXPECT_EQ(missed.err, "feedsweep: note: --vary x: the steps of 7 from 20 miss 80; the last "
+                          "value is 76\n");
 
     // With no point done the table's last line says so, and no best deck is written.
     run_result table = sweep({"x.nec", "--vary", "x=1,2", "--engine", "/bin/false", "--quiet"}, d);
@@ -628,21 +683,42 @@ bool process_gone(pid_t pid)
     return process_ended(pid);
 }
 
+// Spawns the program with the stopping signals at their defaults, whatever
+// the test runner ignores.
+pid_t spawn_with_default_signals(std::vector<char*>& argv, posix_spawn_file_actions_t& files)
+{
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigemptyset(&none);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    int failed = posix_spawn(&pid, argv[0], &files, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    return failed == 0 ? pid : -1;
+}
+
 // A signal mid-sweep: the engines are killed with what they started, the
 // scratch goes, the rows done are written, and the status tells it.
 TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
 {
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(sig);
         sweep_dir d;
         const std::string pids = d.path("pids");
         write_file(d.path("slow-engine"),
                    "#!/bin/sh\necho $$ >>\"" + pids + "\"\n"
-                   "w=$(sed -n 's/^CM wait //p' \"$2\")\n"
+                   "w=$(sed -n 's/^XW //p' \"$2\")\n"
                    "if [ \"$w\" != 0 ]; then sleep 60 & echo $! >>\"" + pids + "\"; wait; fi\n"
-                   "exec nec2c \"$@\"\n");
+                   "grep -v '^XW ' \"$2\" >\"$2.nec2c\"\n"
+                   "exec nec2c -i \"$2.nec2c\" -o \"$4\"\n");
         chmod(d.path("slow-engine").c_str(), 0755);
-        std::string deck = "CM wait {wait}\n" + read_file(data_path("sweep/dipole-disc-spacing.nec"));
+        std::string deck = "XW {wait}\n" + read_file(data_path("sweep/dipole-disc-spacing.nec"));
         write_file(d.path("slow.nec"), deck);
 
         std::vector<std::string> args = {feedsweep, "slow.nec", "--vary", "wait=0,0,1,1,1",
@@ -659,8 +735,8 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&files, 2, d.path("err").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, feedsweep.c_str(), &files, nullptr, argv.data(), environ), 0);
+        pid_t pid = spawn_with_default_signals(argv, files);
+        ASSERT_GT(pid, 0);
         posix_spawn_file_actions_destroy(&files);
         // Two fast points, then two slow ones each with its sleep.
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -688,6 +764,336 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
         EXPECT_EQ(rows[1].back() + rows[2].back(), "");
         EXPECT_NE(read_file(d.path("err")).find(", stopped"), std::string::npos);
     }
+}
+
+// The lines of a file that counts what a script engine did.
+long lines_in(const std::string& path)
+{
+    std::string text = read_file(path);
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+// A stand-in engine on the cos^q deck that hangs on a deck with "XW 1"
+// while the file hang exists, writing its pid and its sleep's to pids and
+// a line a run to runs.
+std::string hanging_engine(const sweep_dir& d)
+{
+    const std::string path = d.path("hanging-engine");
+    write_file(path, "#!/bin/sh\necho run >>\"" + d.path("runs") + "\"\n"
+                     "if grep -q '^XW 1' \"$2\" && [ -e \"" + d.path("hang") + "\" ]; then\n"
+                     "  echo $$ >>\"" + d.path("pids") + "\"\n"
+                     "  sleep 60 & echo $! >>\"" + d.path("pids") + "\"; wait\nfi\n"
+                     "exec \"" + data_path("sweep/cosq-engine") + "\" \"$@\"\n");
+    chmod(path.c_str(), 0755);
+    write_file(d.path("hang.nec"), "CM hangs on XW 1 {not a placeholder}\nCE\nXW {w}\nGW 0 {p} -0.6\nEN\n");
+    return path;
+}
+
+// A hung engine: past --timeout its process group is ended, its point gets
+// the status and the sweep goes on; --keep keeps the hung point's folder.
+TEST(FeedsweepRun, AHungEngineTimesOutAndTheSweepGoesOn)
+{
+    sweep_dir d;
+    const std::string engine = hanging_engine(d);
+    write_file(d.path("hang"), "");
+    auto start = std::chrono::steady_clock::now();
+    run_result r = sweep({"hang.nec", "--vary", "w=1,0", "--vary", "p=1.7", "--engine", engine,
+                          "--fd", "0.25", "--timeout", "2", "--keep", "k", "-j", "2",
+                          "--format", "csv", "--quiet"},
+                         d);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(took, 30.0);
+    EXPECT_GE(took, 2.0);
+    auto rows = csv_cells(r.out);
+    ASSERT_EQ(rows.size(), 3u) << r.out;
+    EXPECT_EQ(rows[1][0] + " " + rows[1].back(), "1 timed out after 2 s");
+    EXPECT_EQ(rows[1][3], "");
+    EXPECT_EQ(rows[2][0] + " " + rows[2].back(), "0 ");
+    for (const std::string& p : split(read_file(d.path("pids")), '\n'))
+        if (!p.empty()) {
+            EXPECT_TRUE(process_gone(std::stoi(p))) << "engine process " << p << " remains";
+        }
+    EXPECT_TRUE(file_exists(d.path("k/point-000001/model.nec")));
+    EXPECT_EQ(read_file(d.path("k/point-000001/model.nec")),
+              "CM hangs on XW 1 {not a placeholder}\nCE\nXW 1\nGW 0 1.7 -0.6\nEN\n");
+    EXPECT_EQ(names_in(d.tmp).size(), 0u);
+
+    // The progress line, every 5 s, shows how long a point ten times the
+    // median has run.
+    // A loaded machine slows the quick points too: of the lines at 5 and
+    // 10 s, the later one is past ten medians however slow they were.
+    r = sweep({"hang.nec", "--vary", "w=0,0,1", "--vary", "p=1.7", "--engine", engine, "--fd",
+               "0.25", "--timeout", "12", "-j", "1", "--format", "csv"},
+              d);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> progress = split(r.err, '\n');
+    ASSERT_GE(progress.size(), 2u) << r.err;
+    EXPECT_EQ(progress[0].rfind("feedsweep: 2 of 3 points, ", 0), 0u) << r.err;
+    bool shown = false;
+    for (const std::string& line : progress)
+        shown = shown || (line.rfind("feedsweep: 2 of 3 points, ", 0) == 0 &&
+                          line.find(", running for 0:") != std::string::npos &&
+                          line.find(" (a point's median ") != std::string::npos);
+    EXPECT_TRUE(shown) << r.err;
+    EXPECT_EQ(csv_cells(r.out).back().back(), "timed out after 12 s");
+}
+
+// Stopped by a signal with --keep, the interrupted points' folders stay;
+// --resume runs only the points without a finished run and gives the CSV
+// of a sweep never stopped.
+TEST(FeedsweepRun, AStoppedSweepResumesToTheSameCsv)
+{
+    sweep_dir d;
+    const std::string engine = hanging_engine(d);
+    std::vector<std::string> grid = {"hang.nec", "--vary", "w=0,1", "--vary", "p=1,1.5,2",
+                                     "--engine", engine, "--fd", "0.25", "--format", "csv",
+                                     "--quiet", "-j", "2"};
+    run_result whole = sweep(grid, d);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_EQ(csv_cells(whole.out).size(), 7u);
+    std::remove(d.path("runs").c_str());
+
+    write_file(d.path("hang"), "");
+    std::vector<std::string> args = {feedsweep};
+    args.insert(args.end(), grid.begin(), grid.end());
+    args.insert(args.end(), {"--keep", "k"});
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addchdir_np(&files, d.dir.c_str());
+    posix_spawn_file_actions_addopen(&files, 1, d.path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&files, 2, d.path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = spawn_with_default_signals(argv, files);
+    posix_spawn_file_actions_destroy(&files);
+    ASSERT_GT(pid, 0);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (lines_in(d.path("pids")) < 4 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(lines_in(d.path("pids")), 4) << read_file(d.path("pids"));
+    kill(pid, SIGHUP);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGHUP);
+    EXPECT_EQ(csv_cells(read_file(d.path("out"))).size(), 4u) << read_file(d.path("out"));
+    // The two hung points' folders stay, without the mark of a finished run.
+    int finished = 0;
+    for (const std::string& n : names_in(d.path("k"))) {
+        EXPECT_TRUE(file_exists(d.path("k/" + n + "/model.nec"))) << n;
+        finished += file_exists(d.path("k/" + n + "/engine.status"));
+    }
+    EXPECT_EQ(names_in(d.path("k")).size(), 5u);
+    EXPECT_EQ(finished, 3);
+    EXPECT_EQ(names_in(d.tmp).size(), 0u);
+
+    std::remove(d.path("hang").c_str());
+    std::remove(d.path("runs").c_str());
+    std::vector<std::string> again = grid;
+    again.insert(again.end(), {"--resume", "k"});
+    run_result resumed = sweep(again, d);
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, whole.out);
+    EXPECT_EQ(lines_in(d.path("runs")), 3);
+    EXPECT_EQ(names_in(d.path("k")).size(), 6u);
+
+    // A point whose kept deck is not the point's runs anew.
+    write_file(d.path("k/point-000001/model.nec"), "CM another sweep's\nEN\n");
+    std::remove(d.path("runs").c_str());
+    resumed = sweep(again, d);
+    EXPECT_EQ(resumed.out, whole.out);
+    EXPECT_EQ(lines_in(d.path("runs")), 1);
+}
+
+// What an engine's end tells: an engine that writes nothing gets its own
+// reason with its last words; a best point at the edge of its range a note.
+TEST(FeedsweepRun, EngineWithoutOutputAndBestOnTheEdgeAreSaid)
+{
+    sweep_dir d;
+    write_file(d.path("mute-engine"), "#!/bin/sh\necho first >&2\necho second\necho third >&2\n");
+    chmod(d.path("mute-engine").c_str(), 0755);
+    write_file(d.path("x.nec"), "GW {x}\nEN\n");
+    run_result r = sweep({"x.nec", "--vary", "x=1", "--engine", d.path("mute-engine"), "--format",
+                          "csv", "--quiet"},
+                         d);
+    EXPECT_EQ(r.status, 1);
+    auto rows = csv_cells(r.out);
+    ASSERT_EQ(rows.size(), 2u) << r.out;
+    EXPECT_EQ(rows[1].back(), "the engine wrote no output (exit status 0): first / second / third");
+
+    struct {
+        std::vector<std::string> vary;
+        std::string err;
+    } cases[] = {
+        {{"p=2:4:1", "r=-0.6"}, "feedsweep: note: the best p 2 is at the edge of the swept range "
+                                "2..4; widen it\n"},
+        {{"p=1,1.7,2", "r=-0.6"}, ""},
+        {{"p=1.7", "r=0:1:0.5"}, "feedsweep: note: the best r 0 is at the edge of the swept "
+                                 "range 0..1; widen it\n"},
+    };
+    for (const auto& c : cases) {
+        r = sweep({data_path("sweep/cosq.nec"), "--vary", c.vary[0], "--vary", c.vary[1],
+                   "--engine", data_path("sweep/cosq-engine"), "--fd", "0.25", "--quiet"},
+                  d);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.err) << c.vary[0];
+    }
+}
+
+// The marks of a page, as Ghostscript's bbox device finds them, lie within
+// its declared BoundingBox.
+void expect_marks_inside(const sweep_dir& d, const std::string& eps)
+{
+    std::string gs = program_on_path("gs");
+    ASSERT_NE(gs, "") << "Ghostscript (gs) is needed";
+    run_result g = run_program(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", eps},
+                               "", d.dir);
+    EXPECT_EQ(g.status, 0) << g.out << g.err;
+    std::string found = g.out + g.err;
+    std::string::size_type at = found.find("%%HiResBoundingBox: ");
+    ASSERT_NE(at, std::string::npos) << found;
+    std::string page = read_file(d.path(eps));
+    std::string::size_type decl = page.find("%%BoundingBox: ");
+    ASSERT_NE(decl, std::string::npos);
+    std::istringstream marks(found.substr(at + 20)), declared(page.substr(decl + 15));
+    double m[4], b[4];
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(marks >> m[i] && declared >> b[i]) << found;
+    EXPECT_GE(m[0], b[0]) << eps;
+    EXPECT_GE(m[1], b[1]) << eps;
+    EXPECT_LE(m[2], b[2]) << eps;
+    EXPECT_LE(m[3], b[3]) << eps;
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(double r, double g, double b)
+{
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+double contrast(double l1, double l2)
+{
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// The pages: a map of two varying names with legible values, ticks on the
+// cells, the best cell ringed and the search drawn; one varying name
+// beside a fixed one a curve scaled to its values with the legend clear
+// of the frame; three a page of curves, never a map.
+TEST(FeedsweepRun, SweepPagesShowTheAnswer)
+{
+    sweep_dir d;
+    const std::vector<std::string> engine = {"--engine", data_path("sweep/cosq-engine"), "--fd",
+                                             "0.25", "--quiet"};
+    auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), engine.begin(), engine.end());
+        run_result r = sweep(args, d);
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    run({data_path("sweep/cosq.nec"), "--vary", "p=0:4:1", "--vary", "r=-2:2:1", "--optimise",
+         "--plot", "map.eps", "--title", "The cos^q map"});
+    const std::string map = read_file(d.path("map.eps"));
+    expect_marks_inside(d, "map.eps");
+    EXPECT_NE(map.find("(The cos^q map) ct"), std::string::npos);
+    struct cell {
+        double r, g, b, x, y, w, h;
+    };
+    std::vector<cell> cells;
+    std::vector<std::string> lines = split(map, '\n');
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        cell c;
+        std::string word, last;
+        if (in >> c.r >> c.g >> c.b >> word >> c.x >> c.y >> c.w >> c.h >> last &&
+            word == "setrgbcolor" && last == "cell")
+            cells.push_back(c);
+    }
+    ASSERT_EQ(cells.size(), 25u);
+    // Each value in a cell, legible on it; the grey of its text set on its line.
+    int labels = 0;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        double grey = 0, x = 0, y = 0;
+        std::string set, m;
+        if (!(in >> grey >> set >> x >> y >> m) || set != "setgray" || m != "m" ||
+            line.find(") ct") == std::string::npos)
+            continue;
+        const cell* under = nullptr;
+        for (const cell& c : cells)
+            if (x > c.x && x < c.x + c.w && y > c.y && y < c.y + c.h)
+                under = &c;
+        if (!under)
+            continue;
+        ++labels;
+        EXPECT_GE(contrast(luminance(grey, grey, grey), luminance(under->r, under->g, under->b)),
+                  4.5)
+            << line;
+    }
+    EXPECT_EQ(labels, 25);
+    // The ticks below the map at the centres of its columns of cells.
+    std::set<std::string> centres, ticks;
+    double bottom = 1e9;
+    for (const cell& c : cells)
+        bottom = std::min(bottom, c.y);
+    for (const cell& c : cells)
+        centres.insert(std::to_string(std::lround((c.x + c.w / 2) * 100)));
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        double x = 0, y = 0;
+        std::string m;
+        if (in >> x >> y >> m && m == "m" && std::fabs(y - (bottom - 13)) < 0.01 &&
+            line.find(") ct") != std::string::npos)
+            ticks.insert(std::to_string(std::lround(x * 100)));
+    }
+    EXPECT_EQ(ticks, centres);
+    EXPECT_NE(map.find("Dashed: the search's path; diamond: its optimum."), std::string::npos);
+    std::string::size_type optimum = map.find("(Optimum: p=");
+    ASSERT_NE(optimum, std::string::npos);
+    EXPECT_NEAR(std::stod(map.substr(optimum + 12)), 1.7, 0.004);
+
+    // One varying name and a fixed one: curves, no map.
+    run({data_path("sweep/cosq.nec"), "--vary", "p=1.25:2.25:0.25", "--vary", "r=-0.6", "--plot",
+         "one.eps"});
+    const std::string one = read_file(d.path("one.eps"));
+    expect_marks_inside(d, "one.eps");
+    EXPECT_EQ(one.find(" cell\n"), std::string::npos);
+    EXPECT_NE(one.find("(Fixed: r=-0.6) ct"), std::string::npos);
+    // The first panel, the aperture efficiency of 9 to 27 %, starts at 5 %.
+    std::string::size_type first_tick = one.find(" rt\n", one.find("rectstroke"));
+    ASSERT_NE(first_tick, std::string::npos);
+    EXPECT_EQ(one.substr(one.rfind('(', first_tick), first_tick - one.rfind('(', first_tick)), "(5)");
+    // The legend's labels right of every frame.
+    double right = 0;
+    for (const std::string& line : split(one, '\n')) {
+        std::istringstream in(line);
+        double x0 = 0, y0 = 0, w = 0, h = 0;
+        std::string op;
+        if (in >> x0 >> y0 >> w >> h >> op && op == "rectstroke")
+            right = std::max(right, x0 + w);
+    }
+    std::string::size_type e_label = one.find("(E-plane) show");
+    ASSERT_NE(e_label, std::string::npos);
+    std::string::size_type line_start = one.rfind('\n', one.rfind(" m ", e_label)) + 1;
+    std::istringstream legend_line(one.substr(line_start));
+    std::string w1, w2, w3, w4;
+    double lx = 0;
+    legend_line >> w1 >> w2 >> w3 >> w4 >> lx;
+    EXPECT_GT(lx, right) << one.substr(line_start, 80);
+
+    // Three varying names: a curve a name, no map.
+    write_file(d.path("three.nec"), "CM three\nCE\nGW 0 {p} {r+0*t}\nEN\n");
+    run({"three.nec", "--vary", "p=1:2:0.5", "--vary", "r=-1:0:0.5", "--vary", "t=1,2", "--plot",
+         "three.eps"});
+    const std::string three = read_file(d.path("three.eps"));
+    expect_marks_inside(d, "three.eps");
+    EXPECT_EQ(three.find(" cell\n"), std::string::npos);
+    EXPECT_NE(three.find("(t \\(the others at the best point\\)) ct"), std::string::npos);
 }
 
 // The closed-form aperture efficiency of a cos^q field (none behind the
@@ -726,6 +1132,7 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
     }
     const std::vector<std::string>& opt = rows[26];
     EXPECT_EQ(opt.back().rfind("optimum after ", 0), 0u) << opt.back();
+    EXPECT_NE(opt.back().find(" engine runs: converged"), std::string::npos) << opt.back();
     int runs = std::stoi(opt.back().substr(14));
     EXPECT_GT(runs, 0);
     EXPECT_LE(runs, 200);
@@ -734,7 +1141,7 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
     EXPECT_NEAR(std::stod(opt[1]), -0.6, 0.004);
     EXPECT_NEAR(std::stod(opt[aperture]), cosq_aperture(3), 2e-5);
     std::string best = read_file(d.path("best.nec"));
-    EXPECT_EQ(best, "CM cosq " + opt[0] + " " + opt[1] + "\nCE\nEN\n");
+    EXPECT_EQ(best, "CM cosq\nCE\nGW 0 " + opt[0] + " " + opt[1] + "\nEN\n");
 
     // --max-runs bounds the search.
     r = sweep({data_path("sweep/cosq.nec"), "--vary", "p=0:4:1", "--vary", "r=-2:2:1",
@@ -743,7 +1150,7 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
               d);
     ASSERT_EQ(r.status, 0) << r.err;
     rows = csv_cells(r.out);
-    EXPECT_EQ(rows.back().back(), "optimum after 3 engine runs");
+    EXPECT_EQ(rows.back().back(), "optimum after 3 engine runs: stopped at --max-runs 3 (not converged)");
 }
 
 // The README's design loop prints what the README shows: every line of
@@ -792,8 +1199,8 @@ TEST(FeedsweepRun, TheReadmesDesignLoopIsWhatItPrints)
         }
         EXPECT_GT(shown, 0);
     }
-    EXPECT_NE(read_file(d.path("best.nec")).find("reflector disc 222.7781292046948 mm"),
-              std::string::npos);
+    EXPECT_NE(read_file(d.path("best.nec")).find("GW 1 1 0 0 -31.594628279375755 27.84726615058685 0 -31.594628279375755 0.5"),
+              std::string::npos) << read_file(d.path("best.nec"));
 }
 
 }  // namespace

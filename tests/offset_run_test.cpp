@@ -311,7 +311,7 @@ TEST(OffsetRun, RefusalsLeaveNoFile)
         {with(example, {"--feed-dia", "1"}),
          "--feed-dia is for prime-focus dishes; an offset dish's feed does not block its aperture"},
         {{"--beam"}, "--beam needs --dish"},
-        {with(example, {"--beam-csv", "E.txt"}), "the output E.txt would overwrite E.txt"},
+        {with(example, {"--beam-csv", "E.txt"}), "--beam-csv E.txt would overwrite the input EFILE E.txt"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;

@@ -195,6 +195,14 @@ TEST(OpenemsReader, BothLayoutsAndTheChosenFrequency)
         EXPECT_EQ(refusal(bytes, given),
                   "f.h5: no field at 1250 MHz; the file has it at 1300 MHz, 1200 MHz");
     }
+    // Single precision holds 15 GHz as 15000000512 Hz: read as the decimal
+    // it stands for.
+    layout ku;
+    ku.freq_hz = {1.5e10, 1.0e10 / 3};
+    const far_field f = read_openems_field(file_of(ku), "f.h5", {freq_choice::all, 0});
+    ASSERT_EQ(f.samples.size(), 2u);
+    EXPECT_EQ(f.samples[0].freq_mhz, 3333.3332);  // 3333333248 Hz in single precision
+    EXPECT_EQ(f.samples[1].freq_mhz, 15000);
 }
 
 TEST(OpenemsReader, WrongFilesAreRefused)

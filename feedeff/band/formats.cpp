@@ -10,15 +10,33 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// The columns of the dish as built that the band's rows hold: the legs'
+// and the surface's where asked, and the total.
+std::vector<const column*> built_band_columns(const band_analysis& b)
+{
+    std::vector<const column*> columns;
+    if (b.rows.empty() || !b.rows.front().row.total)
+        return columns;
+    for (const column& c : built_columns)
+        if (c.value(b.rows.front().row))
+            columns.push_back(&c);
+    return columns;
+}
+
 column_grid band_grid(const band_analysis& b)
 {
     column_grid grid;
+    const std::vector<const column*> built = built_band_columns(b);
     for (const band_column& c : band_columns)
         grid.columns.push_back(&band_format(c));
+    for (const column* c : built)
+        grid.columns.push_back(c);
     for (const band_row& r : b.rows) {
         std::vector<std::optional<double>> values;
         for (const band_column& c : band_columns)
             values.push_back(band_value(c, r));
+        for (const column* c : built)
+            values.push_back(c->value(r.row));
         grid.rows.push_back(values);
     }
     return grid;
@@ -71,7 +89,7 @@ json band_inputs_json(const feedeff_options& opts, const band_analysis& b)
         in["nec2"] = opts.nec_path;
     else
         in["file"] = opts.field_path;
-    in["pol"] = opts.request.pol == polarisation::x ? "x" : "y";
+    in["pol"] = polarisation_name(b.pol);
     in["band_mhz"] = opts.band.lo ? json::array({*opts.band.lo, *opts.band.hi}) : json(nullptr);
     in["dish_m"] = b.dish_m;
     in["f_over_d"] = json_number(b.f_over_d, 6);

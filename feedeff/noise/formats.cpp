@@ -3,6 +3,7 @@
 #include "cli/columns.h"
 #include "cli/noise_columns.h"
 #include "model/fixed_text.h"
+#include "model/number_text.h"
 
 namespace {
 
@@ -78,12 +79,22 @@ void add_noise_columns(column_grid& grid, const noise_report& n)
             grid.rows[i].push_back(v);
 }
 
+// ", tau 0.01 nepers, T_atm 275.00 K" where there is an atmosphere.
+static std::string atmosphere_text(const noise_setup& setup)
+{
+    if (!(setup.temperatures.tau > 0))
+        return "";
+    return ", tau " + number_text(setup.temperatures.tau) + " nepers, T_atm " +
+           kelvin(setup.temperatures.t_atm);
+}
+
 std::string noise_block_table(const noise_setup& setup, const std::vector<elevation_noise>& block,
                               const std::string& where)
 {
     return "Noise against elevation " + where + ", T_ground " +
            kelvin(setup.temperatures.t_ground) + ", T_sky " + kelvin(setup.temperatures.t_sky) +
-           ", T_rx " + kelvin(setup.t_rx) + ":\n" + grid_table(block_grid(block));
+           atmosphere_text(setup) + ", T_rx " + kelvin(setup.t_rx) + ":\n" +
+           grid_table(block_grid(block));
 }
 
 std::string noise_block_csv(const std::vector<elevation_noise>& block)
@@ -98,6 +109,10 @@ nlohmann::ordered_json noise_block_json(const noise_setup& setup,
     noise["elevations_deg"] = setup.elevations;
     noise["t_ground_k"] = setup.temperatures.t_ground;
     noise["t_sky_k"] = setup.temperatures.t_sky;
+    if (setup.temperatures.tau > 0) {
+        noise["tau"] = setup.temperatures.tau;
+        noise["t_atm_k"] = setup.temperatures.t_atm;
+    }
     noise["t_rx_k"] = setup.t_rx;
     noise["feed_roll_deg"] = setup.feed_roll;
     noise["block"] = grid_json(block_grid(block));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "cli/columns.h"
 #include "dish/lengths.h"
 #include "feedeff/beam/formats.h"
 #include "feedeff/block_lines.h"
@@ -26,6 +27,19 @@ std::string table_value(const offset_column& c, const offset_analysis& a)
     return v ? fixed_text(*v * c.table_scale, c.table_decimals) : "-";
 }
 
+// The columns of the dish as built, where asked: in the table those the
+// row holds and the total, in the CSV and the JSON all six.
+std::vector<const column*> built_of(const offset_analysis& a, bool table)
+{
+    std::vector<const column*> columns;
+    if (!a.built)
+        return columns;
+    for (const column& c : built_columns)
+        if (!table || c.value(*a.built))
+            columns.push_back(&c);
+    return columns;
+}
+
 std::string row_table(const offset_analysis& a)
 {
     std::string heading, units, line;
@@ -33,6 +47,11 @@ std::string row_table(const offset_analysis& a)
         heading += "  " + padded(c.heading, c.width);
         units += "  " + padded(c.unit, c.width);
         line += "  " + padded(table_value(c, a), c.width);
+    }
+    for (const column* c : built_of(a, true)) {
+        heading += "  " + padded(c->heading, c->width);
+        units += "  " + padded(c->unit, c->width);
+        line += "  " + padded(table_cell(*c, c->value(*a.built)), c->width);
     }
     return heading.substr(2) + "\n" + units.substr(2) + "\n" + line.substr(2) + "\n";
 }
@@ -42,6 +61,8 @@ std::string csv_row(const offset_analysis& a)
     std::string line;
     for (const offset_column& c : offset_columns)
         line += (&c == offset_columns ? "" : ",") + csv_value(c, a);
+    for (const column* c : built_of(a, false))
+        line += "," + csv_cell(*c, c->value(*a.built));
     return line + "\n";
 }
 
@@ -81,11 +102,13 @@ std::string geometry_block_text(const offset_analysis& a)
     return text;
 }
 
-std::string offset_csv_heading()
+std::string offset_csv_heading(const offset_analysis& a)
 {
     std::string text;
     for (const offset_column& c : offset_columns)
         text += std::string(text.empty() ? "" : ",") + c.key;
+    for (const column* c : built_of(a, false))
+        text += std::string(",") + c->key;
     return text + "\n";
 }
 
@@ -94,7 +117,7 @@ std::string offset_output_text(const feedeff_options& opts, const offset_analysi
 {
     switch (opts.format) {
     case output_format::csv:
-        return offset_csv_heading() + csv_row(a) + (noise ? "\n" + noise_block_csv(*noise) : "");
+        return offset_csv_heading(a) + csv_row(a) + (noise ? "\n" + noise_block_csv(*noise) : "");
     case output_format::json: {
         json doc = json::object();
         doc["inputs"] = offset_inputs(opts);
@@ -105,6 +128,8 @@ std::string offset_output_text(const feedeff_options& opts, const offset_analysi
         json row = json::object();
         for (const offset_column& c : offset_columns)
             row[c.key] = optional_number(c.value(a), c.decimals);
+        for (const column* c : built_of(a, false))
+            row[c->key] = optional_number(c->value(*a.built), c->decimals);
         doc["row"] = row;
         if (opts.beam.on)
             doc["beam"] = beam_json(a.beam);

@@ -12,8 +12,9 @@
 std::string offset_output_text(const feedeff_options& opts, const offset_analysis& a,
                                const std::vector<elevation_noise>* noise = nullptr);
 
-// The CSV heading of the offset row.
-std::string offset_csv_heading();
+// The CSV heading of the offset row, with the columns of the dish as
+// built where the analysis holds them.
+std::string offset_csv_heading(const offset_analysis& a);
 
 // The geometry block's lines, as the table shows them.
 std::string geometry_block_text(const offset_analysis& a);
