@@ -27,6 +27,9 @@ run_tests() {
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 run_tests build
+# The bundled horn swept with openEMS; through Slurm too when a cluster
+# answers, else it says that it skips that.
+sh tests/openems/horn_sweep.sh
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTALVEROS_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 run_tests build-asan ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1

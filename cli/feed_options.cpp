@@ -9,6 +9,9 @@
 #include "cli/noise_options.h"
 #include "cli/offset_options.h"
 #include "cli/value_options.h"
+#include "model/constants.h"
+#include "model/number_text.h"
+#include "reflector/efficiency.h"
 
 const std::string feedeff_help =
     std::string(
@@ -50,7 +53,9 @@ const char* const feedeff_pol_help =
     "               20 dB below another is refused). x and y: Ludwig's third\n"
     "               co-polar field, the E-plane the phi = 0 cut for x, phi = 90 for y.\n"
     "               rhcp and lhcp: right- and left-hand circular in the IEEE sense as\n"
-    "               the feed radiates it (the dish reflects it into the other hand).\n";
+    "               the feed radiates it (the dish reflects it into the other hand).\n"
+    "               linear:DEG (prime focus): Ludwig-3 at DEG degrees from x toward y;\n"
+    "               auto weighs that angle too.\n";
 
 namespace {
 
@@ -67,6 +72,12 @@ bool read_fd_list(const std::string& text, std::vector<double>& list, std::strin
         double v = 0.0;
         if (!read_number(item, v) || !(v > 0.0)) {
             error = "--fd takes f/D values above 0, separated by commas, not '" + text + "'";
+            return false;
+        }
+        if (!(v <= max_f_over_d_typed)) {
+            error = "--fd " + item + " is outside f/D " + number_text(f_over_d_of(max_half_angle)) +
+                    " to " + number_text(f_over_d_of(min_half_angle)) + " (dish half-angles " +
+                    number_text(max_half_angle) + " to " + number_text(min_half_angle) + " degrees)";
             return false;
         }
         list.push_back(v);
@@ -210,6 +221,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
     const bool pair = opts.nec_path.empty() && opts.field_path.empty();
     if (pair && (option_given(app, "--pol") || option_given(app, "--time-sign"))) {
         error = "--pol and --time-sign go with a field file (FILE or --nec2)";
+        if (option_given(app, "--offset") && option_given(app, "--pol"))
+            error += "; the pattern files of a circular feed take --circular rhcp or lhcp";
         return feedeff_parse::fail;
     }
     if (!opts.field_path.empty() && option_given(app, "--db-sign")) {

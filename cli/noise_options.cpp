@@ -2,7 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 #include "cli/value_options.h"
+#include "model/constants.h"
+#include "model/fixed_text.h"
 
 const char* const noise_options_help =
     "  --noise      also the antenna temperature and G/T of the dish looking at\n"
@@ -30,6 +34,11 @@ bool read_temperature(const CLI::App& app, const char* name, const std::string& 
     double v = 0.0;
     if (!read_number(text, v) || !(v >= 0.0)) {
         error = std::string(name) + " takes a temperature of 0 kelvin or more, not '" + text + "'";
+        return false;
+    }
+    if (!(v <= max_temperature)) {
+        error = std::string(name) + " takes a temperature of at most " +
+                short_text(max_temperature) + " kelvin, not '" + text + "'";
         return false;
     }
     value = v;
@@ -93,6 +102,11 @@ bool read_noise_options(const CLI::App& app, const noise_option_text& text, nois
         return false;
     if (option_given(app, "--feed-roll") && !read_number(text.feed_roll, noise.feed_roll)) {
         error = "--feed-roll takes an angle in degrees, not '" + text.feed_roll + "'";
+        return false;
+    }
+    if (option_given(app, "--feed-roll") && !(std::fabs(noise.feed_roll) <= max_feed_roll)) {
+        error = "--feed-roll takes an angle of -" + short_text(max_feed_roll) + " to " +
+                short_text(max_feed_roll) + " degrees, not '" + text.feed_roll + "'";
         return false;
     }
     return true;

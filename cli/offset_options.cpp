@@ -119,6 +119,7 @@ bool read_offset_options(const CLI::App& app, const offset_option_text& text,
         (!value_present(app, "--circular", text.circular, "rhcp or lhcp", error) ||
          !read_sense(text.circular, r.sense, error)))
         return false;
+    r.circular_given = option_given(app, "--circular");
     const dish_lengths& l = opts.lengths;
     if (r.on) {
         if (r.measured && (l.dish || l.focal || r.clearance))

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/constants.h"
+#include "model/fixed_text.h"
+
 const char* const cut_pol_help =
     "  --pol x|y|auto  polarisation of the feed (default auto: the one of x and y\n"
     "               whose co-polar field on the axis is the stronger; one more than\n"
@@ -69,9 +72,20 @@ bool read_cut_options(const CLI::App& app, const cut_option_text& text, bool cir
     const std::string choices = circular ? "x, y, rhcp, lhcp or auto" : "x, y or auto";
     if (!value_present(app, "--pol", text.pol, "a value, " + choices, error))
         return false;
-    if (option_given(app, "--pol")) {
+    const std::string linear = "linear:";
+    if (option_given(app, "--pol") && circular &&
+        text.pol.compare(0, linear.size(), linear) == 0) {
+        double deg = 0.0;
+        if (!read_number(text.pol.substr(linear.size()), deg) || !(deg > -180 && deg < 180)) {
+            error = "--pol linear:DEG takes degrees from x toward y, above -180 and below 180, "
+                    "not '" + text.pol + "'";
+            return false;
+        }
+        request.pol = polarisation::linear;
+        request.linear_deg = deg;
+    } else if (option_given(app, "--pol")) {
         polarisation pol = polarisation::automatic;
-        if (!polarisation_named(text.pol, pol) ||
+        if (!polarisation_named(text.pol, pol) || pol == polarisation::linear ||
             (!circular && (pol == polarisation::rhcp || pol == polarisation::lhcp))) {
             error = "--pol takes " + choices + ", not '" + text.pol + "'";
             return false;
@@ -84,6 +98,11 @@ bool read_cut_options(const CLI::App& app, const cut_option_text& text, bool cir
         double mhz = 0.0;
         if (!read_number(text.freq, mhz) || mhz <= 0.0) {
             error = "--freq takes a frequency in MHz above 0, not '" + text.freq + "'";
+            return false;
+        }
+        if (!(mhz >= min_freq_mhz && mhz <= max_freq_mhz)) {
+            error = "--freq takes a frequency in MHz from " + short_text(min_freq_mhz) +
+                    " (1 Hz) to " + short_text(max_freq_mhz) + ", not '" + text.freq + "'";
             return false;
         }
         request.freq_given = true;

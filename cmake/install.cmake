@@ -79,6 +79,19 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# feedeff loads libhdf5 with dlopen for openEMS files, which shlibdeps
+# cannot see: the package that holds it is named here.
+if(TALVEROS_HDF5_SONAME AND NOT WIN32)
+  find_library(TALVEROS_HDF5_FILE NAMES ${TALVEROS_HDF5_SONAME} libhdf5_serial.so.103)
+  if(TALVEROS_HDF5_FILE)
+    execute_process(COMMAND dpkg-query -S ${TALVEROS_HDF5_FILE} OUTPUT_VARIABLE hdf5_owner
+                    ERROR_QUIET)
+    string(REGEX MATCH "^[^:]+" hdf5_package "${hdf5_owner}")
+  endif()
+  if(hdf5_package)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS ${hdf5_package})
+  endif()
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ghostscript)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS nec2c)
 # CPack puts the summary in front as the synopsis line.

@@ -29,6 +29,7 @@ struct feed_analysis {
     bool h_db_negative = false;
     bool nec2_phase = false;        // the cuts' phases taken in NEC2's sign
     std::optional<off_axis_peak> off_axis;  // a peak that does not face the dish
+    double linear_deg = 0.0;        // with pol linear: from x, degrees
 };
 
 // The rows' half-angles: at the f/D values, or 20, 25, ..., 90 degrees
@@ -55,6 +56,22 @@ std::optional<double> centre_mm(const efficiency_row& row);
 // taken. feed_error when it is refused.
 feed_fields field_feed(const far_field& f, std::size_t s, polarisation asked, polarisation& pol);
 
+// The same with linear at asked_deg from x among those asked; deg is the
+// linear angle taken.
+feed_fields field_feed(const far_field& f, std::size_t s, polarisation asked, double asked_deg,
+                       polarisation& pol, double& deg);
+
+// The polarisation of sample s as asked or, with auto, the strongest on
+// the axis of x, y, rhcp and lhcp (the band's and the offset dish's
+// choice). feed_error when it is refused, or asked is linear.
+polarisation field_polarisation(const far_field& f, std::size_t s, polarisation asked);
+
+// The same with linear at asked_deg among those asked, and auto also
+// weighing the linear angle of the strongest co-polar field on the axis
+// (x or y where it is within 1 degree of them): deg the angle taken.
+polarisation field_polarisation(const far_field& f, std::size_t s, polarisation asked,
+                                double asked_deg, double& deg);
+
 // The same of sample s of a far field: a full grid without the BOR1
 // assumption, the two-cut form by the BOR1 law of both its linear parts,
 // in the polarisation asked (automatic: the one choose_polarisation
@@ -62,4 +79,5 @@ feed_fields field_feed(const far_field& f, std::size_t s, polarisation asked, po
 // polarisation is refused.
 feed_analysis analyse_field(const far_field& f, std::size_t s, polarisation asked,
                             std::optional<double> freq_mhz, const dish_setup& dish,
-                            const std::vector<double>& f_over_d, bool sweep);
+                            const std::vector<double>& f_over_d, bool sweep,
+                            double asked_deg = 0.0);

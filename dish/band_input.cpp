@@ -8,6 +8,7 @@
 #include "dish/feed_input.h"
 #include "farfield/field_cuts.h"
 #include "farfield/field_file.h"
+#include "farfield/field_values.h"
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
 #include "farfield/openems_field.h"
@@ -139,12 +140,15 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
     freq_choice all;
     all.which = freq_choice::all;
     if (kind != input_kind::nec2) {
-        std::vector<band_sample> samples =
-            kind == input_kind::openems
-                ? field_band_samples(read_openems_field(bytes, path, all), opts.request.pol,
-                                     opts.band)
-                : field_band_samples(read_field_bytes(bytes, path, kind, field_options()),
-                                     opts.request.pol, opts.band);
+        std::vector<band_sample> samples;
+        if (kind == input_kind::openems) {
+            const far_field f = read_openems_field(bytes, path, all);
+            check_field_values(f);
+            samples = field_band_samples(f, opts.request.pol, opts.band);
+        } else {
+            samples = field_band_samples(read_field_bytes(bytes, path, kind, field_options()),
+                                         opts.request.pol, opts.band);
+        }
         if (opts.z0)
             for (band_sample& s : samples)
                 s.match = feed_match();

@@ -4,8 +4,21 @@
 #include <string>
 
 #include "farfield/plane_cut.h"
+#include "model/constants.h"
+#include "model/fixed_text.h"
+#include "model/number_text.h"
 
 namespace {
+
+// "1e308 wavelengths" as typed, or "3e300m (1e+301 wavelengths)".
+std::string dish_text(const length_value& v, double wavelengths)
+{
+    if (is_physical(v))
+        return v.text + " (" + number_text(wavelengths) + " wavelengths)";
+    const std::string& t = v.text;
+    const bool wl = t.size() >= 2 && t.compare(t.size() - 2, 2, "wl") == 0;
+    return (wl ? t.substr(0, t.size() - 2) : t) + " wavelengths";
+}
 
 std::optional<double> in_wavelengths(const std::optional<length_value>& v, const char* option,
                                      std::optional<double> freq_mhz)
@@ -17,9 +30,14 @@ std::optional<double> in_wavelengths(const std::optional<length_value>& v, const
                          " is a length that needs the frequency, and the input names none; "
                          "give it with --freq MHZ");
     double wavelengths = wavelengths_of(*v, freq_mhz.value_or(0.0));
-    if (!std::isfinite(wavelengths))
-        throw feed_error(std::string(option) + " " + v->text + " is too large");
-    return wavelengths;
+    if (std::fabs(wavelengths) <= max_length_wavelengths)
+        return wavelengths;
+    if (std::string(option) == "--dish")
+        throw feed_error("the dish of " + dish_text(*v, wavelengths) +
+                         " is too large to compute its gain (the most is " +
+                         short_text(max_length_wavelengths) + " wavelengths)");
+    throw feed_error(std::string(option) + " " + v->text + " is too large (the most is " +
+                     short_text(max_length_wavelengths) + " wavelengths)");
 }
 
 // The legs in wavelengths; feed_error when they do not fit the dish.

@@ -68,6 +68,10 @@ bool other_linear_part(polarisation pol, const ludwig3& axis)
 polarisation two_cut_polarisation(const nec_output& nec, const cut_request& request,
                                   const std::string& path, bool& linear)
 {
+    if (request.pol == polarisation::linear) {
+        linear = false;
+        return request.pol;
+    }
     polarisation pol = request.pol == polarisation::automatic ? polarisation::x : request.pol;
     ludwig3 axis{0.0, 0.0};
     std::string error;
@@ -109,6 +113,9 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
     // by the BOR1 law of both linear parts.
     bool linear = true;
     in.pol = two_cut_polarisation(nec, opts.request, path, linear);
+    // Not plainly linear, auto weighs every linear angle on the field.
+    if (!linear && opts.request.pol == polarisation::automatic)
+        in.pol = polarisation::automatic;
     // Beside the cuts of a linear feed the whole field serves only the
     // written cut; it also tells whether the cuts hold more angles than
     // talveros' files, which they cannot where no plane has more rows.
@@ -236,9 +243,14 @@ cut_pair input_cuts(const feed_input& in, const feed_request& opts,
     cut_pair cuts;
     if (in.cuts)
         cuts = *in.cuts;
-    else
-        principal_cuts(*in.field, 0, linear_polarisation(*in.field, opts.request.pol),
-                       cuts.e_plane, cuts.h_plane);
+    else {
+        // The plot's patterns of a circular feed: its stronger linear part.
+        polarisation pol = opts.request.pol;
+        if (pol == polarisation::rhcp || pol == polarisation::lhcp)
+            pol = polarisation::automatic;
+        principal_cuts(*in.field, 0, linear_polarisation(*in.field, pol), cuts.e_plane,
+                       cuts.h_plane);
+    }
     cuts.freq_mhz = freq;
     return cuts;
 }
@@ -294,7 +306,8 @@ feed_analysis analyse_input(const feed_input& in, const feed_request& opts,
 {
     const polarisation asked = in.pol == polarisation::automatic ? opts.request.pol : in.pol;
     feed_analysis a = in.cuts ? analyse_feed(input_cuts(in, opts, freq), dish, f_over_d, sweep)
-                              : analyse_field(*in.field, 0, asked, freq, dish, f_over_d, sweep);
+                              : analyse_field(*in.field, 0, asked, freq, dish, f_over_d, sweep,
+                                              opts.request.linear_deg);
     if (in.cuts && in.kind == input_kind::nec2) {
         a.kind = field_kind::nec2;
         a.pol = in.pol;

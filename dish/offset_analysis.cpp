@@ -14,6 +14,25 @@ constexpr double phi_step = 3;  // degrees of the feed sphere made from two cuts
 constexpr double sweep_half_width = 0.5;  // wavelengths either side of the row's position
 constexpr int sweep_steps = 40;
 
+// --circular's sense, or a field's own polarisation as prime focus takes
+// it (--pol, default the strongest on the axis).
+feed_sense offset_sense(const far_field* grid, const feed_request& opts)
+{
+    if (!grid || opts.offset.circular_given) {
+        if (grid && opts.request.pol != polarisation::automatic)
+            throw feed_error("--pol " + std::string(polarisation_name(opts.request.pol)) +
+                             " and --circular both give the polarisation; --pol alone serves a "
+                             "field file");
+        return opts.offset.sense;
+    }
+    switch (field_polarisation(*grid, 0, opts.request.pol)) {
+    case polarisation::y: return feed_sense::y;
+    case polarisation::rhcp: return feed_sense::right;
+    case polarisation::lhcp: return feed_sense::left;
+    default: return feed_sense::x;
+    }
+}
+
 void refuse_unless_positive(double wavelengths, const length_value& typed, const char* what)
 {
     if (!(wavelengths > 0))
@@ -52,15 +71,14 @@ offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
                                const feed_request& opts, const dish_setup& dish, bool sweep)
 {
     offset_analysis a;
+    a.sense = offset_sense(grid, opts);
     a.dish = dish_of(opts, dish, cuts.freq_mhz);
     a.geometry = geometry_of(a.dish, opts.offset.tilt);
     a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
     // The two-cut feed is x- (E-plane in the plane of symmetry) polarised,
     // or circular when asked.
-    const far_field sphere =
-        grid ? far_field() : two_cut_sphere(a.fields, opts.offset.sense, phi_step);
-    const offset_aperture ap =
-        reflect_feed(grid ? *grid : sphere, 0, a.dish, a.geometry, opts.offset.sense);
+    const far_field sphere = grid ? far_field() : two_cut_sphere(a.fields, a.sense, phi_step);
+    const offset_aperture ap = reflect_feed(grid ? *grid : sphere, 0, a.dish, a.geometry, a.sense);
     const double z = dish.shift ? *dish.shift : offset_best_position(ap);
     a.row = offset_row_at(ap, z);
     a.gain_dbi = 10 * std::log10(a.row.aperture) + 20 * std::log10(full_pi * a.dish.dish);
@@ -73,7 +91,7 @@ offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
     }
     a.beam = point_beam(offset_points(ap, z));
     a.cross_pol_db = a.beam.figures.cross_h_db;
-    if (opts.offset.sense == feed_sense::right || opts.offset.sense == feed_sense::left)
+    if (a.sense == feed_sense::right || a.sense == feed_sense::left)
         a.beam_squint = a.beam.figures.peak_angle_h;
     if (cuts.freq_mhz) {
         a.frequency_mhz = cuts.freq_mhz;

@@ -24,6 +24,7 @@ struct offset_analysis {
     std::vector<double> z;         // feed positions about the row's
     std::vector<double> aperture;  // the aperture efficiency at each
     dish_beam beam;
+    feed_sense sense = feed_sense::x;  // the feed's polarisation taken
 };
 
 // The analysis of the feed in the dish opts.offset describes (dish: the

@@ -36,6 +36,7 @@ struct offset_request {
     length_value width, length, depth;
     std::optional<double> tilt;  // degrees
     feed_sense sense = feed_sense::x;
+    bool circular_given = false;  // by --circular; else a field's own
 };
 
 struct beam_request {

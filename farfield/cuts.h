@@ -22,6 +22,7 @@ struct cut_request {
     polarisation pol = polarisation::automatic;  // x, y or automatic
     bool freq_given = false;
     double freq_mhz = 0.0;
+    double linear_deg = 0.0;  // with linear (feedeff): from x toward y, degrees
 };
 
 struct feed_cuts {

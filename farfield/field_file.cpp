@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "farfield/field_values.h"
 #include "farfield/file_system.h"
 #include "farfield/grasp_cut.h"
 #include "farfield/nec2_field.h"
@@ -96,8 +97,10 @@ input_kind guess_kind(const std::string& bytes)
     return input_kind::cuts;
 }
 
-far_field read_field_bytes(const std::string& bytes, const std::string& source, input_kind kind,
-                           const field_options& options)
+namespace {
+
+far_field read_kind(const std::string& bytes, const std::string& source, input_kind kind,
+                    const field_options& options)
 {
     if (kind == input_kind::guess)
         kind = guess_kind(bytes);
@@ -117,6 +120,16 @@ far_field read_field_bytes(const std::string& bytes, const std::string& source, 
     }
     throw field_error(source + ": not a field file feedeff knows (NEC-2 output, openEMS, GRASP "
                                "cut, grid); a pattern file needs its partner: EFILE HFILE");
+}
+
+}  // namespace
+
+far_field read_field_bytes(const std::string& bytes, const std::string& source, input_kind kind,
+                           const field_options& options)
+{
+    far_field f = read_kind(bytes, source, kind, options);
+    check_field_values(f);
+    return f;
 }
 
 std::string file_bytes(const std::string& path)

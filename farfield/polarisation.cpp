@@ -31,6 +31,7 @@ const char* polarisation_name(polarisation pol)
     case polarisation::y: return "y";
     case polarisation::rhcp: return "rhcp";
     case polarisation::lhcp: return "lhcp";
+    case polarisation::linear: return "linear";
     case polarisation::automatic: break;
     }
     return "auto";

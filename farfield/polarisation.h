@@ -7,7 +7,8 @@
 
 // The feed's polarisation the co-polar field is taken in; automatic is
 // resolved to one of the others by choose_polarisation.
-enum class polarisation { automatic, x, y, rhcp, lhcp };
+// linear: Ludwig-3 co-polar at an angle from x that goes beside it.
+enum class polarisation { automatic, x, y, rhcp, lhcp, linear };
 
 // "auto", "x", "y", "rhcp", "lhcp".
 const char* polarisation_name(polarisation pol);

@@ -161,7 +161,8 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
     if (opts.lengths.focal)
         in["fd"] = nlohmann::ordered_json::array({a.rows.front().f_over_d});
     if (a.pol) {
-        in["pol"] = polarisation_name(*a.pol);
+        in["pol"] = *a.pol == polarisation::linear ? "linear:" + fixed_text(a.linear_deg, 1)
+                                                   : std::string(polarisation_name(*a.pol));
         in["input"] = field_kind_text(a.kind);
         in["full_grid"] = a.full_grid;
         in["pol_auto"] = a.pol_auto;
@@ -191,7 +192,9 @@ std::string input_summary(const feed_analysis& a)
         return "";
     std::string text = std::string(field_kind_text(a.kind)) +
                        (a.full_grid ? ", full grid" : ", two cuts") + ", polarisation " +
-                       polarisation_name(*a.pol);
+                       (*a.pol == polarisation::linear
+                            ? "linear at " + fixed_text(a.linear_deg, 1) + " deg"
+                            : std::string(polarisation_name(*a.pol)));
     if (a.pol_auto)
         text += " (--pol auto: the strongest co-polar field on the axis)";
     if (a.best.bor1)

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +11,9 @@
 #include "cli/feed_options.h"
 #include "cli/output_files.h"
 #include "dish/dish_lengths.h"
+#include "farfield/cuts.h"
 #include "farfield/file_system.h"
+#include "farfield/openems_field.h"
 #include "farfield/pattern_text.h"
 #include "feedsweep/formats.h"
 #include "feedsweep/options.h"
@@ -22,6 +25,7 @@
 #include "sweep/optimise.h"
 #include "sweep/runner.h"
 #include "sweep/scratch.h"
+#include "sweep/slurm.h"
 
 namespace {
 
@@ -106,7 +110,8 @@ bool read_goal(const sweep_options& opts, const feedeff_options& fe,
 }
 
 // The folder the points' folders go in: --keep's, made when missing,
-// --resume's as it stands, or a new scratch folder.
+// --resume's as it stands, or a new scratch folder (below --workdir with
+// --slurm).
 bool scratch_root(const sweep_options& opts, std::string& root, std::string& error)
 {
     if (!opts.resume.empty()) {
@@ -119,7 +124,12 @@ bool scratch_root(const sweep_options& opts, std::string& root, std::string& err
         return !root.empty();
     }
     if (opts.keep.empty()) {
-        root = absolute_folder(make_scratch_root(error));
+        struct stat st;
+        if (!opts.workdir.empty() && (stat(opts.workdir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+            error = "--workdir: " + opts.workdir + " is not a folder";
+            return false;
+        }
+        root = absolute_folder(make_scratch_root(error, opts.workdir));
         return !root.empty();
     }
     root = opts.keep;
@@ -162,8 +172,35 @@ bool has_range(const grid& g)
 
 struct prepared {
     sweep_setup setup;
+    slurm_setup slurm;
     sweep_result result;
 };
+
+// The Python of Debian's python3-openems.
+const char* const default_python = "/usr/bin/python3";
+
+// The openEMS engine's Python imports its bindings, tried in root before
+// the sweep.
+bool check_python(const engine_setup& engine, const std::string& root, std::string& error)
+{
+    const std::string log = root + "/python-check.log";
+    int status = 0;
+    bool ran = run_command({engine.program, "-c", "import CSXCAD; from openEMS import openEMS"},
+                           root, log, status, error);
+    std::string said;
+    read_text_file(log, said);
+    unlink(log.c_str());
+    if (ran && status == 0)
+        return true;
+    if (!ran)
+        return false;
+    std::string::size_type end = said.find_last_not_of(" \r\n");
+    said = end == std::string::npos ? "" : said.substr(0, end + 1);
+    said = said.substr(said.find_last_of('\n') == std::string::npos ? 0 : said.find_last_of('\n') + 1);
+    error = "--python " + engine.program + " does not import openEMS' bindings" +
+            (said.empty() ? "" : " (" + said + ")") + "; Debian: apt-get install python3-openems";
+    return false;
+}
 
 bool prepare(const sweep_options& opts, prepared& p, std::string& error)
 {
@@ -176,6 +213,7 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
                                       fe.noise.on, as_built_asked(fe));
     if (!read_goal(opts, p.setup.feedeff, p.result.columns, p.result.goal, error))
         return false;
+    p.setup.g_over_t_goal = std::string(p.result.goal->key) == "g_over_t_db";
     if (opts.max_vswr && !fe.z0) {
         error = "--max-vswr needs feedeff's --z0: the VSWR is on that line";
         return false;
@@ -195,11 +233,15 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     std::vector<std::string> names;
     for (const varied& v : opts.names.names)
         names.push_back(v.name);
-    if (!p.setup.deck.read(text, names, error) || !p.setup.deck.check_grid(opts.names, error)) {
+    const bool openems = opts.engine == "openems";
+    if (!p.setup.deck.read(text, names, error, !openems) ||
+        !p.setup.deck.check_grid(opts.names, error)) {
         error = opts.model + ": " + error;
+        if (openems && error.find(": line ") != std::string::npos)
+            error += " (a brace of Python's own is no placeholder: write dict() or % formatting)";
         return false;
     }
-    if (fe.band.on) {
+    if (fe.band.on && !openems) {
         std::string first;
         p.setup.deck.deck_text(opts.names.point(0), first, error);
         if (deck_frequencies(first) < 2) {
@@ -208,13 +250,30 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
             return false;
         }
     }
-    p.setup.engine = find_engine(opts.engine);
-    if (p.setup.engine.empty()) {
+    if (openems && !openems_supported()) {
+        error = "--engine openems: this build reads no openEMS files (it was built without HDF5)";
+        return false;
+    }
+    if (openems) {
+        const std::string python = opts.python.empty() ? default_python : opts.python;
+        p.setup.engine.kind = engine_kind::openems;
+        p.setup.engine.program = find_engine(python);
+        if (p.setup.engine.program.empty()) {
+            error = "--python " + python + ": no such program";
+            return false;
+        }
+        p.setup.engine.threads = point_threads(opts.jobs, opts.names.size());
+    } else {
+        p.setup.engine.program = find_engine(opts.engine);
+    }
+    if (p.setup.engine.program.empty()) {
         error = opts.engine_given ? "--engine " + opts.engine + ": no such program"
                                   : "the NEC-2 engine nec2c is not installed (Debian: apt-get "
                                     "install nec2c), or name one with --engine";
         return false;
     }
+    if (opts.slurm && !find_slurm(opts.slurm_opts, p.slurm, error))
+        return false;
     p.result.model = opts.model;
     p.result.engine = opts.engine;
     p.result.feedeff_args = opts.feedeff_args;
@@ -232,6 +291,16 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     for (const varied& v : opts.names.names)
         if (!v.note.empty())
             std::cerr << "feedsweep: note: " << v.note << '\n';
+    if (!fe.request.freq_given && !fe.band.on) {
+        std::string first, ignored;
+        p.setup.deck.deck_text(opts.names.point(0), first, ignored);
+        const int count = deck_frequencies(first);
+        if (count > 1)
+            std::cerr << "feedsweep: note: " << opts.model << " runs " << count
+                      << " frequencies; each point is analysed at the first, "
+                      << frequency_text(deck_first_frequency(first))
+                      << " (--freq MHZ picks another, --band takes them all)\n";
+    }
     return true;
 }
 
@@ -263,10 +332,29 @@ int run(const sweep_options& opts)
     std::string error;
     if (!prepare(opts, p, error) || !scratch_root(opts, p.setup.root, error))
         return fail(error);
+    if (p.setup.engine.kind == engine_kind::openems &&
+        !check_python(p.setup.engine, p.setup.root, error)) {
+        if (!p.setup.keep)
+            remove_tree(p.setup.root);
+        return fail(error);
+    }
     progress shown(progress_style_of(opts.quiet), opts.names.size());
     std::vector<point_result> points;
-    int caught = run_watched([&] { run_grid(p.setup, opts.names, opts.jobs, shown, points); },
-                             shown);
+    bool submitted = true;
+    int caught = run_watched(
+        [&] {
+            if (opts.slurm)
+                submitted = run_grid_slurm(p.setup, p.slurm, opts.names, shown, points, error);
+            else
+                run_grid(p.setup, opts.names, opts.jobs, shown, points);
+        },
+        shown);
+    if (!submitted) {
+        shown.finish(", not submitted");
+        if (!p.setup.keep)
+            remove_tree(p.setup.root);
+        return fail(error);
+    }
     for (point_result& r : points)
         if (r.done)
             p.result.points.push_back(std::move(r));
@@ -274,6 +362,8 @@ int run(const sweep_options& opts)
     if (!caught && opts.optimise && p.result.best) {
         search_limits limits{opts.xtol, opts.max_runs};
         optimum_result o;
+        if (p.setup.engine.kind == engine_kind::openems)
+            p.setup.engine.threads = point_threads(1, 1);
         caught = run_watched(
             [&] { o = optimise(p.setup, p.result, p.result.points[*p.result.best], limits, shown); },
             shown);

@@ -10,6 +10,8 @@
 const std::string feedsweep_help =
     "Usage: feedsweep [options] MODEL.nec --vary NAME=FROM:TO:STEP [--vary ...]\n"
     "                 [feedeff options]\n"
+    "       feedsweep --engine openems [options] MODEL.py --vary ...\n"
+    "                 [feedeff options]\n"
     "\n"
     "Runs a NEC-2 deck with placeholders, {NAME} or an expression such as\n"
     "{-spacing} or {disc/2}, at every point of the grid of the --vary values,\n"
@@ -25,10 +27,26 @@ const std::string feedsweep_help =
     "the best f/D for aperture efficiency). With several elevations T_A is\n"
     "their mean and G/T that of the mean, as in feedeff's rows.\n"
     "\n"
+    "With --engine openems, MODEL.py is an openEMS Python script with the same\n"
+    "placeholders (a brace of Python's own, a dict or an f-string, is refused:\n"
+    "write dict() or % formatting); it runs as PYTHON model.py in the point's\n"
+    "folder and writes the far field over the whole sphere as nf2ff.h5 there,\n"
+    "which is read as feedeff's field file. It reads its thread count from the\n"
+    "environment variable FEEDSWEEP_THREADS: the cores shared among the -j\n"
+    "points (through Slurm, the task's -c).\n"
+    "A point whose filled model is byte for byte that of another is run once.\n"
+    "\n"
     "Options:\n"
     "  --vary NAME=FROM:TO:STEP  or NAME=V1,V2,...: the values of a placeholder's\n"
     "               name; the grid is the product of all (at most 100000 points)\n"
-    "  --engine PROG the NEC-2 engine, run as PROG -i DECK -o OUTPUT (default nec2c)\n"
+    "  --engine PROG the NEC-2 engine, run as PROG -i DECK -o OUTPUT (default\n"
+    "               nec2c), or openems: MODEL.py is an openEMS script\n"
+    "  --python PATH the Python with openEMS' bindings (default /usr/bin/python3)\n"
+    "  --slurm      run the points as one job array of a Slurm cluster (sbatch)\n"
+    "  --slurm-opts \"...\"  options for sbatch, such as \"-p short -c 8\"; -c sets the\n"
+    "               openEMS threads of a point\n"
+    "  --workdir DIR with --slurm, the points' folders go below DIR, a folder every\n"
+    "               node reaches (or give --keep such a folder)\n"
     "  -j N         run N engines at once (default: the number of cores)\n"
     "  --goal G     aperture (default) or gain (needs --dish); with --band\n"
     "               band-mean (the default there) or band-min; with --noise\n"
@@ -46,7 +64,8 @@ const std::string feedsweep_help =
     "  --title TEXT the heading of the --plot page (default: the deck's name)\n"
     "  --timeout S  end an engine running longer than S seconds, with what it\n"
     "               started; its point gets the status 'timed out after S s'\n"
-    "               and the sweep goes on (default 600)\n"
+    "               and the sweep goes on (default 600; 86400 with --engine\n"
+    "               openems; through Slurm, sbatch's --time instead)\n"
     "  --keep DIR   keep the points' decks and outputs in DIR (new or empty)\n"
     "  --resume DIR go on with a sweep kept in DIR by --keep and stopped: the\n"
     "               points with a finished run are read again, the others run,\n"
@@ -60,13 +79,14 @@ namespace {
 const char* const value_options[] = {"--vary",   "-j",         "--engine",  "--goal",
                                      "--format", "--plot",     "--xtol",    "--max-runs",
                                      "--max-vswr", "--write-best", "--keep", "--timeout",
-                                     "--resume", "--title"};
+                                     "--resume", "--title", "--python", "--slurm-opts",
+                                     "--workdir"};
 
 constexpr int max_jobs = 4096;
 constexpr int max_search_runs = 1000000;
 constexpr double max_timeout = 1e6;
 const char* const flag_options[] = {"--quiet", "--optimise", "--optimize", "-h", "--help",
-                                    "--version"};
+                                    "--version", "--slurm"};
 
 // 0: not the sweep's; 1: a flag or NAME=VALUE; 2: takes the next argument.
 int sweep_option(const std::string& a)
@@ -95,8 +115,12 @@ bool split_arguments(const std::vector<std::string>& args, std::vector<std::stri
         const std::string& a = args[i];
         int kind = sweep_option(a);
         if (kind > 0) {
-            own.push_back(a);
-            if (kind == 2 && i + 1 < args.size())
+            // sbatch's options begin with a dash: joined, they are no option of ours.
+            if (kind == 2 && a == "--slurm-opts" && i + 1 < args.size())
+                own.push_back(a + "=" + args[++i]);
+            else
+                own.push_back(a);
+            if (kind == 2 && a != "--slurm-opts" && i + 1 < args.size())
                 own.push_back(args[++i]);
         } else if (model_seen) {
             feedeff.push_back(a);
@@ -144,6 +168,7 @@ struct option_text {
     std::vector<std::string> vary;
     std::string jobs, engine, goal, format, plot, xtol, max_runs, max_vswr, write_best, keep,
         timeout, resume, title;
+    std::string python, slurm_opts, workdir;
     std::vector<std::string> model;
 };
 
@@ -155,7 +180,8 @@ bool read_values(const CLI::App& app, const option_text& t, sweep_options& opts,
         {"--format", &t.format}, {"--plot", &t.plot},             {"--xtol", &t.xtol},
         {"--max-runs", &t.max_runs}, {"--max-vswr", &t.max_vswr},
         {"--write-best", &t.write_best}, {"--keep", &t.keep},
-        {"--timeout", &t.timeout},   {"--resume", &t.resume},         {"--title", &t.title}};
+        {"--timeout", &t.timeout},   {"--resume", &t.resume},         {"--title", &t.title},
+        {"--python", &t.python},     {"--workdir", &t.workdir}};
     for (const auto& n : needed)
         if (!value_present(app, n.first, *n.second, "a value", error))
             return false;
@@ -203,6 +229,40 @@ bool read_values(const CLI::App& app, const option_text& t, sweep_options& opts,
         error = "--resume DIR goes on keeping the points in DIR; not with --keep";
         return false;
     }
+    opts.python = t.python;
+    opts.workdir = t.workdir;
+    opts.slurm_opts = t.slurm_opts;
+    if (option_given(app, "--slurm-opts") &&
+        !value_not_missing("--slurm-opts", t.slurm_opts, "sbatch's options", error))
+        return false;
+    return true;
+}
+
+// The options that belong to one engine or to the cluster.
+bool check_engine_options(const sweep_options& opts, std::string& error)
+{
+    const bool openems = opts.engine == "openems";
+    if (!openems && !opts.python.empty()) {
+        error = "--python is for --engine openems";
+        return false;
+    }
+    if (!opts.slurm) {
+        for (auto o : {std::make_pair("--slurm-opts", !opts.slurm_opts.empty()),
+                       std::make_pair("--workdir", !opts.workdir.empty())})
+            if (o.second) {
+                error = std::string(o.first) + " is for --slurm";
+                return false;
+            }
+        return true;
+    }
+    if (opts.workdir.empty() && opts.keep.empty() && opts.resume.empty()) {
+        error = "--slurm needs --workdir DIR (or --keep DIR), a folder the cluster's nodes share";
+        return false;
+    }
+    if (opts.optimise) {
+        error = "--optimise runs one point at a time: it is not for --slurm";
+        return false;
+    }
     return true;
 }
 
@@ -224,6 +284,7 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
     app.add_flag("--version", version);
     app.add_flag("--quiet", opts.quiet);
     app.add_flag("--optimise,--optimize", optimise);
+    app.add_flag("--slurm", opts.slurm);
     app.add_option("--vary", t.vary)->expected(0, 1)->multi_option_policy(
         CLI::MultiOptionPolicy::TakeAll);
     add_value_option(app, "-j", t.jobs);
@@ -233,7 +294,10 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
                    std::make_pair("--max-vswr", &t.max_vswr),
                    std::make_pair("--write-best", &t.write_best),
                    std::make_pair("--keep", &t.keep), std::make_pair("--timeout", &t.timeout),
-                   std::make_pair("--resume", &t.resume), std::make_pair("--title", &t.title)})
+                   std::make_pair("--resume", &t.resume), std::make_pair("--title", &t.title),
+                   std::make_pair("--python", &t.python),
+                   std::make_pair("--slurm-opts", &t.slurm_opts),
+                   std::make_pair("--workdir", &t.workdir)})
         add_value_option(app, n.first, *n.second);
     app.add_option("model", t.model);
 
@@ -247,6 +311,13 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
     if (!no_unknown_options(app, error) || !read_values(app, t, opts, error))
         return sweep_parse::fail;
     opts.optimise = optimise;
+    if (!check_engine_options(opts, error))
+        return sweep_parse::fail;
+    // A fine openEMS model runs for an hour where nec2c takes seconds.
+    if (opts.engine == "openems" && !option_given(app, "--timeout")) {
+        opts.timeout = 86400;
+        opts.timeout_text = "86400";
+    }
     if (t.model.size() != 1 || t.model[0].empty()) {
         error = t.model.empty() ? "a NEC-2 deck MODEL.nec is needed" : "one MODEL.nec only";
         return sweep_parse::fail;

@@ -13,6 +13,10 @@ struct sweep_options {
     std::vector<std::string> feedeff_args;  // the options that are not the sweep's own
     std::string engine = "nec2c";
     bool engine_given = false;
+    std::string python;  // --engine openems: "" is the system's
+    bool slurm = false;
+    std::string slurm_opts;
+    std::string workdir;  // --slurm: the points' folders go below it
     int jobs = 1;
     bool quiet = false;
     sweep_format format = sweep_format::table;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "farfield/plane_cut.h"
 #include "model/constants.h"
+#include "model/fixed_text.h"
 #include "reflector/integrals.h"
 
 const double beam_plane_phi[beam_planes] = {0, 45, 90};
@@ -26,6 +28,9 @@ constexpr double line_step = 0.04;
 // wavelengths takes longer steps, whose alias, (12 / D) (D / 16384) down in
 // s dt, stays as far below.
 constexpr double max_line_steps = 16384;
+// Samples either side of the axis in a cut: 192 for any dish of more than
+// 24 wavelengths.
+constexpr double max_cut_steps = 1e6;
 
 double obliquity(double s) { return (1 + std::sqrt(1 - s * s)) / 2; }
 
@@ -33,7 +38,11 @@ double obliquity(double s) { return (1 + std::sqrt(1 - s * s)) / 2; }
 std::vector<double> cut_sines(double diameter)
 {
     const double reach = beam_reach(diameter);
-    const long half = static_cast<long>(std::ceil(reach / beam_step(diameter)));
+    const double steps = std::ceil(reach / beam_step(diameter));
+    if (!(steps >= 1 && steps <= max_cut_steps))
+        throw feed_error("the dish of " + short_text(diameter) +
+                         " wavelengths is outside the sizes whose beam can be sampled");
+    const long half = static_cast<long>(steps);
     std::vector<double> s;
     for (long n = -half; n <= half; ++n)
         s.push_back(reach * static_cast<double>(n) / static_cast<double>(half));

@@ -17,6 +17,7 @@ constexpr double rad_per_deg = full_pi / 180;
 constexpr double two_pi = 2 * full_pi;
 constexpr double max_turn = 0.1;  // radians of the position's phase in one grid step
 constexpr double grid_tol = 1e-6;  // degrees: how evenly a grid must step
+constexpr double opening_margin = 1e-9;  // radians short of the axis beyond the opening
 
 struct vec {
     double x, y, z;
@@ -232,7 +233,20 @@ offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const of
     a.focal = dish.focal;
     a.area = full_pi * dish.dish * dish.dish / 4;
     a.total_power = grid_power(feed, sample, grid);
-    std::vector<double> wr = integral_weights(grid.nt, grid.ht, shadow * rad_per_deg, half);
+    // Rings every step of the feed's grid, but for a dish so deep that the
+    // rule's samples past the rim reach the parent's axis beyond the
+    // opening, where the surface is at infinity: there steps of their own
+    // that end on the rim.
+    double ring_step = grid.ht;
+    std::vector<double> wr = integral_weights(grid.nt, ring_step, shadow * rad_per_deg, half);
+    const double opening = full_pi - g.cone_axis * rad_per_deg;
+    if (!wr.empty() && half > 0 &&
+        static_cast<double>(wr.size() - 1) * ring_step >= opening - opening_margin) {
+        const double steps = std::max(2.0, std::ceil(half / grid.ht));
+        ring_step = half / steps;
+        wr = integral_weights(static_cast<std::size_t>(steps) + 1, ring_step, shadow * rad_per_deg,
+                              half);
+    }
     const std::size_t points = wr.size() * grid.np;
     for (std::vector<double>* v : {&a.x, &a.y, &a.u, &a.w, &a.rho})
         v->reserve(points);
@@ -244,7 +258,7 @@ offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const of
         sin_chi[j] = std::sin(static_cast<double>(j) * grid.hp);
     }
     for (std::size_t i = 0; i < wr.size(); ++i) {
-        const double psi = static_cast<double>(i) * grid.ht;
+        const double psi = static_cast<double>(i) * ring_step;
         const double sps = std::sin(psi), cps = std::cos(psi);
         for (std::size_t j = 0; j < grid.np; ++j) {
             const double a1 = sps * cos_chi[j], a2 = sps * sin_chi[j];

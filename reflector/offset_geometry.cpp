@@ -30,6 +30,10 @@ offset_dish measured_dish(double width, double length, double depth)
                          short_text(length) + "; the width is the rim's smaller axis");
     const double cos_alpha = width / length;
     const double focal = width * width * width / (16 * depth * length);
+    if (!std::isfinite(focal))
+        throw feed_error("the dish depth " + short_text(depth) + " is too small for a rim of " +
+                         short_text(width) + " by " + short_text(length) +
+                         ": its focal length is not a finite number");
     const double tan_alpha = std::sqrt(1 - cos_alpha * cos_alpha) / cos_alpha;
     const double x_c = 2 * focal * tan_alpha;
     return {focal, width, x_c - width / 2};

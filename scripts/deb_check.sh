@@ -31,6 +31,9 @@ echo "deb_check: built $(basename "$deb")"
 
 dpkg-deb -f "$deb" Package Version Architecture Maintainer Depends Recommends Suggests
 dpkg-deb -f "$deb" Depends | grep -q "libc6" || fail "Depends lacks the shared libraries"
+# libhdf5 is loaded with dlopen only for an openEMS file: named by hand.
+hdf5=$(dpkg-query -S "$(readlink -f /usr/lib/"$(gcc -print-multiarch)"/libhdf5_serial.so.103)" | cut -d: -f1)
+dpkg-deb -f "$deb" Depends | grep -q "$hdf5" || fail "Depends lacks $hdf5, which feedeff loads for openEMS files"
 [ "$(dpkg-deb -f "$deb" Recommends)" = "ghostscript" ] || fail "Recommends is not ghostscript"
 [ "$(dpkg-deb -f "$deb" Suggests)" = "nec2c" ] || fail "Suggests is not nec2c"
 
@@ -84,6 +87,10 @@ if command -v nec2c >/dev/null 2>&1; then
         fail "installed feedeff failed"
     "$build/feedeff/feedeff" --nec2 dipole-disc.out --dish 20 --feed-dia 1 >built-feedeff.txt
     cmp feedeff.txt built-feedeff.txt || fail "installed feedeff prints otherwise"
+    feedeff "$root/tests/data/openems/waveguide-5deg.h5" --dish 20 >openems.txt ||
+        fail "installed feedeff cannot read an openEMS file"
+    "$build/feedeff/feedeff" "$root/tests/data/openems/waveguide-5deg.h5" --dish 20 >built-openems.txt
+    cmp openems.txt built-openems.txt || fail "installed feedeff reads an openEMS file otherwise"
     talveros-eps2png feedeff.eps >/dev/null || fail "Ghostscript cannot render feedeff's plot"
     sweep="$doc/examples/nec2/dipole-disc-sweep.nec --vary spacing=30,58 --vary disc=208 --dish 20 --feed-dia 1 --quiet"
     feedsweep $sweep --plot sweep.eps >feedsweep.txt || fail "installed feedsweep failed"

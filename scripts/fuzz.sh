@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTALVEROS_FUZZ=ON -DTALVEROS_TESTS=OFF >/dev/null
-targets="pattern dialog feedeff_pattern feedeff_nec2 field_text sweep_parsers feedsweep_cli"
+targets="pattern dialog feedeff_pattern feedeff_nec2 field_text sweep_parsers feedsweep_cli openems"
 cmake --build build-fuzz -j "$(nproc)" --target $(printf "fuzz_%s " $targets) >/dev/null
 mkdir -p build-fuzz/findings
 for target in $targets; do
@@ -15,8 +15,11 @@ for target in $targets; do
     mkdir -p "$corpus"
     cp fuzz/corpus/$target/* "$corpus/"
     echo "fuzzing $target for $seconds s"
+    # libhdf5's allocations are the reading child's, which ends it alone.
+    malloc_limit=2048
+    [ "$target" = openems ] && malloc_limit=1000000
     build-fuzz/fuzz/fuzz_$target -dict=fuzz/$target.dict -max_total_time="$seconds" \
-        -timeout=2 -rss_limit_mb=2048 -print_final_stats=1 \
+        -timeout=2 -rss_limit_mb=2048 -malloc_limit_mb=$malloc_limit -print_final_stats=1 \
         -artifact_prefix=build-fuzz/findings/$target- "$corpus" 2>&1 |
         grep -E "^(stat::number_of_executed_units|Done|==|SUMMARY|ERROR|INFO: a leak)" || true
     if ls build-fuzz/findings/$target-* >/dev/null 2>&1; then

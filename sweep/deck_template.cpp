@@ -93,13 +93,13 @@ deck_template::deck_template() : p(new parts) {}
 deck_template::~deck_template() = default;
 
 bool deck_template::read(const std::string& deck, const std::vector<std::string>& names,
-                         std::string& error)
+                         std::string& error, bool comment_cards)
 {
     std::string::size_type from = 0, line = 0;
     while (line < deck.size()) {
         std::string::size_type end = deck.find('\n', line);
         end = end == std::string::npos ? deck.size() : end + 1;
-        if (comment_card(deck, line, end)) {
+        if (comment_cards && comment_card(deck, line, end)) {
             line = end;
             continue;
         }

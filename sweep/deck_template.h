@@ -22,8 +22,10 @@ public:
     // Reads the deck's text; false, with a message in error, when a brace
     // does not pair or is doubled, a placeholder is empty, too long, does
     // not parse, assigns, gives several values, names a name that no
-    // --vary gives, or a --vary name is used by none.
-    bool read(const std::string& text, const std::vector<std::string>& names, std::string& error);
+    // --vary gives, or a --vary name is used by none. Without
+    // comment_cards (a script, not a NEC-2 deck) no line is a comment.
+    bool read(const std::string& text, const std::vector<std::string>& names, std::string& error,
+              bool comment_cards = true);
 
     // False, with a message in error, when a placeholder gives no finite
     // number at some point of the grid.

@@ -39,15 +39,6 @@ bool executable(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// The path as the engine, started in dir, reaches it: by its name alone
-// when it lies in dir, for engines that take names only so long (nec2c
-// refuses more than about 80 characters).
-std::string path_from(const std::string& dir, const std::string& path)
-{
-    const std::string prefix = dir + "/";
-    return path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : path;
-}
-
 }  // namespace
 
 std::string find_engine(const std::string& name)
@@ -74,9 +65,12 @@ std::string find_engine(const std::string& name)
     }
 }
 
-bool run_engine(const std::string& engine, const std::string& dir, const std::string& deck,
-                const std::string& out, const std::string& log, double timeout, int& status,
-                std::string& error)
+namespace {
+
+bool spawn_and_wait(const std::vector<std::string>& command,
+                    const std::vector<std::string>& settings, const std::string& dir,
+                    const std::string& log, bool stoppable, double timeout, int& status,
+                    std::string& error)
 {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -99,19 +93,33 @@ bool run_engine(const std::string& engine, const std::string& dir, const std::st
     posix_spawnattr_setpgroup(&attr, 0);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
                                         POSIX_SPAWN_SETSIGDEF);
-    std::vector<std::string> args = {engine, "-i", path_from(dir, deck), "-o", path_from(dir, out)};
+    std::vector<std::string> args = command;
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);
     argv.push_back(nullptr);
+    std::vector<std::string> env = settings;
+    for (char** e = environ; *e; ++e) {
+        std::string name(*e, std::strcspn(*e, "="));
+        bool replaced = false;
+        for (const std::string& s : settings)
+            replaced = replaced || s.compare(0, name.size() + 1, name + "=") == 0;
+        if (!replaced)
+            env.push_back(*e);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    const std::string& engine = command[0];
 
     pid_t pid = 0;
     int failed = 0;
     {
         std::lock_guard<std::mutex> hold(runs_lock);
-        if (!runs_stopped) {
-            failed = posix_spawn(&pid, engine.c_str(), &files, &attr, argv.data(), environ);
-            if (failed == 0)
+        if (!stoppable || !runs_stopped) {
+            failed = posix_spawn(&pid, engine.c_str(), &files, &attr, argv.data(), envp.data());
+            if (failed == 0 && stoppable)
                 running[pid] = {engine_clock::now(), timeout};
         }
     }
@@ -135,12 +143,57 @@ bool run_engine(const std::string& engine, const std::string& dir, const std::st
             status = engine_timed_out;
             return true;
         }
-        if (runs_stopped)
+        if (stoppable && runs_stopped)
             return false;
     }
     status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     return true;
 }
+
+}  // namespace
+
+std::string model_file_name(engine_kind kind)
+{
+    return kind == engine_kind::openems ? "model.py" : "model.nec";
+}
+
+std::string output_file_name(engine_kind kind)
+{
+    return kind == engine_kind::openems ? "nf2ff.h5" : "model.out";
+}
+
+// By names in the point's folder: nec2c refuses a path longer than about
+// 80 characters.
+std::vector<std::string> engine_command(const engine_setup& engine)
+{
+    if (engine.kind == engine_kind::openems)
+        return {engine.program, model_file_name(engine.kind)};
+    return {engine.program, "-i", model_file_name(engine.kind), "-o",
+            output_file_name(engine.kind)};
+}
+
+bool run_program(const std::vector<std::string>& command, const std::vector<std::string>& settings,
+                 const std::string& dir, const std::string& log, double timeout, int& status,
+                 std::string& error)
+{
+    return spawn_and_wait(command, settings, dir, log, true, timeout, status, error);
+}
+
+bool run_command(const std::vector<std::string>& command, const std::string& dir,
+                 const std::string& log, int& status, std::string& error)
+{
+    return spawn_and_wait(command, {}, dir, log, false, 0, status, error);
+}
+
+bool run_engine(const engine_setup& engine, const std::string& dir, const std::string& log,
+                double timeout, int& status, std::string& error)
+{
+    std::vector<std::string> settings;
+    if (engine.threads > 0)
+        settings.push_back(std::string(threads_variable) + "=" + std::to_string(engine.threads));
+    return run_program(engine_command(engine), settings, dir, log, timeout, status, error);
+}
+
 
 void stop_engines()
 {

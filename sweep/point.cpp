@@ -40,14 +40,13 @@ std::string last_words(const std::string& log_path, int count = 1)
     return words;
 }
 
-// The engine's status kept beside a point's files, the mark of a run
-// that finished.
-const char* const status_file = "engine.status";
+}  // namespace
 
-bool finished_before(const std::string& dir, const std::string& deck_text, int& status)
+bool finished_before(const sweep_setup& setup, const std::string& dir,
+                     const std::string& deck_text, int& status)
 {
     std::string deck, text;
-    if (!read_text_file(dir + "/model.nec", deck) || deck != deck_text ||
+    if (!read_text_file(dir + "/" + model_file_name(setup.engine.kind), deck) || deck != deck_text ||
         !read_text_file(dir + "/" + status_file, text))
         return false;
     try {
@@ -58,6 +57,8 @@ bool finished_before(const std::string& dir, const std::string& deck_text, int& 
         return false;
     }
 }
+
+namespace {
 
 // The reason without the scratch path that every message of the reader
 // starts with.
@@ -78,14 +79,23 @@ void remove_point_folder(const std::string& dir, std::initializer_list<std::stri
         remove_tree(dir);
 }
 
-// feedeff's noise of the row: at its one f/D, or at its f/D best for G/T.
-void add_noise(const feedeff_options& opts, const feed_analysis& a, point_result& r)
+// feedeff's noise of the row: at its one f/D; without one, with the
+// goal G/T the row and its noise at the f/D best for G/T, else the
+// gain's best row's noise, so that every column of a row is of one f/D.
+void add_noise(const sweep_setup& setup, const feed_analysis& a, point_result& r)
 {
+    const feedeff_options& opts = setup.feedeff;
     noise_report n = analyse_noise(a, opts.noise);
     if (!opts.f_over_d.empty() || opts.lengths.focal) {
         r.noise = n.best_gain_noise;
         return;
     }
+    if (!setup.g_over_t_goal) {
+        r.noise = n.best_gain_noise;
+        r.g_over_t_row = a.best;
+        return;
+    }
+    r.row = n.best;
     r.noise = n.best_noise;
     r.g_over_t_row = n.best;
     r.g_over_t_at_limit = n.best_at_limit;
@@ -94,7 +104,13 @@ void add_noise(const feedeff_options& opts, const feed_analysis& a, point_result
 void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
 {
     feedeff_options opts = setup.feedeff;
-    opts.nec_path = out;
+    if (setup.engine.kind == engine_kind::openems) {
+        opts.nec_path.clear();
+        opts.field_path = out;
+        opts.field.input = input_kind::openems;
+    } else {
+        opts.nec_path = out;
+    }
     try {
         if (opts.band.on) {
             band_analysis b = analyse_band(band_inputs(opts), opts.lengths, opts.f_over_d);
@@ -103,9 +119,9 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
             return;
         }
         feed_analysis a = prime_focus_analysis(read_feed_input(opts), opts, false);
-        if (opts.noise.on)
-            add_noise(opts, a, r);
         r.row = a.best;
+        if (opts.noise.on)
+            add_noise(setup, a, r);
         if (setup.max_vswr && a.best.vswr && *a.best.vswr > *setup.max_vswr) {
             r.over_limit = true;
             r.status = "VSWR " + fixed_text(*a.best.vswr, 2) + " above " +
@@ -125,60 +141,78 @@ bool engine_status(const sweep_setup& setup, const std::string& dir, const std::
                    int& status, std::string& problem)
 {
     if (setup.resume) {
-        if (finished_before(dir, text, status))
+        if (finished_before(setup, dir, text, status))
             return true;
         remove_tree(dir);
     }
-    const std::string deck = dir + "/model.nec";
+    const std::string deck = dir + "/" + model_file_name(setup.engine.kind);
     if (mkdir(dir.c_str(), 0755) != 0 || !write_text_file(deck, text)) {
         problem = "cannot write the deck in " + dir;
         return true;
     }
-    if (!run_engine(setup.engine, dir, deck, dir + "/model.out", dir + "/engine.log",
-                    setup.timeout, status, problem))
+    if (!run_engine(setup.engine, dir, dir + "/engine.log", setup.timeout, status, problem))
         return !problem.empty();
     if (setup.keep && !write_text_file(dir + "/" + status_file, std::to_string(status) + "\n"))
         problem = "cannot write in " + dir;
     return true;
 }
 
-}  // namespace
-
-point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
-                       const std::string& folder)
+// The point's outcome from its engine's status (or the problem that kept
+// it from running) and the files in dir.
+point_result outcome(const sweep_setup& setup, const std::vector<double>& values,
+                     const std::string& dir, int status, const std::string& problem)
 {
     point_result r;
     r.values = values;
-    const std::string dir = setup.root + "/" + folder;
-    const std::string deck = dir + "/model.nec", out = dir + "/model.out",
-                      log = dir + "/engine.log";
-    std::string text, problem;
-    int status = 0;
-    if (setup.deck.deck_text(values, text, problem) &&
-        !engine_status(setup, dir, text, status, problem)) {
-        if (!setup.keep)
-            remove_point_folder(dir, {deck, out, log});
-        return r;
-    }
+    const engine_kind kind = setup.engine.kind;
+    const std::string deck = dir + "/" + model_file_name(kind),
+                      out = dir + "/" + output_file_name(kind), log = dir + "/engine.log";
     if (!problem.empty()) {
         r.status = problem;
     } else if (status == engine_timed_out) {
         r.status = "timed out after " + setup.timeout_text + " s";
     } else if (status != 0) {
         std::string words = last_words(log);
-        if (words.empty())
+        if (words.empty() && kind == engine_kind::nec2)
             words = last_words(out);
         r.status = "the engine failed (exit status " + std::to_string(status) + ")" +
                    (words.empty() ? "" : ": " + words);
     } else if (access(out.c_str(), F_OK) != 0) {
         std::string words = last_words(log, 3);
-        r.status = "the engine wrote no output (exit status 0)" +
+        r.status = (kind == engine_kind::openems
+                        ? "the model wrote no " + output_file_name(kind) + " in its folder"
+                        : std::string("the engine wrote no output (exit status 0)")) +
                    (words.empty() ? "" : ": " + words);
     } else {
         analyse(setup, out, r);
     }
     r.done = true;
     if (!setup.keep)
-        remove_point_folder(dir, {deck, out, log});
+        remove_point_folder(dir, {deck, out, log, dir + "/" + status_file});
     return r;
+}
+
+}  // namespace
+
+point_result finish_point(const sweep_setup& setup, const std::vector<double>& values,
+                          const std::string& folder, int status)
+{
+    return outcome(setup, values, setup.root + "/" + folder, status, "");
+}
+
+point_result run_point(const sweep_setup& setup, const std::vector<double>& values,
+                       const std::string& folder)
+{
+    const std::string dir = setup.root + "/" + folder;
+    std::string text, problem;
+    int status = 0;
+    if (setup.deck.deck_text(values, text, problem) &&
+        !engine_status(setup, dir, text, status, problem)) {
+        if (!setup.keep)
+            remove_tree(dir);
+        point_result r;
+        r.values = values;
+        return r;
+    }
+    return outcome(setup, values, dir, status, problem);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "sweep/cache.h"
 #include "sweep/engine.h"
 
 namespace {
@@ -24,13 +25,13 @@ sigset_t stop_signals()
     return set;
 }
 
+}  // namespace
+
 std::string folder_name(std::size_t index)
 {
     std::string n = std::to_string(index + 1);
     return "point-" + std::string(n.size() < 6 ? 6 - n.size() : 0, '0') + n;
 }
-
-}  // namespace
 
 void block_stop_signals()
 {
@@ -70,22 +71,47 @@ void run_grid(const sweep_setup& setup, const grid& g, int jobs, progress& shown
               std::vector<point_result>& results)
 {
     results.assign(g.size(), point_result());
+    std::vector<double> seconds(g.size(), 0.0);
+    const std::vector<std::size_t> first = first_alike(setup, g);
+    std::vector<std::size_t> to_run;
+    for (std::size_t i = 0; i < g.size(); ++i)
+        if (first[i] == i)
+            to_run.push_back(i);
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t i = next++; i < results.size() && !engines_stopped(); i = next++) {
+        for (std::size_t k = next++; k < to_run.size() && !engines_stopped(); k = next++) {
+            const std::size_t i = to_run[k];
             auto start = std::chrono::steady_clock::now();
             results[i] = run_point(setup, g.point(i), folder_name(i));
+            seconds[i] =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (results[i].done)
-                shown.point_done(!results[i].row && !results[i].band,
-                                 std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                               start)
-                                     .count());
+                shown.point_done(!results[i].row && !results[i].band, seconds[i]);
         }
     };
     std::vector<std::thread> threads;
-    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(jobs), results.size());
+    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(jobs), to_run.size());
     for (std::size_t t = 0; t < n; ++t)
         threads.emplace_back(work);
     for (std::thread& t : threads)
         t.join();
+    copy_alike(first, g, seconds, shown, results);
+}
+
+void copy_alike(const std::vector<std::size_t>& first, const grid& g,
+                const std::vector<double>& seconds, progress& shown,
+                std::vector<point_result>& results)
+{
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (first[i] != i && results[first[i]].done) {
+            results[i] = alike_result(results[first[i]], g.point(i));
+            shown.point_done(!results[i].row && !results[i].band, seconds[first[i]]);
+        }
+}
+
+int point_threads(int jobs, std::size_t points)
+{
+    unsigned cores = std::thread::hardware_concurrency();
+    std::size_t at_once = std::max<std::size_t>(1, std::min<std::size_t>(jobs, points));
+    return std::max(1, static_cast<int>(std::max(1u, cores) / at_once));
 }

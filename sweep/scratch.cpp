@@ -11,10 +11,10 @@
 #include <sstream>
 #include <vector>
 
-std::string make_scratch_root(std::string& error)
+std::string make_scratch_root(std::string& error, const std::string& in)
 {
     const char* tmp = std::getenv("TMPDIR");
-    std::string base = tmp && *tmp ? tmp : "/tmp";
+    std::string base = !in.empty() ? in : tmp && *tmp ? tmp : "/tmp";
     std::string name = base + "/feedsweep-XXXXXX";
     std::vector<char> buf(name.begin(), name.end());
     buf.push_back('\0');

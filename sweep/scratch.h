@@ -2,9 +2,9 @@
 
 #include <string>
 
-// A new folder feedsweep-XXXXXX under TMPDIR (or /tmp); "" when it cannot
-// be made, with the reason in error.
-std::string make_scratch_root(std::string& error);
+// A new folder feedsweep-XXXXXX in base, or when base is "" under TMPDIR
+// (or /tmp); "" when it cannot be made, with the reason in error.
+std::string make_scratch_root(std::string& error, const std::string& base = "");
 
 // Removes the folder and everything in it; false when some of it stays.
 bool remove_tree(const std::string& path);

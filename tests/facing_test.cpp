@@ -32,26 +32,33 @@ TEST(Facing, HelixAlongXIsNamed)
     ASSERT_EQ(run_program(program_on_path("nec2c"), {"-i", "x.nec", "-o", "x.out"}, "", dir).status,
               0);
     ASSERT_EQ(run_program(NEC2CUTS_BIN, {"x.out", "E.txt", "H.txt"}, "", dir).status, 0);
-    const std::string note =
-        "feedeff: note: the feed's strongest radiation is at theta 87.8 deg (H-plane), 11.6 dB "
-        "above the axis: it does not face the dish; does the model point along +z?\n";
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--fd", "0.4"},
-          std::vector<std::string>{"--fd", "0.4", "--format", "csv"},
-          std::vector<std::string>{"--offset", "--dish", "3m", "--focal", "1.8m", "--clearance",
-                                   "0.2m", "E.txt", "H.txt"}}) {
-        std::vector<std::string> all =
-            args.back() == "H.txt" ? std::vector<std::string>{} : std::vector<std::string>{"--nec2", "x.out"};
-        all.insert(all.end(), args.begin(), args.end());
-        run_result r = run_feedeff(all, dir);
+    // The output's field taken as auto finds it (linear at -77.2 deg), the
+    // cut files' in y.
+    auto note = [](const char* theta, const char* db) {
+        return std::string("feedeff: note: the feed's strongest radiation is at theta ") + theta +
+               " deg (H-plane), " + db +
+               " dB above the axis: it does not face the dish; does the model point along +z?\n";
+    };
+    struct run_case {
+        std::vector<std::string> args;
+        std::string note;
+    };
+    const run_case cases[] = {
+        {{"--nec2", "x.out", "--fd", "0.4"}, note("87.5", "11.0")},
+        {{"--nec2", "x.out", "--fd", "0.4", "--format", "csv"}, note("87.5", "11.0")},
+        {{"--offset", "--dish", "3m", "--focal", "1.8m", "--clearance", "0.2m", "E.txt", "H.txt"},
+         note("87.8", "11.6")},
+    };
+    for (const run_case& c : cases) {
+        run_result r = run_feedeff(c.args, dir);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, note);
+        EXPECT_EQ(r.err, c.note);
         EXPECT_NE(r.out, "");
     }
     run_result j = run_feedeff({"--nec2", "x.out", "--fd", "0.4", "--format", "json"}, dir);
-    EXPECT_NE(j.out.find("  \"off_axis_peak\": {\n    \"theta\": 87.8,\n    \"plane\": \"H-plane\",\n"
-                         "    \"above_axis_db\": 11.6,\n    \"note\": \"the feed's strongest "
-                         "radiation is at theta 87.8 deg"),
+    EXPECT_NE(j.out.find("  \"off_axis_peak\": {\n    \"theta\": 87.5,\n    \"plane\": \"H-plane\",\n"
+                         "    \"above_axis_db\": 11.0,\n    \"note\": \"the feed's strongest "
+                         "radiation is at theta 87.5 deg"),
               std::string::npos)
         << j.out;
 }

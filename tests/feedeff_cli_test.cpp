@@ -184,6 +184,56 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
     EXPECT_EQ(read_file(dir + "/E.txt"), e_before);
 }
 
+// Values whose results would not be finite numbers are refused, naming
+// the value as typed; the largest that are taken give finite figures.
+TEST(FeedeffRun, ValuesPastWhatComputesAreRefused)
+{
+    const std::string dir = make_scratch_dir();
+    const std::string help = " (feedeff --help tells the options)\n";
+    const std::string sphere = data_path("openems/waveguide-5deg.h5");
+    const std::string too_large = " is too large to compute its gain (the most is 1e+12 wavelengths)\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--dish", "1e308"}, "the dish of 1e308 wavelengths" + too_large},
+        {{"--dish", "1e308wl", "--beam"}, "the dish of 1e308 wavelengths" + too_large},
+        {{"--dish", "3e300m"}, "the dish of 3e300m (1.00069e+302 wavelengths)" + too_large},
+        {{"--noise", "--dish", "20", "--t-sky", "1e308"},
+         "--t-sky takes a temperature of at most 1e+09 kelvin, not '1e308'" + help},
+        {{"--noise", "--dish", "20", "--t-ground", "1e15"},
+         "--t-ground takes a temperature of at most 1e+09 kelvin, not '1e15'" + help},
+        {{"--noise", "--dish", "20", "--feed-roll", "1e20"},
+         "--feed-roll takes an angle of -360 to 360 degrees, not '1e20'" + help},
+        {{"--freq", "1e-305"}, "--freq takes a frequency in MHz from 1e-06 (1 Hz) to 1e+10, not "
+                               "'1e-305'" + help},
+        {{"--fd", "0.4,1e308"}, "--fd 1e308 is outside f/D 0.00218172 to 28.6472 (dish "
+                                "half-angles 179 to 1 degrees)" + help},
+        {{"--offset", "--measured", "1e308,1e308,1"},
+         "--measured 1e308 is too large (the most is 1e+12 wavelengths)\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(sphere);
+        const run_result r = run_feedeff(args, dir);
+        EXPECT_EQ(r.status, 1) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "feedeff: " + c.message);
+    }
+    const std::vector<std::string> largest[] = {
+        {"--dish", "1e12", "--beam", "--fd", "0.4"},
+        {"--noise", "--dish", "20", "--fd", "0.4", "--t-sky", "1e9", "--t-ground", "1e9",
+         "--feed-roll", "-360"},
+    };
+    for (std::vector<std::string> args : largest) {
+        args.push_back(sphere);
+        const run_result r = run_feedeff(args, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const char* word : {"inf", "nan"})
+            EXPECT_EQ(r.out.find(word), std::string::npos) << word << " in\n" << r.out;
+    }
+}
+
 // The whole path for each bundled model: nec2c, then feedeff on its
 // output and on nec2cuts' files of it, and the plot through Ghostscript.
 TEST(FeedeffRun, BundledModelsGiveTheSameRowsBothWaysAndPlots)

@@ -182,15 +182,30 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
 {
     sweep_dir d;
     const std::vector<std::string> spacings = {"45", "58", "75"};
-    const std::vector<std::string> cases[] = {
-        {"--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "30", "--t-rx", "30"},
-        {"--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "10,45,90", "--t-sky", "8",
-         "--t-ground", "280", "--feed-roll", "90", "--fd", "0.35"},
+    // Every column of a row is of one f/D: the gain's best, or with the
+    // goal G/T the f/D best for G/T, or the one --fd gives.
+    struct noise_case {
+        std::vector<std::string> fe_options;
+        bool g_over_t_goal;
     };
-    for (const std::vector<std::string>& fe_options : cases) {
+    const std::vector<std::string> plain = {"--dish", "20", "--feed-dia", "1", "--noise",
+                                            "--elevation", "30", "--t-rx", "30"};
+    const noise_case cases[] = {
+        {plain, false},
+        {plain, true},
+        {{"--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "10,45,90", "--t-sky", "8",
+          "--t-ground", "280", "--feed-roll", "90", "--fd", "0.35"},
+         false},
+    };
+    for (const noise_case& nc : cases) {
+        const std::vector<std::string>& fe_options = nc.fe_options;
         const bool one_fd = fe_options.back() == "0.35";
         std::vector<std::string> args = {data_path("sweep/dipole-disc-spacing.nec"), "--vary",
                                          "spacing=45,58,75", "--format", "csv", "--quiet"};
+        if (nc.g_over_t_goal) {
+            args.push_back("--goal");
+            args.push_back("g-over-t");
+        }
         args.insert(args.end(), fe_options.begin(), fe_options.end());
         run_result r = sweep(args, d);
         ASSERT_EQ(r.status, 0) << r.err;
@@ -203,24 +218,26 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
         EXPECT_EQ(head[n - 2], "g_over_t_db");
         EXPECT_EQ(head[n - 4], one_fd ? "angle_h_10db" : "g_over_t_f_over_d");
         for (std::size_t i = 0; i < spacings.size(); ++i) {
-            SCOPED_TRACE(spacings[i] + (one_fd ? " with --fd 0.35" : ""));
+            SCOPED_TRACE(spacings[i] + (one_fd ? " with --fd 0.35" : "") +
+                         (nc.g_over_t_goal ? " for G/T" : ""));
             const nlohmann::json doc =
                 nlohmann::json::parse(feedeff_by_hand(d, spacings[i], fe_options));
-            const nlohmann::json& noise = doc.at(one_fd ? "best" : "best_g_over_t");
+            const nlohmann::json& best = doc.at(nc.g_over_t_goal ? "best_g_over_t" : "best");
             EXPECT_EQ(rows[i + 1][0], spacings[i]);
             EXPECT_EQ(rows[i + 1].back(), "");
-            EXPECT_EQ(as_number(rows[i + 1][n - 3]), shortest(noise.at("t_ant_k").get<double>()));
+            EXPECT_EQ(as_number(rows[i + 1][n - 3]), shortest(best.at("t_ant_k").get<double>()));
             EXPECT_EQ(as_number(rows[i + 1][n - 2]),
-                      shortest(noise.at("g_over_t_db").get<double>()));
+                      shortest(best.at("g_over_t_db").get<double>()));
             if (!one_fd) {
                 EXPECT_EQ(as_number(rows[i + 1][n - 4]),
-                          shortest(noise.at("f_over_d").get<double>()));
+                          shortest(best.at("f_over_d").get<double>()));
             }
-            std::map<std::string, std::string> best = best_feedeff_row(doc.dump());
             int compared = 0;
             for (std::size_t c = 1; c + 3 < n; ++c)
-                if (best.count(head[c])) {
-                    EXPECT_EQ(as_number(rows[i + 1][c]), best[head[c]]) << head[c];
+                if (best.contains(head[c])) {
+                    const nlohmann::json& v = best.at(head[c]);
+                    EXPECT_EQ(as_number(rows[i + 1][c]), v.is_null() ? "" : shortest(v.get<double>()))
+                        << head[c];
                     ++compared;
                 }
             EXPECT_EQ(compared, one_fd ? 16 : 7);
@@ -258,7 +275,8 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
 
     // Where feedeff's best for G/T is at the end of its rows, so says the sweep.
     args = {data_path("sweep/dipole-disc-spacing.nec"), "--vary", "spacing=30,80", "--quiet",
-            "--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "30", "--t-rx", "30"};
+            "--goal", "g-over-t", "--dish", "20", "--feed-dia", "1", "--noise", "--elevation", "30",
+            "--t-rx", "30"};
     r = sweep(args, d);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\nAt 1 of the points the f/D best for G/T is at the end of feedeff's "
@@ -714,14 +732,15 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
         write_file(d.path("slow-engine"),
                    "#!/bin/sh\necho $$ >>\"" + pids + "\"\n"
                    "w=$(sed -n 's/^XW //p' \"$2\")\n"
-                   "if [ \"$w\" != 0 ]; then sleep 60 & echo $! >>\"" + pids + "\"; wait; fi\n"
+                   "case $w in 0*) ;; *) sleep 60 & echo $! >>\"" + pids + "\"; wait;; esac\n"
                    "grep -v '^XW ' \"$2\" >\"$2.nec2c\"\n"
                    "exec nec2c -i \"$2.nec2c\" -o \"$4\"\n");
         chmod(d.path("slow-engine").c_str(), 0755);
         std::string deck = "XW {wait}\n" + read_file(data_path("sweep/dipole-disc-spacing.nec"));
         write_file(d.path("slow.nec"), deck);
 
-        std::vector<std::string> args = {feedsweep, "slow.nec", "--vary", "wait=0,0,1,1,1",
+        // Each deck its own: a deck alike another is run once.
+        std::vector<std::string> args = {feedsweep, "slow.nec", "--vary", "wait=0,0.1,1,1.1,1.2",
                                          "--vary", "spacing=58", "-j", "2", "--engine",
                                          d.path("slow-engine"), "--format", "csv"};
         std::vector<char*> argv;
@@ -760,7 +779,7 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
         EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch left";
         auto rows = csv_cells(read_file(d.path("out")));
         ASSERT_EQ(rows.size(), 3u) << read_file(d.path("out"));
-        EXPECT_EQ(rows[1][0] + rows[2][0], "00");
+        EXPECT_EQ(rows[1][0] + rows[2][0], "00.1");
         EXPECT_EQ(rows[1].back() + rows[2].back(), "");
         EXPECT_NE(read_file(d.path("err")).find(", stopped"), std::string::npos);
     }
@@ -820,10 +839,19 @@ TEST(FeedsweepRun, AHungEngineTimesOutAndTheSweepGoesOn)
     EXPECT_EQ(names_in(d.tmp).size(), 0u);
 
     // The progress line, every 5 s, shows how long a point ten times the
-    // median has run.
-    // A loaded machine slows the quick points too: of the lines at 5 and
-    // 10 s, the later one is past ten medians however slow they were.
-    r = sweep({"hang.nec", "--vary", "w=0,0,1", "--vary", "p=1.7", "--engine", engine, "--fd",
+    // median has run. The quick points copy an output made beforehand, so
+    // that a loaded machine cannot stretch their median past half a second.
+    write_file(d.path("quick.nec"), "XW 0\nGW 0 1.7 -0.6\nEN\n");
+    ASSERT_EQ(run_program(data_path("sweep/cosq-engine"),
+                          {"-i", d.path("quick.nec"), "-o", d.path("quick.out")}, "", d.dir)
+                  .status,
+              0);
+    const std::string quick = d.path("quick-engine");
+    write_file(quick, "#!/bin/sh\nif grep -q '^XW 1' \"$2\"; then exec \"" + engine +
+                          "\" \"$@\"; fi\nexec cp \"" + d.path("quick.out") + "\" \"$4\"\n");
+    chmod(quick.c_str(), 0755);
+    // Each deck its own: a deck alike another is run once.
+    r = sweep({"hang.nec", "--vary", "w=0,0.5,1", "--vary", "p=1.7", "--engine", quick, "--fd",
                "0.25", "--timeout", "12", "-j", "1", "--format", "csv"},
               d);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -1226,4 +1254,59 @@ TEST(FeedsweepRun, BareLengthBesideAPhysicalDishIsNoted)
     r = sweep(with_unit, d);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
+}
+
+namespace {
+
+// The spacing deck swept over three frequencies, both cuts in one RP card.
+std::string three_frequency_deck(const sweep_dir& d)
+{
+    std::string deck = read_file(data_path("sweep/dipole-disc-spacing.nec"));
+    std::string out;
+    for (const std::string& line : lines_of(deck)) {
+        if (line.rfind("FR ", 0) == 0)
+            out += "FR 0 3 0 0 1280 10\n";
+        else if (line.rfind("RP 0 181 1 1000 0 0 1 0", 0) == 0)
+            out += "RP 0 181 2 1000 0 0 1 90\n";
+        else if (line.rfind("RP ", 0) != 0)
+            out += line + "\n";
+    }
+    write_file(d.dir + "/three.nec", out);
+    return "three.nec";
+}
+
+}  // namespace
+
+// A deck of several frequencies without --freq or --band says which one
+// the rows are at, and each row says it.
+TEST(FeedsweepRun, SeveralFrequenciesNameTheOneAnalysed)
+{
+    sweep_dir d;
+    const std::string deck = three_frequency_deck(d);
+    struct run_case {
+        std::vector<std::string> more;
+        std::string note;
+        std::string mhz;
+    };
+    const run_case cases[] = {
+        {{}, "feedsweep: note: three.nec runs 3 frequencies; each point is analysed at the first, "
+             "1280 MHz (--freq MHZ picks another, --band takes them all)\n",
+         "1280"},
+        {{"--freq", "1290"}, "", "1290"},
+    };
+    for (const run_case& c : cases) {
+        std::vector<std::string> args = {deck, "--vary", "spacing=58", "--format", "csv",
+                                         "--quiet"};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        run_result r = sweep(args, d);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.note);
+        std::vector<std::vector<std::string>> rows = csv_cells(r.out);
+        ASSERT_EQ(rows.size(), 2u) << r.out;
+        const std::size_t col = static_cast<std::size_t>(
+            std::find(rows[0].begin(), rows[0].end(), "frequency_mhz") - rows[0].begin());
+        ASSERT_LT(col, rows[0].size());
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_EQ(as_number(rows[i][col]), c.mhz) << r.out;
+    }
 }

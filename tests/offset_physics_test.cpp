@@ -483,3 +483,59 @@ TEST(OffsetPhysics, CircularSquint)
         EXPECT_NEAR(squint[0], -squint[1], 0.01 * expected) << d.focal;
     }
 }
+
+// A dish so deep that its rim nears the parent's axis beyond the opening,
+// fed by a Huygens source, cos^2(theta / 2) in both planes, on a grid as
+// coarse as a solver's (theta every 5 degrees): the aperture efficiency is
+// Silver's integral in closed form, 3/4 sin^2(theta0), whether the dish is
+// centred or offset, up to a rim of 179 degrees.
+TEST(OffsetPhysics, DeepDishesUpToTheOpening)
+{
+    std::vector<double> theta;
+    std::vector<cplx> A;
+    for (int t = 0; t <= 36; ++t) {
+        theta.push_back(5.0 * t);
+        A.push_back(std::pow(std::cos(rad(5.0 * t) / 2), 2));
+    }
+    const far_field feed = bor1_field(theta, A, A, 5, std::nan(""));
+    for (double half : {150.0, 165.0, 170.85, 175.0, 179.0}) {
+        const double D = 10, f = D / (4 * std::tan(rad(half) / 2));
+        const offset_dish centred{f, D, -D / 2};
+        const offset_geometry g = geometry_of(centred, std::nullopt);
+        ASSERT_NEAR(g.half_angle, half, 1e-9);
+        const offset_aperture ap = reflect_feed(feed, 0, centred, g, feed_sense::x);
+        const offset_row row = offset_row_at(ap, 0);
+        const double silver = 0.75 * std::pow(std::sin(rad(half)), 2);
+        EXPECT_NEAR(row.aperture / silver, 1, 2e-3) << half;
+        EXPECT_NEAR(ap.cone_power / ap.total_power, (1 - std::pow(std::cos(rad(half) / 2), 6)), 1e-3)
+            << half;
+    }
+    // Off the axis, the upper rim at 175 degrees: the cone takes the share
+    // of power the source sends into it, in closed form with the feed
+    // along the cone's axis, and by a sum here with the feed toward the
+    // vertex.
+    const double f = 1, lower_deg = 100, upper_deg = 175;
+    const double lower = 2 * f * std::tan(rad(lower_deg) / 2);
+    const offset_dish offset{f, 2 * f * std::tan(rad(upper_deg) / 2) - lower, lower};
+    const offset_geometry along = geometry_of(offset, std::nullopt);
+    const offset_aperture ap = reflect_feed(feed, 0, offset, along, feed_sense::x);
+    EXPECT_NEAR(ap.cone_power / ap.total_power, 1 - std::pow(std::cos(rad(along.half_angle) / 2), 6),
+                1e-3);
+    const offset_geometry toward_vertex = geometry_of(offset, 0.0);
+    const offset_aperture untilted = reflect_feed(feed, 0, offset, toward_vertex, feed_sense::x);
+    const double axis = rad(toward_vertex.cone_axis), psi0 = rad(toward_vertex.half_angle);
+    double inside = 0, all = 0;
+    const int n = 1440;
+    for (int i = 0; i < n; ++i) {
+        const double t = (i + 0.5) * pi_ / n;
+        const double w = std::pow(std::cos(t / 2), 4) * std::sin(t);
+        for (int j = 0; j < 2 * n; ++j) {
+            const double p = (j + 0.5) * pi_ / n;
+            all += w;
+            const double c = std::sin(t) * std::cos(p) * std::sin(axis) + std::cos(t) * std::cos(axis);
+            if (c >= std::cos(psi0))
+                inside += w;
+        }
+    }
+    EXPECT_NEAR(untilted.cone_power / untilted.total_power / (inside / all), 1, 2e-2);
+}

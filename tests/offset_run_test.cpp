@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -331,4 +332,59 @@ TEST(OffsetRun, RefusalsLeaveNoFile)
         EXPECT_FALSE(file_exists(dir + "/c.csv"));
     }
     EXPECT_EQ(read_file(dir + "/E.txt"), read_file(data_path("feedeff/horn-E.txt")));
+}
+
+// A dish so deep that its rim is within two of the field's 5-degree steps
+// of the parent's opening: the centred offset dish runs, and gives the
+// gain of the same dish as prime focus.
+TEST(OffsetRun, DeepDishOfACoarseFieldRuns)
+{
+    const std::string dir = make_scratch_dir();
+    const std::string field = data_path("openems/waveguide-5deg.h5");
+    const run_result offset = run_feedeff(
+        {"--format", "csv", "--offset", "--dish", "10", "--focal", "0.2", "--clearance", "-5", field},
+        dir);
+    ASSERT_EQ(offset.status, 0) << offset.err;
+    const std::vector<std::string> lines = lines_of(offset.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], offset_heading);
+    const std::vector<std::string> row = fields_of(lines[1]);
+    ASSERT_EQ(row.size(), 16u);
+    EXPECT_EQ(row[2], "170.8522");
+    const run_result prime =
+        run_feedeff({"--format", "csv", "--dish", "10", "--focal", "0.2", field}, dir);
+    ASSERT_EQ(prime.status, 0) << prime.err;
+    const std::vector<std::string> prime_lines = lines_of(prime.out);
+    ASSERT_EQ(prime_lines.size(), 2u);
+    const std::vector<std::string> heading = fields_of(prime_lines[0]), p = fields_of(prime_lines[1]);
+    const auto gain = std::find(heading.begin(), heading.end(), "gain_dbi") - heading.begin();
+    ASSERT_LT(static_cast<std::size_t>(gain), p.size());
+    EXPECT_EQ(row[10], p[static_cast<std::size_t>(gain)]);
+}
+
+// A field part so large that its power overflows is refused, naming it.
+TEST(OffsetRun, FieldTooLargeToSquareIsRefused)
+{
+    const std::string dir = make_scratch_dir();
+    std::ostringstream grid;
+    grid.precision(17);
+    for (int t = 0; t <= 180; t += 5)
+        for (int p = 0; p < 360; p += 45) {
+            const double f = std::pow(std::cos(t * pi_ / 360), 2);
+            const double et = t == 90 && p == 0 ? 1.7e308 : f * std::cos(p * pi_ / 180);
+            const double ep = -f * std::sin(p * pi_ / 180);
+            grid << t << ' ' << p << ' ' << std::fabs(et) << ' ' << (et < 0 ? 180 : 0) << ' '
+                 << std::fabs(ep) << ' ' << (ep < 0 ? 180 : 0) << '\n';
+        }
+    write_file(dir + "/feed.grid", grid.str());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"feed.grid"},
+          std::vector<std::string>{"--offset", "--dish", "10", "--focal", "4", "--clearance", "1",
+                                   "feed.grid"}}) {
+        const run_result r = run_feedeff(args, dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "feedeff: feed.grid: the field reaches 1.7e+308 at theta 90, phi 0, too "
+                         "large for its power to be computed (the most is 1e+150)\n");
+    }
 }

@@ -10,6 +10,7 @@
 
 #include "farfield/field_file.h"
 #include "farfield/openems_field.h"
+#include "feedeff_support.h"
 #include "run_program.h"
 
 #ifdef TALVEROS_HDF5
@@ -48,6 +49,7 @@ constexpr double pi = 3.14159265358979323846;
 // What a test file holds and how it is wrong.
 struct layout {
     int n_theta = 3, n_phi = 4;
+    double theta_end = 180;  // degrees, the last theta
     std::vector<double> freq_hz = {1.296e9};
     bool compound = false;
     bool swapped = false;    // the fields stored (theta, phi)
@@ -55,6 +57,7 @@ struct layout {
     bool nan = false;        // a NaN in E_phi
     bool no_freq = false;    // no Frequency attribute
     bool no_e_phi = false;
+    bool double_freq = false;  // the Frequency attribute as doubles
 };
 
 std::complex<double> value(int f, int p, int t, int component)
@@ -80,7 +83,7 @@ std::string file_of(const layout& l)
     hid_t mesh = H5Gcreate2(file, "/Mesh", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
     std::vector<float> theta, phi;
     for (int t = 0; t < l.n_theta; ++t)
-        theta.push_back(static_cast<float>(pi * t / (l.n_theta - 1)));
+        theta.push_back(static_cast<float>(pi * l.theta_end / 180 * t / (l.n_theta - 1)));
     for (int p = 0; p < l.n_phi; ++p)
         phi.push_back(static_cast<float>(2 * pi * p / l.n_phi));
     write_set(mesh, "theta", H5T_NATIVE_FLOAT, {theta.size()}, theta.data());
@@ -90,9 +93,13 @@ std::string file_of(const layout& l)
     if (!l.no_freq) {
         hsize_t n = l.freq_hz.size();
         hid_t space = H5Screate_simple(1, &n, nullptr);
-        hid_t attr = H5Acreate2(nf, "Frequency", H5T_NATIVE_FLOAT, space, H5P_DEFAULT, H5P_DEFAULT);
+        const hid_t type = l.double_freq ? H5T_NATIVE_DOUBLE : H5T_NATIVE_FLOAT;
+        hid_t attr = H5Acreate2(nf, "Frequency", type, space, H5P_DEFAULT, H5P_DEFAULT);
         std::vector<float> f(l.freq_hz.begin(), l.freq_hz.end());
-        H5Awrite(attr, H5T_NATIVE_FLOAT, f.data());
+        if (l.double_freq)
+            H5Awrite(attr, H5T_NATIVE_DOUBLE, l.freq_hz.data());
+        else
+            H5Awrite(attr, H5T_NATIVE_FLOAT, f.data());
         H5Aclose(attr);
         H5Sclose(space);
     }
@@ -207,13 +214,19 @@ TEST(OpenemsReader, BothLayoutsAndTheChosenFrequency)
 
 TEST(OpenemsReader, WrongFilesAreRefused)
 {
-    layout swapped, integers, nan, no_freq, no_e_phi, few_phi;
+    layout swapped, integers, nan, no_freq, no_e_phi, few_phi, twice, tiny_freq, nan_freq, past_pole;
     swapped.swapped = true;
     integers.integers = true;
     nan.nan = true;
     no_freq.no_freq = true;
     no_e_phi.no_e_phi = true;
     few_phi.n_phi = 3;
+    past_pole.theta_end = 200;
+    twice.freq_hz = {1.2e9, 1.3e9, 1.2e9};
+    tiny_freq.freq_hz = {1e-300};
+    tiny_freq.double_freq = true;
+    nan_freq.freq_hz = {1e9, std::nan("")};
+    nan_freq.double_freq = true;
     const std::string good = file_of(layout());
     const struct {
         std::string bytes, message;
@@ -228,12 +241,78 @@ TEST(OpenemsReader, WrongFilesAreRefused)
         {file_of(no_e_phi),
          "f.h5: no dataset /nf2ff/E_phi/FD/f0_real; not a near-to-far-field file of openEMS"},
         {file_of(few_phi), "f.h5: the phi cuts 0, 120, 240 are neither"},
+        {file_of(twice), "f.h5: /nf2ff lists the frequency 1200 MHz twice (f0 and f2)"},
+        {file_of(nan_freq), "f.h5: a frequency of /nf2ff is not a finite number"},
+        {file_of(past_pole), "f.h5: theta[2], phi[0]: theta 200 lies outside 0 to 180 degrees"},
+        {file_of(tiny_freq),
+         "f.h5: the frequency 1e-300 Hz of /nf2ff is not between 1 Hz and 1e+16 Hz"},
     };
     for (const auto& c : cases) {
         const std::string got = refusal(c.bytes);
         EXPECT_EQ(got.substr(0, c.message.size()), c.message);
     }
     EXPECT_EQ(refusal(good), "");
+}
+
+// The crafted files of tests/data/openems/crafted (made by make_crafted.cpp
+// there), each of which once crashed, hung or misread: one line, exit 1.
+TEST(OpenemsReader, CraftedFilesGetOneLine)
+{
+    const struct {
+        const char* file;
+        std::string message;
+    } cases[] = {
+        {"imag-group.h5", "/nf2ff/E_theta/FD/f0_imag is not a dataset"},
+        {"compound-offset.h5",
+         "/nf2ff/E_theta/FD/f0 is a compound whose member 1 does not fit within its 16 bytes"},
+        {"odd-float.h5", "/nf2ff/E_theta/FD/f0_real is not a dataset of floating-point numbers"},
+        {"unwritten-chunks.h5", "a field of 2777 theta x 36001 phi at 1 frequency takes more "
+                                "than the 1024 MiB a field may take"},
+    };
+    const std::string dir = make_scratch_dir();
+    for (const auto& c : cases) {
+        const std::string path = data_path(std::string("openems/crafted/") + c.file);
+        const run_result r = run_feedeff({path, "--dish", "20"}, dir);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.out, "") << c.file;
+        EXPECT_EQ(r.err, "feedeff: " + path + ": " + c.message + "\n");
+    }
+}
+
+TEST(OpenemsReader, CompoundPartsFoundByName)
+{
+    // Stored as members i then r: E_theta = 1 + 0.1 t + 0.01 p + 0.5j,
+    // E_phi = 2 - 0.25j t, on 8 phi x 3 theta.
+    const far_field f =
+        read_openems_field(read_file(data_path("openems/crafted/imag-first.h5")), "f.h5", {});
+    ASSERT_EQ(f.theta.size(), 3u);
+    ASSERT_EQ(f.phi.size(), 8u);
+    for (std::size_t p = 0; p < 8; ++p)
+        for (std::size_t t = 0; t < 3; ++t) {
+            const double tt = static_cast<double>(t), pp = static_cast<double>(p);
+            EXPECT_EQ(f.samples[0].e_theta[field_index(f, p, t)],
+                      std::complex<double>(1 + 0.1 * tt + 0.01 * pp, 0.5));
+            EXPECT_EQ(f.samples[0].e_phi[field_index(f, p, t)],
+                      std::complex<double>(2, -0.25 * tt));
+        }
+}
+
+// libhdf5 is loaded by the child that reads an HDF5 file, never by
+// feedeff itself, whatever it reads.
+TEST(OpenemsReader, FeedeffItselfNeverLoadsHdf5)
+{
+    const std::string dir = make_scratch_dir();
+    const std::string pattern = std::string(EXAMPLES_DIR) + "/feed-E.txt";
+    for (const std::string& input : {data_path("openems/waveguide-5deg.h5"), pattern}) {
+        std::vector<std::string> args = {"LD_DEBUG=libs", FEEDEFF_BIN, input, "--dish", "20"};
+        if (input == pattern)
+            args = {"LD_DEBUG=libs", FEEDEFF_BIN, input, std::string(EXAMPLES_DIR) + "/feed-H.txt",
+                    "--dish", "20"};
+        const run_result r = run_program("/usr/bin/env", args, "", dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("calling init"), std::string::npos) << "LD_DEBUG gave nothing";
+        EXPECT_EQ(r.err.find("libhdf5"), std::string::npos) << input;
+    }
 }
 
 #endif

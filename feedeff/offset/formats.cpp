@@ -66,7 +66,7 @@ std::string csv_row(const offset_analysis& a)
     return line + "\n";
 }
 
-json offset_inputs(const feedeff_options& opts)
+json offset_inputs(const feedeff_options& opts, feed_sense sense)
 {
     json in = json_sources(opts);
     const offset_request& r = opts.offset;
@@ -80,7 +80,7 @@ json offset_inputs(const feedeff_options& opts)
     }
     o["feed_tilt"] = r.tilt ? json(*r.tilt) : json(nullptr);
     const char* senses[] = {"x", "y", "rhcp", "lhcp"};
-    o["polarisation"] = senses[static_cast<int>(r.sense)];
+    o["polarisation"] = senses[static_cast<int>(sense)];
     in["offset"] = o;
     return in;
 }
@@ -120,7 +120,7 @@ std::string offset_output_text(const feedeff_options& opts, const offset_analysi
         return offset_csv_heading(a) + csv_row(a) + (noise ? "\n" + noise_block_csv(*noise) : "");
     case output_format::json: {
         json doc = json::object();
-        doc["inputs"] = offset_inputs(opts);
+        doc["inputs"] = offset_inputs(opts, a.sense);
         json g = json::object();
         for (const geometry_line& l : geometry_lines)
             g[l.key] = number_json(l.value(a), l.decimals + 2);
