@@ -39,7 +39,7 @@ const curve_style efficiency_styles[6] = {
 const char* const efficiency_curves[6] = {"spillover", "taper",    "polarization",
                                           "phase",     "blockage", "aperture"};
 
-void pattern_panel(page& p, const feed_fields& ff, const frame& f)
+void pattern_panel(page& p, const feed_fields& ff, const frame& f, const std::vector<double>& marks)
 {
     pattern_levels all = levels_of(ff);
     const int curves = all.e_cross.empty() ? 4 : 6;
@@ -58,7 +58,9 @@ void pattern_panel(page& p, const feed_fields& ff, const frame& f)
     axes(p, f, 30, 10, "Angle off the axis (degrees)", "Level (dB)");
     for (int c = 0; c < curves; ++c)
         curve(p, f, deg, levels[c], pattern_styles[c]);
-    legend(p, f, pattern_styles, curves, 0.66, 0.92);
+    for (double at : marks)
+        marker(p, f, at);
+    placed_legend(p, f, pattern_styles, curves);
 }
 
 void position_panel(page& p, const std::vector<double>& z, const std::vector<double>& aperture,
@@ -73,13 +75,11 @@ void position_panel(page& p, const std::vector<double>& z, const std::vector<dou
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
-    f.ymin = std::clamp(std::floor(lo / 10.0) * 10.0, 0.0, 90.0);
-    f.ymax = std::clamp(std::ceil(hi / 10.0) * 10.0, f.ymin + 10.0, 100.0);
-    if (!(f.ymax > f.ymin))
-        f.ymin = f.ymax - 10.0;
+    const double step = tick_step(std::max(hi - lo, 1.0) * 1.2);
+    f.ymin = std::clamp(std::floor(lo / step - 0.1) * step, 0.0, 100.0 - 4 * step);
+    f.ymax = std::clamp(std::ceil(hi / step + 0.1) * step, f.ymin + 4 * step, 100.0);
     f = scaled(f, z.front(), z.back());
-    axes(p, f, nice_step(f.xmax - f.xmin), nice_step(f.ymax - f.ymin), xtitle,
-         "Aperture efficiency (%)");
+    axes(p, f, tick_step(f.xmax - f.xmin), step, xtitle, "Aperture efficiency (%)");
     marker(p, f, centre);
     curve(p, f, z, pct, sweep_style);
 }

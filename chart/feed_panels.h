@@ -15,8 +15,10 @@ constexpr double db_bottom = -50.0;
 extern const curve_style efficiency_styles[6];
 extern const char* const efficiency_curves[6];
 
-// The feed's patterns of the three planes.
-void pattern_panel(page& p, const feed_fields& ff, const frame& f);
+// The feed's patterns of the three planes, a dotted line at each angle
+// of marks.
+void pattern_panel(page& p, const feed_fields& ff, const frame& f,
+                   const std::vector<double>& marks = {});
 
 // The aperture efficiency against the feed position z, marked at centre.
 void position_panel(page& p, const std::vector<double>& z, const std::vector<double>& aperture,

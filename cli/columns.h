@@ -5,6 +5,12 @@
 
 #include "reflector/efficiency.h"
 
+// The version of the JSON vocabulary, the first key of every JSON output.
+// The keys: a column's key in every command and mode, "polarization" for
+// the polarisation, lengths as NAME_m (metres) and NAME_wl (wavelengths),
+// "rows" always a list; docs/*.schema.json hold them.
+constexpr int json_schema_version = 2;
+
 // One output column of feedeff: the table, the CSV and the JSON all
 // write the columns of feedeff_columns, in its order.
 struct column {

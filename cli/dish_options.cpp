@@ -50,7 +50,8 @@ bool feed_smaller(const length_value& feed, const length_value& dish)
 bool check_band(const CLI::App& app, const std::vector<double>& f_over_d,
                 const dish_lengths& lengths, std::string& error)
 {
-    if (option_given(app, "--freq")) {
+    if (option_given(app, "--freq") &&
+        app.get_option("--freq")->as<std::string>().find(',') == std::string::npos) {
         error = "--band takes the frequencies of the input; not with --freq";
         return false;
     }

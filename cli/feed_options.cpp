@@ -35,7 +35,9 @@ const std::string feedeff_help =
     std::string(
         "  --nec2 FILE  read the field from a NEC-2 output file; with it or FILE:\n") +
     feedeff_pol_help + cut_freq_help +
-    "               (for pattern files: the frequency they are at)\n" + field_options_help +
+    "               (for pattern files: the frequency they are at)\n"
+    "  --freq F1,F2,...\n"
+    "               the frequencies of a GRASP cut file's sets, in order\n" + field_options_help +
     dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"
@@ -194,7 +196,8 @@ feedeff_parse parse_feedeff_options(const std::vector<std::string>& args, feedef
         return feedeff_parse::help;
     if (version)
         return feedeff_parse::version;
-    if (!no_unknown_options(app, error) || !read_cut_options(app, cut, true, opts.request, error) ||
+    if (!no_unknown_options(app, error) || !read_freq_list(cut.freq, opts.field.set_freq_mhz, error) ||
+        !read_cut_options(app, cut, true, opts.request, error) ||
         !read_field_options(app, field, opts.field, error))
         return feedeff_parse::fail;
     if (!value_present(app, "--nec2", text.nec, "a NEC-2 output file", error) ||

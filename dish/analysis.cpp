@@ -208,6 +208,8 @@ feed_analysis analyse_field(const far_field& f, std::size_t s, polarisation aske
         freq = f.samples[s].freq_mhz;
     feed_analysis a = analyse_fields(fields, freq, dish, f_over_d, sweep);
     a.kind = f.kind;
+    a.detail = f.detail;
+    a.bor1_law = bor1_law_check(f, s);
     a.full_grid = !two_cuts;
     a.pol = pol;
     a.linear_deg = deg;

@@ -5,6 +5,7 @@
 
 #include "dish/cut_pair.h"
 #include "dish/facing.h"
+#include "farfield/bor1.h"
 #include "farfield/far_field.h"
 #include "farfield/polarisation.h"
 #include "reflector/efficiency.h"
@@ -20,6 +21,8 @@ struct feed_analysis {
     std::vector<double> z;         // feed positions about the best f/D's phase centre
     std::vector<double> aperture;  // the aperture efficiency there at each z
     field_kind kind = field_kind::cuts;
+    std::string detail;  // the part of the file it came from, where it holds several
+    std::optional<bor1_check> bor1_law;  // of a two-cut form read from more cuts
     bool full_grid = false;            // the whole sphere, not two cuts
     std::optional<polarisation> pol;   // the one taken, where the input gives a choice
     bool pol_auto = false;             // taken by --pol auto

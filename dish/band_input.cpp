@@ -139,14 +139,18 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         kind = guess_kind(bytes);
     freq_choice all;
     all.which = freq_choice::all;
+    check_field_choice(opts.field, kind);
     if (kind != input_kind::nec2) {
+        field_options o = field_options_of(opts);
+        o.all_frequencies = true;
+        o.freq_mhz.reset();
         std::vector<band_sample> samples;
         if (kind == input_kind::openems) {
             const far_field f = read_openems_field(bytes, path, all);
             check_field_values(f);
             samples = field_band_samples(f, opts.request.pol, opts.band);
         } else {
-            samples = field_band_samples(read_field_bytes(bytes, path, kind, field_options()),
+            samples = field_band_samples(read_field_bytes(bytes, path, kind, o),
                                          opts.request.pol, opts.band);
         }
         if (opts.z0)

@@ -140,15 +140,6 @@ feed_input nec2_input(const std::string& bytes, const std::string& path,
     return in;
 }
 
-field_options options_of(const feed_request& opts)
-{
-    field_options o;
-    if (opts.request.freq_given)
-        o.freq_mhz = opts.request.freq_mhz;
-    o.sign = opts.field.sign;
-    return o;
-}
-
 // The two cuts' sphere by the BOR1 law, on feedeff's fine grid, in
 // talveros' phase sign.
 far_field pair_field(const feed_fields& fields, const std::string& source)
@@ -164,6 +155,34 @@ far_field pair_field(const feed_fields& fields, const std::string& source)
 }
 
 }  // namespace
+
+field_options field_options_of(const feed_request& opts)
+{
+    field_options o;
+    if (opts.request.freq_given)
+        o.freq_mhz = opts.request.freq_mhz;
+    o.sign = opts.field.sign;
+    o.set_freq_mhz = opts.field.set_freq_mhz;
+    o.request = opts.field.request;
+    return o;
+}
+
+void check_field_choice(const field_choice& choice, input_kind kind)
+{
+    if (choice.sign && (kind == input_kind::nec2 || kind == input_kind::openems ||
+                        kind == input_kind::cuts || kind == input_kind::guess))
+        throw feed_error(std::string("--time-sign is for text field files (GRASP, CST, FEKO, "
+                                     "HFSS, grid); ") +
+                         (kind == input_kind::nec2      ? "a NEC-2 output is e^{+jwt}"
+                          : kind == input_kind::openems ? "an openEMS file is e^{+jwt}"
+                                                        : "pattern files have --nec2-phase"));
+    if (choice.request && kind != input_kind::feko)
+        throw feed_error("--request names a request of a FEKO file; the input is a " +
+                         std::string(input_kind_name(kind)) + " file");
+    if (!choice.set_freq_mhz.empty() && kind != input_kind::grasp)
+        throw feed_error("--freq of several frequencies gives those of a GRASP cut file's sets; "
+                         "the input is a " + std::string(input_kind_name(kind)) + " file");
+}
 
 feed_input read_feed_input(const feed_request& opts)
 {
@@ -186,16 +205,12 @@ feed_input read_feed_input(const feed_request& opts)
     input_kind kind = opts.nec_path.empty() ? opts.field.input : input_kind::nec2;
     if (kind == input_kind::guess)
         kind = guess_kind(bytes);
-    if (opts.field.sign && kind != input_kind::grasp && kind != input_kind::grid)
-        throw feed_error(std::string("--time-sign is for GRASP and grid files; ") +
-                         (kind == input_kind::nec2      ? "a NEC-2 output is e^{+jwt}"
-                          : kind == input_kind::openems ? "an openEMS file is e^{+jwt}"
-                                                        : "pattern files have --nec2-phase"));
+    check_field_choice(opts.field, kind);
     if (kind == input_kind::nec2)
         return nec2_input(bytes, path, opts);
     feed_input in;
     in.kind = kind;
-    in.field = read_field_bytes(bytes, path, kind, options_of(opts));
+    in.field = read_field_bytes(bytes, path, kind, field_options_of(opts));
     return in;
 }
 

@@ -23,6 +23,13 @@ struct feed_input {
 // form.
 bool principal_rows_only(const nec_output& nec);
 
+// The options of reading a field file that feedeff's give.
+field_options field_options_of(const feed_request& opts);
+
+// Refuses --time-sign, --request and a --freq list that do not go with the
+// kind of input: feed_error.
+void check_field_choice(const field_choice& choice, input_kind kind);
+
 // The polarisation of a two-cut NEC-2 output, as asked or, with auto,
 // the strongest on the axis; linear when it is x or y of a feed without
 // the other linear part, which its Ludwig-3 cuts then hold whole.

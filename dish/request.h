@@ -26,6 +26,8 @@ struct field_choice {
     input_kind input = input_kind::guess;
     std::optional<time_sign> sign;
     std::string write_cut_path;  // empty: none
+    std::optional<std::string> request;  // --request: the FEKO request
+    std::vector<double> set_freq_mhz;    // --freq F1,F2,...: a GRASP file's sets
 };
 
 // What --offset and --beam ask for (the focal length is --focal's).

@@ -108,3 +108,43 @@ far_field two_cut_sphere(const far_field& f, double phi_step)
     }
     return sphere;
 }
+
+std::optional<bor1_check> bor1_law_check(const far_field& f, std::size_t sample)
+{
+    const std::size_t n = f.theta.size();
+    if (f.other_phi.empty() || f.phi.size() != 2 || sample >= f.samples.size())
+        return std::nullopt;
+    const field_sample& s = f.samples[sample];
+    if (s.e_theta.size() != 2 * n || s.other_e_theta.size() != f.other_phi.size() * n ||
+        s.other_e_phi.size() != s.other_e_theta.size())
+        return std::nullopt;
+    auto size = [](std::complex<double> a, std::complex<double> b) {
+        return std::sqrt(std::norm(a) + std::norm(b));
+    };
+    double peak = 0.0;
+    for (std::size_t i = 0; i < 2 * n; ++i)
+        peak = std::fmax(peak, size(s.e_theta[i], s.e_phi[i]));
+    for (std::size_t i = 0; i < s.other_e_theta.size(); ++i)
+        peak = std::fmax(peak, size(s.other_e_theta[i], s.other_e_phi[i]));
+    const double floor = peak * std::pow(10.0, -bor1_check_range_db / 20);
+    bor1_check worst{0.0, f.other_phi.front()};
+    double ratio = 0.0;
+    for (std::size_t c = 0; c < f.other_phi.size(); ++c) {
+        double cs, sn;
+        cos_sin_degrees(f.other_phi[c], cs, sn);
+        for (std::size_t t = 0; t < n; ++t) {
+            const std::complex<double> et = s.e_theta[t] * cs + s.e_theta[n + t] * sn;
+            const std::complex<double> ep = s.e_phi[t] * cs + s.e_phi[n + t] * sn;
+            const double law = size(et, ep);
+            if (!(law >= floor) || law == 0.0)
+                continue;
+            const double off = size(s.other_e_theta[c * n + t] - et, s.other_e_phi[c * n + t] - ep);
+            if (off / law > ratio) {
+                ratio = off / law;
+                worst.phi = f.other_phi[c];
+            }
+        }
+    }
+    worst.db = 20 * std::log10(1 + ratio);
+    return worst;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <complex>
+#include <optional>
 #include <vector>
 
 #include "farfield/far_field.h"
@@ -29,3 +30,17 @@ far_field bor1_circular_field(const std::vector<double>& theta,
 // the one part only, as two cuts of it are taken. field_error when f is
 // not of that form.
 far_field two_cut_sphere(const far_field& f, double phi_step);
+
+// How far the other cuts of a two-cut form read from more cuts are from
+// the BOR1 law of its cuts phi = 0 and 90: the largest over them of
+// 20 log10(1 + |E - E_bor1| / |E_bor1|), E the field vector, where E_bor1
+// is within bor1_check_range_db of the largest field; 0 dB for a BOR1
+// field. phi is the cut where it is largest.
+struct bor1_check {
+    double db;
+    double phi;
+};
+std::optional<bor1_check> bor1_law_check(const far_field& f, std::size_t sample);
+
+// The levels below the largest field the BOR1 check leaves out.
+constexpr double bor1_check_range_db = 20.0;

@@ -58,8 +58,7 @@ static bool choose_frequency(const nec_output& nec, const cut_request& request, 
                              std::string& error)
 {
     if (nec.deck) {
-        error = "this is a NEC-2 input deck, not its output; run it through a NEC-2 engine such "
-                "as nec2c first (nec2c -i model.nec -o model.out)";
+        error = nec2_deck_message;
         return false;
     }
     if (nec.rows.empty()) {

@@ -11,7 +11,7 @@ struct field_error : std::runtime_error {
 };
 
 // Where a field came from.
-enum class field_kind { cuts, nec2, openems, grasp, grid };
+enum class field_kind { cuts, nec2, openems, grasp, grid, cst, feko, hfss };
 
 // The time factor the complex field values go with.
 enum class time_sign { plus_jwt, minus_jwt };  // e^{+jwt} (NEC-2, openEMS), e^{-jwt}
@@ -22,6 +22,9 @@ struct field_sample {
     double freq_mhz;  // NaN when the file gives none
     std::vector<std::complex<double>> e_theta;
     std::vector<std::complex<double>> e_phi;
+    // The other cuts of a two-cut form read from more cuts, index
+    // c * theta.size() + t for other_phi[c].
+    std::vector<std::complex<double>> other_e_theta, other_e_phi;
 };
 
 // Complex E_theta and E_phi of a feed on a theta x phi grid, at one or more
@@ -36,7 +39,13 @@ struct far_field {
     std::vector<double> phi;
     time_sign convention = time_sign::plus_jwt;
     std::string origin;  // the origin of the phase, as the file or the user gives it
+    std::string detail;  // which part of the file, where it holds several: "request F1"
     std::vector<field_sample> samples;  // rising frequency
+    // The two-cut form's other cuts as read, where the file held more
+    // (each on the grid's theta), for the check of the BOR1 law.
+    std::vector<double> other_phi;
+    // What the reader noticed and the user should know, each a line.
+    std::vector<std::string> notes;
 };
 
 // The index of sample values of phi[p], theta[t].

@@ -6,12 +6,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "farfield/cst_farfield.h"
+#include "farfield/feko_farfield.h"
 #include "farfield/field_values.h"
 #include "farfield/file_system.h"
 #include "farfield/grasp_cut.h"
+#include "farfield/hfss_ffd.h"
+#include "farfield/nec_output.h"
 #include "farfield/nec2_field.h"
 #include "farfield/openems_field.h"
 #include "farfield/plain_grid.h"
+#include "farfield/solver_numbers.h"
 #include "farfield/text_lines.h"
 
 namespace {
@@ -24,6 +29,7 @@ struct kind_name {
 const kind_name kind_names[] = {
     {input_kind::guess, "guess"}, {input_kind::nec2, "nec2"}, {input_kind::openems, "openems"},
     {input_kind::grasp, "grasp"}, {input_kind::grid, "grid"}, {input_kind::cuts, "cuts"},
+    {input_kind::cst, "cst"},     {input_kind::feko, "feko"}, {input_kind::hfss, "hfss"},
 };
 
 // A GRASP cut's second line: seven numbers, the last three 1 or 3, 1 and 2
@@ -31,7 +37,7 @@ const kind_name kind_names[] = {
 bool grasp_head(const std::string& line)
 {
     std::vector<double> v;
-    if (!line_numbers(line, v) || v.size() != 7)
+    if (!solver_numbers(line, v) || v.size() != 7)
         return false;
     for (int i : {2, 4, 5, 6})
         if (v[i] != std::floor(v[i]) || v[i] < 0)
@@ -42,7 +48,9 @@ bool grasp_head(const std::string& line)
 freq_choice choice_of(const field_options& options)
 {
     freq_choice c;
-    if (options.freq_mhz) {
+    if (options.all_frequencies) {
+        c.which = freq_choice::all;
+    } else if (options.freq_mhz) {
         c.which = freq_choice::given;
         c.mhz = *options.freq_mhz;
     }
@@ -52,6 +60,13 @@ freq_choice choice_of(const field_options& options)
 double text_frequency(const field_options& options)
 {
     return options.freq_mhz ? *options.freq_mhz : std::nan("");
+}
+
+std::vector<double> set_frequencies(const field_options& options)
+{
+    if (!options.set_freq_mhz.empty())
+        return options.set_freq_mhz;
+    return options.freq_mhz ? std::vector<double>{*options.freq_mhz} : std::vector<double>{};
 }
 
 }  // namespace
@@ -74,10 +89,7 @@ bool input_kind_named(const std::string& name, input_kind& kind)
     return false;
 }
 
-time_sign text_default_sign(input_kind kind)
-{
-    return kind == input_kind::grasp ? time_sign::minus_jwt : time_sign::plus_jwt;
-}
+time_sign text_default_sign(input_kind) { return time_sign::plus_jwt; }
 
 input_kind guess_kind(const std::string& bytes)
 {
@@ -85,7 +97,13 @@ input_kind guess_kind(const std::string& bytes)
         return input_kind::openems;
     if (bytes.find("RADIATION PATTERNS") != std::string::npos)
         return input_kind::nec2;
+    if (feko_text(bytes))
+        return input_kind::feko;
+    if (hfss_text(bytes))
+        return input_kind::hfss;
     const std::vector<std::string> lines = text_lines(bytes.substr(0, 1 << 16));
+    if (!lines.empty() && cst_heading(lines[0]))
+        return input_kind::cst;
     if (lines.size() >= 3 && grasp_head(lines[1]))
         return input_kind::grasp;
     std::vector<double> v;
@@ -110,16 +128,33 @@ far_field read_kind(const std::string& bytes, const std::string& source, input_k
         return read_nec2_field(bytes, source, choice_of(options));
     case input_kind::openems:
         return read_openems_field(bytes, source, choice_of(options));
-    case input_kind::grasp:
-        return read_grasp_cut(bytes, source, text_frequency(options), sign);
+    case input_kind::grasp: {
+        // A cut that states its convention, as feedeff's own cuts of every
+        // version do, is read by it.
+        const std::optional<time_sign> stated = stated_time_sign(bytes);
+        return read_grasp_cut(bytes, source, set_frequencies(options),
+                              options.sign ? *options.sign : stated ? *stated : sign);
+    }
+    case input_kind::cst:
+        return read_cst_farfield(bytes, source, text_frequency(options), sign);
+    case input_kind::feko:
+        return read_feko_farfield(bytes, source, options.request, choice_of(options), sign);
+    case input_kind::hfss:
+        return read_hfss_ffd(bytes, source, choice_of(options), sign);
     case input_kind::grid:
         return read_plain_grid(bytes, source, text_frequency(options), sign);
     case input_kind::guess:
     case input_kind::cuts:
         break;
     }
+    nec_output nec;
+    std::string unread;
+    std::istringstream in(bytes);
+    if (read_nec_output(in, nec, unread) && nec.deck)
+        throw field_error(source + ": " + nec2_deck_message);
     throw field_error(source + ": not a field file feedeff knows (NEC-2 output, openEMS, GRASP "
-                               "cut, grid); a pattern file needs its partner: EFILE HFILE");
+                               "cut, CST, FEKO or HFSS export, grid); a pattern file needs its "
+                               "partner: EFILE HFILE");
 }
 
 }  // namespace

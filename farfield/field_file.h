@@ -2,13 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "farfield/far_field.h"
 
 // What a field file holds; guess: tell by its content.
-enum class input_kind { guess, nec2, openems, grasp, grid, cuts };
+enum class input_kind { guess, nec2, openems, grasp, grid, cuts, cst, feko, hfss };
 
-// "nec2", "openems", "grasp", "grid", "cuts" or "guess".
+// "nec2", "openems", "grasp", "grid", "cuts", "cst", "feko", "hfss" or
+// "guess".
 const char* input_kind_name(input_kind kind);
 
 // The kind of that name; false when there is none.
@@ -19,15 +21,23 @@ struct field_options {
     // The time convention of a GRASP or grid file, which does not say;
     // none: the format's default (text_default_sign).
     std::optional<time_sign> sign;
+    // Every frequency of the file, not one.
+    bool all_frequencies = false;
+    // The frequency of each set of a GRASP cut file, in order.
+    std::vector<double> set_freq_mhz;
+    // The FEKO request to take; none: the file's first.
+    std::optional<std::string> request;
 };
 
-// The convention a GRASP cut file is taken to have (e^{-jwt}) and a plain
-// grid (e^{+jwt}) when none is given.
+// The convention a text file is taken to have when none is given: e^{+jwt},
+// GRASP's cuts too.
 time_sign text_default_sign(input_kind kind);
 
 // The kind of field file the bytes are, by their content: HDF5's
-// signature, NEC-2's RADIATION PATTERNS table, a GRASP cut's parameter
-// line, grid lines of six numbers. cuts when none of them.
+// signature, NEC-2's RADIATION PATTERNS table, FEKO's header lines,
+// CST's column headings, HFSS's angle ranges and "Frequencies" line, a
+// GRASP cut's parameter line, grid lines of six numbers. cuts when none
+// of them.
 input_kind guess_kind(const std::string& bytes);
 
 // The field of one file at one frequency (the chosen one, or the file's

@@ -101,6 +101,15 @@ std::string list_text(const std::vector<double>& v)
     return v.size() > 8 ? s + ", ..." : s;
 }
 
+bool even_circle(const std::vector<double>& phi, double tolerance)
+{
+    const double step = 360.0 / static_cast<double>(phi.size());
+    for (std::size_t k = 0; k < phi.size(); ++k)
+        if (std::fabs(phi[k] - static_cast<double>(k) * step) > tolerance)
+            return false;
+    return true;
+}
+
 // Phi cuts even over the circle, snapped to their exact values; or the
 // two cuts 0 and 90.
 std::vector<double> even_phi(const std::vector<double>& phi, const std::string& source,
@@ -112,10 +121,7 @@ std::vector<double> even_phi(const std::vector<double>& phi, const std::string& 
         refuse(source, std::to_string(phi.size()) + " phi cuts; a grid may hold at most " +
                            std::to_string(max_phi_values));
     const double step = 360.0 / static_cast<double>(phi.size());
-    bool even = phi.size() >= 4;
-    for (std::size_t k = 0; even && k < phi.size(); ++k)
-        even = std::fabs(phi[k] - static_cast<double>(k) * step) <= tolerance;
-    if (!even)
+    if (phi.size() < 4 || !even_circle(phi, tolerance))
         refuse(source, "the phi cuts " + list_text(phi) +
                            " are neither the two cuts 0 and 90 nor an even grid over "
                            "0 <= phi < 360 of at least 4 cuts");
@@ -123,6 +129,99 @@ std::vector<double> even_phi(const std::vector<double>& phi, const std::string& 
     for (std::size_t k = 0; k < phi.size(); ++k)
         out[k] = static_cast<double>(k) * step;
     return out;
+}
+
+bool near_0_or_90(double phi, double tolerance)
+{
+    return std::fabs(phi) <= tolerance || std::fabs(phi - 90) <= tolerance || phi == 360;
+}
+
+// The values of phi = 0 and 90 alone (and their names, where given), where
+// the cuts hold both but make no grid of at least 8 even cuts; the others
+// go to dropped.
+void keep_two_cuts(field_values& v, std::vector<std::string>* where, double tolerance,
+                   field_values& dropped)
+{
+    std::vector<double> phis;
+    for (double p : v.phi)
+        if (p != 360)
+            phis.push_back(p);
+    const std::vector<double> phi = distinct(phis, tolerance);
+    if (phi.size() <= 2 || (phi.size() >= 8 && even_circle(phi, tolerance)))
+        return;
+    bool zero = false, ninety = false;
+    for (double p : phi) {
+        zero = zero || std::fabs(p) <= tolerance;
+        ninety = ninety || std::fabs(p - 90) <= tolerance;
+    }
+    if (!zero || !ninety)
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!near_0_or_90(v.phi[i], tolerance)) {
+            dropped.push_back(v.theta[i], v.phi[i], v.e_theta[i], v.e_phi[i], v.line[i]);
+            continue;
+        }
+        v.theta[kept] = v.theta[i];
+        v.phi[kept] = v.phi[i];
+        v.e_theta[kept] = v.e_theta[i];
+        v.e_phi[kept] = v.e_phi[i];
+        v.line[kept] = v.line[i];
+        if (where)
+            (*where)[kept] = std::move((*where)[i]);
+        ++kept;
+    }
+    v.theta.resize(kept);
+    v.phi.resize(kept);
+    v.e_theta.resize(kept);
+    v.e_phi.resize(kept);
+    v.line.resize(kept);
+    if (where)
+        where->resize(kept);
+}
+
+// The dropped cuts that hold every theta of the grid, into f's other cuts.
+void other_cuts(const field_values& dropped, far_field& f, double tolerance)
+{
+    const std::vector<double> phi = distinct(dropped.phi, tolerance);
+    const std::size_t nt = f.theta.size();
+    std::vector<int> seen(phi.size() * nt, 0);
+    std::vector<std::complex<double>> et(phi.size() * nt), ep(phi.size() * nt);
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const std::size_t c = index_of(phi, dropped.phi[i], tolerance);
+        const std::size_t t = index_of(f.theta, dropped.theta[i], tolerance);
+        if (t == nt || std::fabs(f.theta[t] - dropped.theta[i]) > tolerance || seen[c * nt + t]++)
+            continue;
+        et[c * nt + t] = dropped.e_theta[i];
+        ep[c * nt + t] = dropped.e_phi[i];
+    }
+    field_sample& s = f.samples.front();
+    // A cut's missing pole (a cut over -180..180 folded holds no theta = 0)
+    // from the field vector there, as the grid's phi = 0 holds it.
+    for (std::size_t c = 0; c < phi.size(); ++c)
+        for (std::size_t t : {std::size_t{0}, nt - 1}) {
+            const double pole = t == 0 ? 0.0 : 180.0;
+            if (seen[c * nt + t] || std::fabs(f.theta[t] - pole) > tolerance)
+                continue;
+            const double sense = t == 0 ? 1.0 : -1.0;  // theta-hat = sense x-hat at phi = 0
+            const std::complex<double> ex = sense * s.e_theta[t], ey = s.e_phi[t];
+            double cp, sp;
+            cos_sin_degrees(phi[c], cp, sp);
+            et[c * nt + t] = sense * (ex * cp + ey * sp);
+            ep[c * nt + t] = -ex * sp + ey * cp;
+            seen[c * nt + t] = 1;
+        }
+    for (std::size_t c = 0; c < phi.size(); ++c) {
+        bool full = true;
+        for (std::size_t t = 0; t < nt; ++t)
+            full = full && seen[c * nt + t] > 0;
+        if (!full)
+            continue;
+        const auto from = static_cast<std::ptrdiff_t>(c * nt), to = from + static_cast<std::ptrdiff_t>(nt);
+        f.other_phi.push_back(phi[c]);
+        s.other_e_theta.insert(s.other_e_theta.end(), et.begin() + from, et.begin() + to);
+        s.other_e_phi.insert(s.other_e_phi.end(), ep.begin() + from, ep.begin() + to);
+    }
 }
 
 bool agree(const field_values& v, std::size_t a, std::size_t b, double scale)
@@ -212,8 +311,8 @@ bool nested_loops(const field_values& v, double tol, std::vector<double>& thetas
     return true;
 }
 
-far_field grid_from(field_values& v, const point_names& name, const std::string& source,
-                    const grid_rules& rules, double freq_mhz)
+far_field grid_from(field_values& v, const point_names& name, std::vector<std::string>* where,
+                    const std::string& source, const grid_rules& rules, double freq_mhz)
 {
     const double tol = rules.tolerance;
     if (v.size() == 0)
@@ -252,6 +351,9 @@ far_field grid_from(field_values& v, const point_names& name, const std::string&
     }
     if (!small && !std::isfinite(field_scale()))
         refuse(source, "field values out of range");
+    field_values dropped;
+    if (rules.two_cuts_within)
+        keep_two_cuts(v, where, tol, dropped);
 
     far_field f;
     f.source = source;
@@ -330,10 +432,24 @@ far_field grid_from(field_values& v, const point_names& name, const std::string&
         }
     }
     f.samples.push_back(std::move(s));
+    other_cuts(dropped, f, tol);
     return f;
 }
 
 }  // namespace
+
+bool fold_beyond_pole(double& theta, double& phi, double tolerance)
+{
+    if (theta < -tolerance) {
+        theta = -theta;
+    } else if (theta > 180 + tolerance) {
+        theta = 360 - theta;
+    } else {
+        return false;
+    }
+    phi += 180;
+    return true;
+}
 
 void field_values::reserve(std::size_t n)
 {
@@ -357,7 +473,7 @@ void field_values::push_back(double t, double p, std::complex<double> et,
 far_field grid_of(field_values values, const std::string& source, const grid_rules& rules,
                   double freq_mhz)
 {
-    return grid_from(values, point_names{values, nullptr}, source, rules, freq_mhz);
+    return grid_from(values, point_names{values, nullptr}, nullptr, source, rules, freq_mhz);
 }
 
 far_field grid_of(std::vector<field_point> points, const std::string& source,
@@ -378,5 +494,6 @@ far_field grid_of(std::vector<field_point> points, const std::string& source,
         where.push_back(std::move(p.where));
     }
     points.clear();
-    return grid_from(v, point_names{v, &where}, source, rules, freq_mhz);
+    v.line.assign(v.theta.size(), 0);
+    return grid_from(v, point_names{v, &where}, &where, source, rules, freq_mhz);
 }

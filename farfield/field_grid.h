@@ -23,6 +23,11 @@ struct grid_rules {
     bool repeats_agree = false;
     // Grid points missing at a pole are made from the field vector there.
     bool fill_poles = false;
+    // Phi cuts that make no full grid (uneven, or fewer than 8) but hold
+    // 0 and 90 are the two-cut form of those two; the other cuts are kept
+    // apart as the field's other cuts. Cuts over -180..180 at phi = 0 and
+    // 90 are so.
+    bool two_cuts_within = true;
 };
 
 // A reader's points as columns, in the order it found them, each with the
@@ -51,6 +56,11 @@ far_field grid_of(std::vector<field_point> points, const std::string& source,
 // goes straight into place, anything else is sorted.
 far_field grid_of(field_values values, const std::string& source, const grid_rules& rules,
                   double freq_mhz);
+
+// A written direction beyond the pole (theta below 0 or above 180) as the
+// one it is, (|theta| or 360 - theta, phi + 180); true when it was beyond,
+// and its E_theta and E_phi then are the negated ones there.
+bool fold_beyond_pole(double& theta, double& phi, double tolerance);
 
 // The most theta values a cut, and phi cuts a grid, may hold.
 constexpr std::size_t max_theta_values = 36001;

@@ -53,7 +53,8 @@ std::string grasp_cut_text(const far_field& field, std::size_t sample)
     std::ostringstream out;
     for (std::size_t p = 0; p < field.phi.size(); ++p) {
         out << "Field of " << line_safe(field.source) << ", " << frequency_text(s.freq_mhz)
-            << ", e^{-jwt}, phi = " << short_text(field.phi[p]) << '\n';
+            << (grasp_written_sign == time_sign::plus_jwt ? ", e^{+jwt}" : ", e^{-jwt}")
+            << ", phi = " << short_text(field.phi[p]) << '\n';
         out << short_text(theta.front()) << ' ' << short_text(step) << ' ' << nt << ' '
             << short_text(field.phi[p]) << " 1 1 2\n";
         for (std::size_t t = 0; t < nt; ++t) {

@@ -55,7 +55,7 @@ static far_field grid_at(const nec_output& nec, const std::string& source, doubl
                          polar_degrees(row.eph_mag, row.eph_phase),
                          static_cast<std::size_t>(row.line));
     }
-    grid_rules rules{nec_angle_tolerance, false, false};
+    grid_rules rules{nec_angle_tolerance, false, false, false};
     return grid_of(std::move(values), source + " at " + frequency_text(freq), rules, freq);
 }
 

@@ -176,6 +176,10 @@ static bool table_row(std::string_view line, pattern_row& row)
     return true;
 }
 
+const char* const nec2_deck_message =
+    "this is a NEC-2 input deck, not its output; run it through a NEC-2 engine such as nec2c "
+    "first (nec2c -i model.nec -o model.out)";
+
 // The card names of a NEC-2 input deck.
 static bool card_line(std::string_view text)
 {

@@ -40,6 +40,9 @@ struct nec_output {
     bool deck = false;  // no table, and the lines are the cards of an input deck
 };
 
+// What is said of an input deck given where an output is wanted.
+extern const char* const nec2_deck_message;
+
 // Reads what cutting needs from the standard print format of NEC-2 (as
 // nec2c writes it). False, with a message in error, when a table cannot
 // be read; an output without any table is not an error here.

@@ -45,7 +45,7 @@ far_field read_plain_grid(const std::string& text, const std::string& source, do
             throw field_error(source + ": " + line_text(at) + ": a phase out of range");
         values.push_back(v[0], v[1], polar_degrees(v[2], v[3]), polar_degrees(v[4], v[5]), at);
     }
-    grid_rules rules{grid_angle_tolerance, false, false};
+    grid_rules rules{grid_angle_tolerance, false, false, false};
     far_field f = grid_of(std::move(values), source, rules, freq_mhz);
     f.kind = field_kind::grid;
     f.convention = sign;

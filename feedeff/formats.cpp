@@ -6,10 +6,14 @@
 #include "cli/db_sign_option.h"
 #include "dish/lengths.h"
 #include "feedeff/beam/formats.h"
+#include "feedeff/beam/formats.h"
 #include "feedeff/best_text.h"
 #include "feedeff/column_text.h"
 #include "feedeff/noise/formats.h"
 #include "model/fixed_text.h"
+
+// The BOR1 check is shown in dB with this many decimals.
+constexpr int bor1_check_decimals = 2;
 
 namespace {
 
@@ -136,7 +140,7 @@ nlohmann::ordered_json json_sources(const feedeff_options& opts)
             in["nec2"] = opts.nec_path;
         else
             in["file"] = opts.field_path;
-        in["pol"] = polarisation_name(opts.request.pol);
+        in["polarization"] = polarisation_name(opts.request.pol);
     }
     return in;
 }
@@ -153,21 +157,29 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
         in["h_db_negative"] = a.h_db_negative;
     }
     in["frequency_mhz"] = optional_json(a.freq_mhz);
-    in["dish"] = optional_json(a.dish.dish);
-    in["feed_dia"] = optional_json(a.dish.feed_dia);
-    in["shift"] = optional_json(a.dish.shift);
+    const std::pair<const char*, std::optional<double>> lengths[] = {
+        {"dish", a.dish.dish}, {"feed_dia", a.dish.feed_dia}, {"shift", a.dish.shift}};
+    for (const auto& [name, wl] : lengths) {
+        in[std::string(name) + "_wl"] = wl ? json_number(*wl, 4) : nullptr;
+        in[std::string(name) + "_m"] =
+            wl && a.freq_mhz ? json_number(*wl * wavelength_m(*a.freq_mhz), 6) : nullptr;
+    }
     in["fd"] = opts.f_over_d.empty() ? nlohmann::ordered_json(nullptr)
                                      : nlohmann::ordered_json(opts.f_over_d);
     if (opts.lengths.focal)
         in["fd"] = nlohmann::ordered_json::array({a.rows.front().f_over_d});
     if (a.pol) {
-        in["pol"] = *a.pol == polarisation::linear ? "linear:" + fixed_text(a.linear_deg, 1)
+        in["polarization"] = *a.pol == polarisation::linear ? "linear:" + fixed_text(a.linear_deg, 1)
                                                    : std::string(polarisation_name(*a.pol));
         in["input"] = field_kind_text(a.kind);
         in["full_grid"] = a.full_grid;
-        in["pol_auto"] = a.pol_auto;
+        in["polarization_auto"] = a.pol_auto;
         in["bor1"] = a.best.bor1 ? json_number(*a.best.bor1, column_named("bor1").decimals)
                                  : nlohmann::ordered_json(nullptr);
+        if (a.bor1_law) {
+            in["bor1_check_db"] = json_number(a.bor1_law->db, bor1_check_decimals);
+            in["bor1_check_phi"] = a.bor1_law->phi;
+        }
     }
     return in;
 }
@@ -181,6 +193,9 @@ const char* field_kind_text(field_kind kind)
     case field_kind::openems: return "openEMS nf2ff file";
     case field_kind::grasp: return "GRASP cut file";
     case field_kind::grid: return "plain grid";
+    case field_kind::cst: return "CST far-field export";
+    case field_kind::feko: return "FEKO far-field file";
+    case field_kind::hfss: return "HFSS far-field file";
     case field_kind::cuts: break;
     }
     return "pattern files";
@@ -191,6 +206,7 @@ std::string input_summary(const feed_analysis& a)
     if (!a.pol)
         return "";
     std::string text = std::string(field_kind_text(a.kind)) +
+                       (a.detail.empty() ? "" : " (" + a.detail + ")") +
                        (a.full_grid ? ", full grid" : ", two cuts") + ", polarisation " +
                        (*a.pol == polarisation::linear
                             ? "linear at " + fixed_text(a.linear_deg, 1) + " deg"
@@ -199,6 +215,10 @@ std::string input_summary(const feed_analysis& a)
         text += " (--pol auto: the strongest co-polar field on the axis)";
     if (a.best.bor1)
         text += ", BOR1 content " + table_value(column_named("bor1"), a.best) + " %";
+    if (a.bor1_law)
+        text += ", BOR1 check " + fixed_text(a.bor1_law->db, bor1_check_decimals) +
+                " dB (the largest departure of another cut from the law of phi = 0 and 90, at phi " +
+                short_text(a.bor1_law->phi) + ")";
     return text;
 }
 
@@ -213,21 +233,21 @@ std::string table_text(const feed_analysis& a, const noise_report* noise)
            best_line(a);
 }
 
-std::string csv_text(const feed_analysis& a, const noise_report* noise)
+std::string csv_text(const feed_analysis& a, const noise_report* noise, const dish_beam* beam)
 {
     column_grid grid = grid_of(all_columns(), a.rows);
     if (noise)
         add_noise_columns(grid, *noise);
     add_columns(grid, built_of(a, false), a.rows);
-    if (!noise)
-        return grid_csv(grid);
-    return grid_csv(grid) + noise_csv_tail(*noise);
+    return grid_csv(grid) + (noise ? noise_csv_tail(*noise) : "") +
+           (beam ? "\n" + beam_summary_csv(*beam, a.best.f_over_d) : "");
 }
 
 std::string json_text(const feedeff_options& opts, const feed_analysis& a, const dish_beam* beam,
                       const noise_report* noise)
 {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    doc["schema_version"] = json_schema_version;
     doc["inputs"] = json_inputs(opts, a);
     column_grid grid = grid_of(all_columns(), a.rows);
     if (noise)
@@ -243,10 +263,10 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a, const
         add_noise_json(doc, opts.noise, *noise);
     doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
     if (beam)
-        doc["beam"] = beam_json(*beam);
+        doc["beam"] = beam_json(*beam, a.best.f_over_d);
     if (a.off_axis) {
         nlohmann::ordered_json peak = nlohmann::ordered_json::object();
-        peak["theta"] = json_number(a.off_axis->theta_deg, 1);
+        peak["theta_deg"] = json_number(a.off_axis->theta_deg, 1);
         peak["plane"] = a.off_axis->plane;
         peak["above_axis_db"] =
             a.off_axis->axis_null ? nlohmann::ordered_json() : json_number(a.off_axis->above_db, 1);
@@ -260,7 +280,7 @@ std::string output_text(const feedeff_options& opts, const feed_analysis& a,
                         const dish_beam* beam, const noise_report* noise)
 {
     switch (opts.format) {
-    case output_format::csv: return csv_text(a, noise);
+    case output_format::csv: return csv_text(a, noise, beam);
     case output_format::json: return json_text(opts, a, beam, noise);
     case output_format::table: break;
     }

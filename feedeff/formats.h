@@ -20,8 +20,10 @@ std::string input_summary(const feed_analysis& a);
 // naming the best row.
 std::string table_text(const feed_analysis& a, const noise_report* noise = nullptr);
 
-// A heading line of the column keys, then one line a row.
-std::string csv_text(const feed_analysis& a, const noise_report* noise = nullptr);
+// A heading line of the column keys, then one line a row; the noise
+// block and the beam's summary each after a blank line.
+std::string csv_text(const feed_analysis& a, const noise_report* noise = nullptr,
+                     const dish_beam* beam = nullptr);
 
 // The inputs, every row under the column keys (null where empty) and the
 // best row.

@@ -18,12 +18,15 @@
 #include "feedeff/band/plot.h"
 #include "feedeff/beam/formats.h"
 #include "feedeff/beam/plot.h"
+#include "feedeff/best_text.h"
 #include "feedeff/formats.h"
 #include "feedeff/noise/plot.h"
 #include "feedeff/offset/formats.h"
 #include "feedeff/offset/plot.h"
 #include "feedeff/plot.h"
+#include "model/fixed_text.h"
 #include "model/version.h"
+#include "dish/lengths.h"
 
 static int fail(const std::string& message)
 {
@@ -52,9 +55,11 @@ static bool write_plot(const feedeff_options& opts, const std::string& page)
     return false;
 }
 
-// The output, after a note where the lengths look mistaken.
+// The output, after a note where the lengths look mistaken and the
+// reader's notes.
 static int print(const feedeff_options& opts, const std::string& text,
-                 const std::optional<off_axis_peak>& off_axis = std::nullopt)
+                 const std::optional<off_axis_peak>& off_axis = std::nullopt,
+                 const std::vector<std::string>& notes = {})
 {
     if (off_axis)
         std::cerr << "feedeff: note: " << off_axis_note(*off_axis) << '\n';
@@ -67,6 +72,8 @@ static int print(const feedeff_options& opts, const std::string& text,
     const std::string note = bare_length_note(opts.lengths, more);
     if (!note.empty())
         std::cerr << "feedeff: " << note << '\n';
+    for (const std::string& n : notes)
+        std::cerr << "feedeff: note: " << n << '\n';
     std::cout << text;
     std::cout.flush();
     return std::cout ? 0 : fail("cannot write the output");
@@ -76,20 +83,23 @@ static int run_band(const feedeff_options& opts)
 {
     band_analysis b = analyse_band(band_inputs(opts), opts.lengths, opts.f_over_d);
     std::string text = band_output_text(opts, b);
-    if (!opts.plot_path.empty() && !write_plot(opts, band_plot_text(b, title_of(opts))))
+    if (!opts.plot_path.empty() &&
+        !write_plot(opts, band_plot_text(b, page_facts_of(opts, std::nullopt), title_of(opts))))
         return 1;
     return print(opts, text);
 }
 
 // The files of the run: the plot, the beam's page and its cuts.
 static std::vector<output_file> run_files(const feedeff_options& opts, const std::string& page,
-                                          const dish_beam* beam)
+                                          const dish_beam* beam, const beam_page& kind,
+                                          const page_facts& facts)
 {
     std::vector<output_file> files;
     if (!opts.plot_path.empty())
         files.push_back({opts.plot_path, page});
     if (beam && !opts.plot_path.empty())
-        files.push_back({beam_plot_path(opts.plot_path), beam_plot_text(*beam, title_of(opts))});
+        files.push_back({beam_plot_path(opts.plot_path),
+                         beam_plot_text(*beam, kind, facts, title_of(opts))});
     if (beam && !opts.beam.csv_path.empty())
         files.push_back({opts.beam.csv_path, beam_csv_text(*beam)});
     return files;
@@ -130,6 +140,8 @@ static int run(const feedeff_options& opts)
     bool plot = !opts.plot_path.empty();
     dish_setup dish = dish_at(opts.lengths, freq);
     dish.match = input_match(in, opts, freq);
+    const page_facts facts = page_facts_of(opts, freq);
+    const std::string at = freq ? ", at " + mhz_text(*freq) + " MHz" : "";
     std::string text, page;
     std::vector<output_file> files;
     std::optional<off_axis_peak> off_axis;
@@ -142,11 +154,19 @@ static int run(const feedeff_options& opts)
         text = offset_output_text(opts, a, noise ? &*noise : nullptr);
         off_axis = off_axis_peak_of(a.fields);
         if (plot)
-            page = offset_plot_text(a, title_of(opts));
-        files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr);
+            page = offset_plot_text(a, facts, title_of(opts));
+        const beam_page kind{
+            true, offset_summary(a, "Offset dish, parent f/D " +
+                                        fixed_text(a.geometry.parent_f_over_d, 4) +
+                                        ", equivalent f/D " +
+                                        fixed_text(a.geometry.equivalent_f_over_d, 4))};
+        files = run_files(opts, page, opts.beam.on ? &a.beam : nullptr, kind, facts);
         if (plot && noise)
             files.push_back({noise_plot_path(opts.plot_path),
-                             offset_noise_plot_text(opts.noise, *noise, title_of(opts))});
+                             offset_noise_plot_text(opts.noise, *noise,
+                                                    {offset_summary(a, "Offset dish"),
+                                                     facts.input, facts.dish},
+                                                    title_of(opts))});
     } else {
         feed_analysis a = prime_focus_analysis(in, opts, plot);
         dish_beam beam;
@@ -158,11 +178,17 @@ static int run(const feedeff_options& opts)
         text = output_text(opts, a, opts.beam.on ? &beam : nullptr, noise ? &*noise : nullptr);
         off_axis = a.off_axis;
         if (plot)
-            page = plot_text(a, title_of(opts));
-        files = run_files(opts, page, opts.beam.on ? &beam : nullptr);
+            page = plot_text(a, facts, title_of(opts));
+        const beam_page kind{
+            false, "Prime-focus dish, f/D " + fixed_text(a.best.f_over_d, 4) +
+                       (a.rows.size() > 1 ? " (the best of the rows)" : "") + at +
+                       (a.best.gain_dbi ? ", gain " + fixed_text(*a.best.gain_dbi, 2) + " dBi"
+                                        : "") +
+                       ", " + best_position_text(a)};
+        files = run_files(opts, page, opts.beam.on ? &beam : nullptr, kind, facts);
         if (plot && noise)
             files.push_back({noise_plot_path(opts.plot_path),
-                             noise_plot_text(a, opts.noise, *noise, title_of(opts))});
+                             noise_plot_text(a, opts.noise, *noise, facts, title_of(opts))});
         if (!cut_path.empty())
             files.push_back({cut_path, written_cut_text(in, a)});
     }
@@ -170,7 +196,7 @@ static int run(const feedeff_options& opts)
         if (!write_files(files, error))
             return fail(error);
     }
-    return print(opts, text, off_axis);
+    return print(opts, text, off_axis, in.field ? in.field->notes : std::vector<std::string>());
 }
 
 int main(int argc, char** argv)

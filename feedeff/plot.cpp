@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/feed_panels.h"
+#include "chart/heading.h"
 #include "chart/page.h"
 #include "chart/title_text.h"
 #include "cli/columns.h"
@@ -28,12 +29,20 @@ void efficiency_panel(page& p, const feed_analysis& a, frame f)
         for (int c = 0; c < 6; ++c)
             eff[c].push_back(100.0 * column_named(efficiency_curves[c]).value(r).value_or(0.0));
     }
+    if (rows.size() == 1) {
+        double percent[6];
+        for (int c = 0; c < 6; ++c)
+            percent[c] = eff[c][0];
+        value_bars(p, f, efficiency_styles, percent, 6,
+                   "Efficiency (%) at f/D " + fixed_text(fd[0], 4));
+        return;
+    }
     f = scaled(f, fd.front(), fd.back());
-    axes(p, f, nice_step(f.xmax - f.xmin), 10, "f/D", "Efficiency (%)");
+    axes(p, f, tick_step(f.xmax - f.xmin), 10, "f/D", "Efficiency (%)");
     marker(p, f, a.best.f_over_d);
     for (int c = 0; c < 6; ++c)
         curve(p, f, fd, eff[c], efficiency_styles[c]);
-    legend(p, f, efficiency_styles, 6, 0.03, 0.36);
+    placed_legend(p, f, efficiency_styles, 6);
 }
 
 void sweep_panel(page& p, const feed_analysis& a, frame f)
@@ -46,7 +55,13 @@ void sweep_panel(page& p, const feed_analysis& a, frame f)
 
 }  // namespace
 
-std::string plot_text(const feed_analysis& a, const std::string& title)
+std::string input_line(const page_facts& facts, const feed_analysis& a)
+{
+    const std::string kind = input_summary(a);
+    return facts.input + (kind.empty() ? "" : ": " + kind);
+}
+
+std::string plot_text(const feed_analysis& a, const page_facts& facts, const std::string& title)
 {
     page p;
     p.text = page_prolog("feedeff");
@@ -60,11 +75,8 @@ std::string plot_text(const feed_analysis& a, const std::string& title)
     summary += ", " + best_position_text(a);
     if (best.frequency_mhz)
         summary = mhz_text(*best.frequency_mhz) + " MHz. " + summary;
-    p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
-    const std::string input = input_summary(a);
-    if (!input.empty())
-        p.line("297.5 780 m " + ps_literal(input) + " ct");
-    pattern_panel(p, a.fields, frame{80, 560, 460, 200, 0, 180, db_bottom, 0});
+    const double top = heading(p, {summary, input_line(facts, a), facts.dish}, 792);
+    pattern_panel(p, a.fields, under(frame{80, 560, 460, 200, 0, 180, db_bottom, 0}, top));
     efficiency_panel(p, a, frame{80, 320, 460, 190, 0, 1, 0, 100});
     sweep_panel(p, a, frame{80, 70, 460, 190, 0, 1, 0, 100});
     p.line("showpage");

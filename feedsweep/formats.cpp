@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "cli/columns.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -24,6 +25,16 @@ const metric_column* column_of(const sweep_result& s, const char* key)
     return nullptr;
 }
 
+// Value k of the point: to the decimals of the search's tolerance for
+// the optimum, else the shortest text that reads back.
+std::string value_text(const sweep_result& s, const point_result& p, std::size_t k)
+{
+    if (s.optimum && &p == &s.optimum->point && k < s.optimum->digits.size() &&
+        s.optimum->digits[k] >= 0)
+        return fixed_text(p.values[k], s.optimum->digits[k]);
+    return short_text(p.values[k]);
+}
+
 // The width of each varied name's column: its name's or its widest value's.
 std::vector<std::size_t> name_widths(const sweep_result& s)
 {
@@ -33,7 +44,7 @@ std::vector<std::size_t> name_widths(const sweep_result& s)
         for (double v : s.names.names[k].values)
             w = std::max(w, short_text(v).size());
         if (s.optimum)
-            w = std::max(w, short_text(s.optimum->point.values[k]).size());
+            w = std::max(w, value_text(s, s.optimum->point, k).size());
         widths.push_back(w);
     }
     return widths;
@@ -44,7 +55,7 @@ std::string table_row(const sweep_result& s, const std::vector<std::size_t>& wid
 {
     std::string line;
     for (std::size_t k = 0; k < widths.size(); ++k)
-        line += "  " + padded(short_text(p.values[k]), widths[k]);
+        line += "  " + padded(value_text(s, p, k), widths[k]);
     for (const metric_column& c : s.columns)
         line += "  " + padded(table_metric(c, p), c.format.width);
     if (!p.status.empty())
@@ -65,8 +76,8 @@ std::string csv_field(const std::string& text)
 std::string csv_row(const sweep_result& s, const point_result& p, const std::string& status)
 {
     std::string line;
-    for (double v : p.values)
-        line += short_text(v) + ",";
+    for (std::size_t k = 0; k < p.values.size(); ++k)
+        line += value_text(s, p, k) + ",";
     for (const metric_column& c : s.columns)
         line += csv_metric(c, p) + ",";
     return line + csv_field(status) + "\n";
@@ -75,8 +86,12 @@ std::string csv_row(const sweep_result& s, const point_result& p, const std::str
 json json_point(const sweep_result& s, const point_result& p)
 {
     json row = json::object();
-    for (std::size_t k = 0; k < s.names.names.size(); ++k)
-        row[s.names.names[k].name] = p.values[k];
+    for (std::size_t k = 0; k < s.names.names.size(); ++k) {
+        const std::string text = value_text(s, p, k);
+        double v = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        row[s.names.names[k].name] = v;
+    }
     for (const metric_column& c : s.columns) {
         std::string text = csv_metric(c, p);
         double v = 0.0;
@@ -117,7 +132,9 @@ std::string optimum_status(const optimum_result& o)
 
 std::string goal_line(const sweep_result& s, const point_result& p)
 {
-    std::string line = point_text(s.names, p.values);
+    std::string line;
+    for (std::size_t k = 0; k < s.names.names.size() && k < p.values.size(); ++k)
+        line += (k ? ", " : "") + s.names.names[k].name + "=" + value_text(s, p, k);
     if (const metric_column* c = column_of(s, s.goal->key))
         line += ": " + std::string(s.goal->words) + " " + table_metric(*c, p) + " " + s.goal->unit;
     if (p.band)
@@ -182,6 +199,7 @@ std::string sweep_csv_text(const sweep_result& s)
 std::string sweep_json_text(const sweep_result& s)
 {
     json doc = json::object();
+    doc["schema_version"] = json_schema_version;
     json in = json::object();
     in["model"] = s.model;
     in["engine"] = s.engine;

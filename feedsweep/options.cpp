@@ -335,9 +335,5 @@ sweep_parse parse_sweep_options(const std::vector<std::string>& args, sweep_opti
     }
     if (!check_grid(opts.names, error))
         return sweep_parse::fail;
-    if (!opts.write_best.empty() && opts.write_best == opts.plot_path) {
-        error = "--write-best and --plot name the same file";
-        return sweep_parse::fail;
-    }
     return sweep_parse::run;
 }

@@ -37,7 +37,7 @@ void run_feedeff_outputs(const cut_pair& cuts, std::size_t seed)
     check_finite_text(table_text(a, n), "the table");
     check_finite_text(csv_text(a, n), "the CSV");
     check_finite_text(json_text(opts, a, nullptr, n), "the JSON");
-    check_finite_text(plot_text(a, "fuzz"), "the plot");
+    check_finite_text(plot_text(a, page_facts{"Input fuzz", ""}, "fuzz"), "the plot");
 }
 
 void run_feedeff_band_outputs(const nec_output& nec, std::size_t seed)
@@ -57,5 +57,5 @@ void run_feedeff_band_outputs(const nec_output& nec, std::size_t seed)
     check_finite_text(band_table_text(b), "the band table");
     check_finite_text(band_csv_text(b), "the band CSV");
     check_finite_text(band_json_text(opts, b), "the band JSON");
-    check_finite_text(band_plot_text(b, "fuzz"), "the band page");
+    check_finite_text(band_plot_text(b, page_facts{"Input fuzz", ""}, "fuzz"), "the band page");
 }

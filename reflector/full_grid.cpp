@@ -221,6 +221,27 @@ std::vector<cplx> scaled(const std::vector<cplx>& v, double scale)
     return out;
 }
 
+// The cross-polar peaks of the cuts a two-cut form was read from beside
+// phi = 0 and 90 (none of a grid) count with the sphere's own.
+void add_other_cross_peaks(phi_sums& u, const far_field& f, const field_sample& s, double scale,
+                           const power_form& co, const power_form& cross)
+{
+    const std::size_t nt = f.theta.size();
+    if (f.other_phi.empty() || s.other_e_theta.size() != f.other_phi.size() * nt ||
+        s.other_e_phi.size() != s.other_e_theta.size())
+        return;
+    const std::vector<cplx> e_theta = scaled(s.other_e_theta, scale);
+    const std::vector<cplx> e_phi = scaled(s.other_e_phi, scale);
+    for (std::size_t c = 0; c < f.other_phi.size(); ++c) {
+        phi_sums other(nt);
+        const double phi = f.other_phi[c] * rad_per_deg;
+        add_cut(other, e_theta.data() + c * nt, e_phi.data() + c * nt, nt, std::cos(phi),
+                std::sin(phi), co, cross);
+        for (std::size_t t = 0; t < nt; ++t)
+            u.cross_max[t] = std::fmax(u.cross_max[t], other.cross_max[t]);
+    }
+}
+
 theta_parts parts_on_theta(const far_field& f, const field_sample& s, polarisation pol)
 {
     const std::size_t nt = f.theta.size(), np = f.phi.size();
@@ -242,6 +263,7 @@ theta_parts parts_on_theta(const far_field& f, const field_sample& s, polarisati
         add_cut(u, e_theta + field_index(f, p, 0), e_phi + field_index(f, p, 0), nt,
                 std::cos(phi), std::sin(phi), co, cross);
     }
+    add_other_cross_peaks(u, f, s, scale, co, cross);
     for (std::vector<double>* imag : {&u.tc_i, &u.ts_i, &u.pc_i, &u.ps_i})
         for (double& v : *imag)
             v *= sign;

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 packages="cmake g++ make libgtest-dev libbenchmark-dev ghostscript nec2c clang libclang-rt-14-dev
     libcli11-dev nlohmann-json3-dev groff-base man-db dpkg-dev lintian perl g++-mingw-w64-x86-64 wine64
-    libhdf5-dev openems python3-openems python3-h5py python3-numpy
+    libhdf5-dev openems python3-openems python3-h5py python3-numpy python3-jsonschema
     pkg-config libmuparser-dev libnlopt-dev slurm-wlm munge"
 missing=""
 for p in $packages; do

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTALVEROS_FUZZ=ON -DTALVEROS_TESTS=OFF >/dev/null
-targets="pattern dialog feedeff_pattern feedeff_nec2 field_text sweep_parsers feedsweep_cli openems"
+targets="pattern dialog feedeff_pattern feedeff_nec2 field_text solver_text sweep_parsers feedsweep_cli openems"
 cmake --build build-fuzz -j "$(nproc)" --target $(printf "fuzz_%s " $targets) >/dev/null
 mkdir -p build-fuzz/findings
 for target in $targets; do

@@ -247,6 +247,14 @@ case_files "$nec" model.out
 session feedeff-noise feedeff "" --nec2 model.out --dish 3m --feed-dia 208mm --noise --t-rx 30 --plot gt.eps
 session feedeff-noise-csv feedeff "" --nec2 model.out --dish 3m --noise --elevation 30 --feed-roll 45 --format csv
 session feedeff-noise-offset feedeff "" --nec2 model.out --offset --dish 20 --focal 12 --clearance 2 --noise --plot off.eps
+# Other solvers' far fields, the small files the tests write.
+case_files "$root/tests/data/solvers" three-cuts.cut cst-circular-ludwig3.txt two-requests.ffe \
+    two-frequencies.ffd two-sets-0-360.cut
+session feedeff-grasp-three feedeff "" --format json --fd 0.4 three-cuts.cut
+session feedeff-cst feedeff "" --freq 1000 --fd 0.4 cst-circular-ludwig3.txt
+session feedeff-feko feedeff "" --request Lens --fd 0.4 two-requests.ffe
+session feedeff-hfss-band feedeff "" --band --dish 3m --fd 0.4 two-frequencies.ffd
+session feedeff-grasp-sets feedeff "" --freq 1000,1100 --band --dish 3m --fd 0.4 --format csv two-sets-0-360.cut
 "$wineserver" -w || true
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the Linux programs"
 echo "windows_check: the Windows programs print and write what the Linux ones do"

@@ -3,6 +3,7 @@
 #include <nlopt.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 
@@ -67,11 +68,13 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
     st.values = start.values;
     st.max_runs = limits.max_runs;
     std::vector<double> lower, upper, x, step, xtol;
+    std::vector<int> digits(s.names.names.size(), -1);
     for (std::size_t k = 0; k < s.names.names.size(); ++k) {
         const std::vector<double>& v = s.names.names[k].values;
         auto [lo, hi] = std::minmax_element(v.begin(), v.end());
         if (!(*hi > *lo))
             continue;
+        digits[k] = std::max(0, static_cast<int>(std::ceil(-std::log10(limits.xtol * (*hi - *lo)))));
         st.dims.push_back(k);
         lower.push_back(*lo);
         upper.push_back(*hi);
@@ -106,5 +109,5 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
         converged = end > 0 && end != NLOPT_MAXEVAL_REACHED && !st.stopped_at_max;
     }
     st.path.insert(st.path.begin(), start.values);
-    return {*st.best, st.runs, converged, limits.max_runs, st.path};
+    return {*st.best, st.runs, converged, limits.max_runs, st.path, digits};
 }

@@ -11,10 +11,11 @@
 // The optimiser's answer: its best point and the engine runs it took.
 struct optimum_result {
     point_result point;
-    int engine_runs = 0;  // of the search, the grid's not counted
+    int engine_runs = 0;     // of the search, the grid's not counted
     bool converged = false;  // false: stopped at max_runs
     int max_runs = 0;
     std::vector<std::vector<double>> path;  // the values of each run, from the start
+    std::vector<int> digits;  // each value's decimals its tolerance warrants; -1: not searched
 };
 
 // Everything the outputs show of a sweep.

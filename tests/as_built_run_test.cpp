@@ -214,7 +214,8 @@ TEST(AsBuiltRun, BandTakesEachFrequencysMatch)
                                 "--format", "csv"},
                                dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::size_t rows = lines_of(r.out).size() - 1;
+    // The rows, before the band's summary after a blank line.
+    const std::size_t rows = lines_of(r.out.substr(0, r.out.find("\n\n") + 1)).size() - 1;
     ASSERT_EQ(rows, budgets.size());
     for (std::size_t i = 0; i < rows; ++i) {
         const auto row = csv_row(r.out, i + 1);

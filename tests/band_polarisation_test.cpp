@@ -51,7 +51,8 @@ TEST(BandPolarisation, CircularTwoCutsAsAtOneFrequency)
         band.insert(band.end(), dish.begin(), dish.end());
         run_result b = run_feedeff(band, dir);
         ASSERT_EQ(b.status, 0) << b.err;
-        std::vector<std::string> rows = lines_of(b.out);
+        // The rows, then the band's summary after a blank line.
+        std::vector<std::string> rows = lines_of(b.out.substr(0, b.out.find("\n\n") + 1));
         ASSERT_EQ(rows.size(), 4u) << b.out;
         for (std::size_t i = 1; i < rows.size(); ++i) {
             std::vector<std::string> f = split(rows[i], ',');
@@ -69,7 +70,7 @@ TEST(BandPolarisation, CircularTwoCutsAsAtOneFrequency)
         }
         band[band.size() - dish.size() - 1] = "json";
         run_result j = run_feedeff(band, dir);
-        EXPECT_NE(j.out.find(std::string("\"pol\": \"") + c.taken + "\","), std::string::npos)
+        EXPECT_NE(j.out.find(std::string("\"polarization\": \"") + c.taken + "\","), std::string::npos)
             << j.out;
     }
 }
@@ -82,6 +83,6 @@ TEST(BandPolarisation, JsonNamesTheLinearOneTaken)
                                     "--pol", pol, "--format", "json"},
                                    dir);
         ASSERT_EQ(j.status, 0) << j.err;
-        EXPECT_NE(j.out.find("\"pol\": \"x\","), std::string::npos) << j.out;
+        EXPECT_NE(j.out.find("\"polarization\": \"x\","), std::string::npos) << j.out;
     }
 }

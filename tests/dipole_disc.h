@@ -14,7 +14,7 @@ inline std::string dipole_disc_dir()
     static const std::string made = [] {
         const std::string nec2c = program_on_path("nec2c");
         EXPECT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
-        std::string dir = make_scratch_dir();
+        std::string dir = make_lasting_scratch_dir();
         run_result nec = run_program(
             nec2c, {"-i", std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec", "-o", "dd.out"},
             "", dir);

@@ -56,7 +56,7 @@ TEST(Facing, HelixAlongXIsNamed)
         EXPECT_NE(r.out, "");
     }
     run_result j = run_feedeff({"--nec2", "x.out", "--fd", "0.4", "--format", "json"}, dir);
-    EXPECT_NE(j.out.find("  \"off_axis_peak\": {\n    \"theta\": 87.5,\n    \"plane\": \"H-plane\",\n"
+    EXPECT_NE(j.out.find("  \"off_axis_peak\": {\n    \"theta_deg\": 87.5,\n    \"plane\": \"H-plane\",\n"
                          "    \"above_axis_db\": 11.0,\n    \"note\": \"the feed's strongest "
                          "radiation is at theta 87.5 deg"),
               std::string::npos)

@@ -497,7 +497,7 @@ json check_rows_are_single_runs(const std::vector<std::string>& input, double di
         if (i > 0) {
             EXPECT_GT(mhz, doc["rows"][i - 1]["frequency_mhz"].get<double>());
         }
-        EXPECT_NEAR(doc["inputs"]["frequencies"][i]["dish_wavelengths"].get<double>(),
+        EXPECT_NEAR(doc["inputs"]["frequencies"][i]["dish_wl"].get<double>(),
                     dish_m / lambda, 1e-4);
         std::vector<std::string> single = input;
         single.insert(single.end(), {"--freq", exact(mhz), "--dish", exact(dish_m / lambda),
@@ -540,13 +540,29 @@ TEST(FeedeffBand, SweptModelRowsAreSingleRunsConverted)
     run_result csv = run_feedeff(csv_args, dir);
     ASSERT_EQ(csv.status, 0) << csv.err;
     std::vector<std::string> lines = lines_of(csv.out);
-    ASSERT_EQ(lines.size(), 8u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0],
               "frequency_mhz,half_angle,f_over_d,edge_e_db,edge_h_db,spillover,taper,"
               "polarization,phase,blockage,aperture,gain_dbi,phase_center,cross_pol_db,bor1,"
               "phase_center_mm,own_center_mm,own_aperture");
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(lines[1 + i].substr(0, 9), std::to_string(1240 + 10 * i) + ".000,") << i;
+    // The summary after a blank line, as the JSON's summary has it.
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], "position_mm,position_from,aperture_min,aperture_mean,aperture_max,"
+                        "gain_dbi_min,gain_dbi_mean,gain_dbi_max");
+    const std::vector<std::string> cells = split(lines[10], ',');
+    ASSERT_EQ(cells.size(), 8u);
+    std::vector<std::string> json_args = band;
+    json_args.insert(json_args.end(), {"--format", "json"});
+    const nlohmann::json summary = nlohmann::json::parse(run_feedeff(json_args, dir).out)["summary"];
+    EXPECT_DOUBLE_EQ(std::stod(cells[0]), summary["position_mm"].get<double>());
+    EXPECT_EQ(cells[1], summary["position_from"].get<std::string>());
+    for (int k = 0; k < 3; ++k) {
+        const char* part = k == 0 ? "min" : k == 1 ? "mean" : "max";
+        EXPECT_DOUBLE_EQ(std::stod(cells[2 + k]), summary["aperture"][part].get<double>()) << part;
+        EXPECT_DOUBLE_EQ(std::stod(cells[5 + k]), summary["gain_dbi"][part].get<double>()) << part;
+    }
     run_result g = render("band.eps", dir);
     EXPECT_EQ(g.status, 0) << g.out << g.err;
     EXPECT_EQ(g.out.find("Error"), std::string::npos) << g.out;

@@ -143,7 +143,7 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
         {{"--nec2", tiny, "--nec2-phase"},
          "--nec2-phase is for pattern files; --nec2 knows its phases' sign" + help},
         {{"E.txt"},
-         "E.txt: not a field file feedeff knows (NEC-2 output, openEMS, GRASP cut, grid); a "
+         "E.txt: not a field file feedeff knows (NEC-2 output, openEMS, GRASP cut, CST, FEKO or HFSS export, grid); a "
          "pattern file needs its partner: EFILE HFILE\n"},
         {{"E.txt", "H.txt", "E.txt"},
          "too many file names; one field file FILE or two pattern files EFILE HFILE" + help},
@@ -320,13 +320,14 @@ TEST(FeedeffRun, JsonReadsBackAsTheCsv)
     } cases[] = {
         {{"--fd", "0.4", "--dish", "8", "--shift", "-0.25", "E.txt", "H.txt"},
          R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":false,"db_sign":"auto",)"
-         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish":8.0,)"
-         R"("feed_dia":null,"shift":-0.25,"fd":[0.4]})"},
+         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish_wl":8.0,)"
+         R"("dish_m":null,"feed_dia_wl":null,"feed_dia_m":null,"shift_wl":-0.25,"shift_m":null,)"
+         R"("fd":[0.4]})"},
         {{"--nec2-phase", "E.txt", "H.txt"},
          R"({"e_file":"E.txt","h_file":"H.txt","nec2_phase":true,"db_sign":"auto",)"
-         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish":null,)"
-         R"("feed_dia":null,)"
-         R"("shift":null,"fd":null})"},
+         R"("e_db_negative":false,"h_db_negative":false,"frequency_mhz":null,"dish_wl":null,)"
+         R"("dish_m":null,"feed_dia_wl":null,"feed_dia_m":null,"shift_wl":null,"shift_m":null,)"
+         R"("fd":null})"},
         {{"--nec2", data_path("nec2/tiny-freqs.out"), "--freq", "1320", "--pol", "x", "--dish",
           "5", "--feed-dia", "0.5"},
          nullptr},
@@ -346,9 +347,11 @@ TEST(FeedeffRun, JsonReadsBackAsTheCsv)
         else
             EXPECT_EQ(doc["inputs"].dump(),
                       R"({"nec2":")" + data_path("nec2/tiny-freqs.out") +
-                          R"(","pol":"x","frequency_mhz":1320.0,"dish":5.0,"feed_dia":0.5,)"
-                          R"("shift":null,"fd":null,"input":"NEC-2 output","full_grid":false,)"
-                          R"("pol_auto":false,"bor1":null})");
+                          R"(","polarization":"x","frequency_mhz":1320.0,"dish_wl":5.0,)"
+                          R"("dish_m":1.135577,"feed_dia_wl":0.5,)"
+                          R"("feed_dia_m":0.113558,"shift_wl":null,"shift_m":null,)"
+                          R"("fd":null,"input":"NEC-2 output","full_grid":false,)"
+                          R"("polarization_auto":false,"bor1":null})");
 
         std::vector<std::string> lines = split(v.out, '\n');
         std::vector<std::string> keys = split(lines[0], ',');

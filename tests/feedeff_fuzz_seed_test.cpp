@@ -20,6 +20,16 @@ std::vector<std::string> feedeff_seeds(const std::string& folder)
     return paths;
 }
 
+// The seed's bytes after its first, which picks the reader, written to
+// dir/field; the first byte.
+unsigned char seed_field(const std::string& seed, const std::string& dir)
+{
+    const std::string bytes = read_file(seed);
+    EXPECT_FALSE(bytes.empty()) << seed;
+    write_file(dir + "/field", bytes.empty() ? "" : bytes.substr(1));
+    return bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+}
+
 void expect_clean_end(const run_result& r, const std::string& seed)
 {
     EXPECT_TRUE(r.status == 0 || r.status == 1) << seed << " status " << r.status;
@@ -70,12 +80,34 @@ TEST(FeedeffFuzzSeeds, FieldTextFiles)
     ASSERT_FALSE(paths.empty());
     for (const std::string& seed : paths) {
         std::string dir = make_scratch_dir();
-        std::string bytes = read_file(seed);
-        ASSERT_FALSE(bytes.empty()) << seed;
-        write_file(dir + "/field", bytes.substr(1));
-        run_result r = run_feedeff({"--input", bytes[0] % 2 == 0 ? "grasp" : "grid", "--write-cut",
+        const unsigned char pick = seed_field(seed, dir);
+        run_result r = run_feedeff({"--input", pick % 2 == 0 ? "grasp" : "grid", "--write-cut",
                                     "w.cut", "--plot", "p.eps", "field"},
                                    dir);
+        expect_clean_end(r, seed);
+        EXPECT_EQ(r.status, 0) << seed << ": " << r.err;
+    }
+}
+
+TEST(FeedeffFuzzSeeds, SolverTextFiles)
+{
+    // The first byte picks the reader as the fuzzer does: grasp, cst, feko,
+    // hfss or told by content; a GRASP file of two sets gets their
+    // frequencies.
+    const char* const kinds[5] = {"grasp", "cst", "feko", "hfss", ""};
+    const std::vector<std::string> paths = feedeff_seeds("solver_text");
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& seed : paths) {
+        std::string dir = make_scratch_dir();
+        const unsigned char pick = seed_field(seed, dir);
+        std::vector<std::string> args = {"--format", "json", "--plot", "p.eps", "--freq",
+                                         pick / 10 % 2 == 1 ? "1000,1100" : "1000"};
+        if (*kinds[pick % 5])
+            args.insert(args.end(), {"--input", kinds[pick % 5]});
+        if (pick % 5 == 2 || pick % 5 == 3)
+            args.erase(args.begin() + 4, args.begin() + 6);  // the file's own frequency
+        args.push_back("field");
+        run_result r = run_feedeff(args, dir);
         expect_clean_end(r, seed);
         EXPECT_EQ(r.status, 0) << seed << ": " << r.err;
     }

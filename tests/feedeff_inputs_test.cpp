@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dipole_disc.h"
+#include "feedeff_support.h"
 #include "run_program.h"
 
 namespace {
@@ -199,8 +200,9 @@ TEST(FeedeffInputs, ImposedFeedPositionAndTheBestCentre)
         feedeff({"--nec2", "dd.out", "--shift", "0.5", "--fd", "0.4802", "--plot", "p.eps"}, dir)
             .status,
         0);
-    EXPECT_NE(read_file(dir + "/p.eps").find("feed position 0.500 wavelengths \\(115.66 mm; "
-                                             "best phase centre -0.128, -29.64 mm\\))"),
+    EXPECT_NE(heading_text(read_file(dir + "/p.eps"))
+                  .find("feed position 0.500 wavelengths (115.66 mm; best phase centre -0.128, "
+                        "-29.64 mm)"),
               std::string::npos);
 }
 

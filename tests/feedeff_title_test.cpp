@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "dipole_disc.h"
 #include "run_program.h"
@@ -46,10 +48,17 @@ TEST(FeedeffTitle, Latin1GreekAndTheRest)
 {
     ASSERT_NE(program_on_path("gs"), "") << "Ghostscript is needed";
     std::string dir = dipole_disc_dir();
-    std::string latin1, latin1_shown;
+    struct Case {
+        std::string title, shown;
+    };
+    // Latin-1 in titles of 40 characters, each narrower than the page.
+    std::vector<Case> cases;
+    int count = 0;
     for (unsigned c = 0x21; c <= 0xFF; c = c == 0x7E ? 0xA1 : c + 1) {
-        latin1 += utf8(c);
-        latin1_shown += utf8(c == 0xAD ? '-' : c);  // the soft hyphen shows as a hyphen
+        if (count++ % 40 == 0)
+            cases.push_back({"", ""});
+        cases.back().title += utf8(c);
+        cases.back().shown += utf8(c == 0xAD ? '-' : c);  // the soft hyphen shows as a hyphen
     }
     std::string greek, greek_shown;
     for (unsigned c = 0x391; c <= 0x3C9; ++c) {
@@ -60,19 +69,25 @@ TEST(FeedeffTitle, Latin1GreekAndTheRest)
         // their look-alikes increment, ohm and micro.
         greek_shown += utf8(c == 0x394 ? 0x2206 : c == 0x3A9 ? 0x2126 : c == 0x3BC ? 0xB5 : c);
     }
-    struct Case {
-        std::string title, shown;
-    };
-    const Case cases[] = {
+    const Case more[] = {
         {"\xC3\x98 10 GHz, 45\xC2\xB0 \xCE\xBB/2 \xE2\x80\x93 \xC2\xB5m \xC3\xA9t\xC3\xA9",
          "\xC3\x98 10 GHz, 45\xC2\xB0 \xCE\xBB/2 - \xC2\xB5m \xC3\xA9t\xC3\xA9"},
-        {latin1, latin1_shown},
         {greek, greek_shown},
         // CJK, a snowman, a control character, a lone byte, a cut sequence.
         {"a\xE4\xB8\xAD\xE2\x98\x83\x01\xFF\xC3", "a?????"},
         {"\xE2\x80\x9CHorn\xE2\x80\x9D \xE2\x80\x98" "A\xE2\x80\x99 \xE2\x88\x92" "3 dB",
          "\"Horn\" 'A' -3 dB"},
+        // Wider than the page's 530 points at the least size, 9: cut short
+        // after a whole character. In Helvetica's widths (W 944, e acute
+        // 556, the full stop 278) 60 W, two e acute and "..." take 527.3
+        // points; a third e acute would make 532.3.
+        {std::string(60, 'W') + "\xC3\xA9\xC3\xA9\xC3\xA9" + std::string(40, 'W'),
+         std::string(60, 'W') + "\xC3\xA9\xC3\xA9..."},
+        // The longest argument a command line takes, at once: 61 W and
+        // "..." take 525.8 points.
+        {std::string(130000, 'W'), std::string(61, 'W') + "..."},
     };
+    cases.insert(cases.end(), std::begin(more), std::end(more));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         run_result r = run_program(FEEDEFF_BIN, {"--nec2", "dd.out", "--plot", "p.eps", "--title",

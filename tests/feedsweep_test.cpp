@@ -567,6 +567,8 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
          "--optimise searches over the names with more than one value"},
         {{"s.nec", "--vary", "spacing=1", "--plot", "p.eps", "--write-best", "./p.eps"},
          "--plot p.eps and --write-best ./p.eps are one file; one would be lost"},
+        {{"s.nec", "--vary", "spacing=1", "--plot", "p.eps", "--write-best", "p.eps"},
+         "--plot p.eps and --write-best p.eps are one file; one would be lost"},
         {{"s.nec", "--vary", "spacing=1", "--plot", "none/p.eps"},
          "--plot none/p.eps: cannot write: No such file or directory"},
         {{"s.nec", "--vary", "spacing=1", "--write-best", "full"}, "--write-best full: is a folder"},
@@ -1168,8 +1170,18 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
     EXPECT_NEAR(std::stod(opt[0]), 1.7, 0.004);
     EXPECT_NEAR(std::stod(opt[1]), -0.6, 0.004);
     EXPECT_NEAR(std::stod(opt[aperture]), cosq_aperture(3), 2e-5);
-    std::string best = read_file(d.path("best.nec"));
-    EXPECT_EQ(best, "CM cosq\nCE\nGW 0 " + opt[0] + " " + opt[1] + "\nEN\n");
+    // The optimum printed to the decimals of its tolerance, 0.004: three;
+    // the deck written is the point the search ran, the same to them.
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(opt[k].size() - opt[k].find('.'), 4u) << opt[k];
+    const std::vector<std::string> best = lines_of(read_file(d.path("best.nec")));
+    ASSERT_EQ(best.size(), 4u);
+    EXPECT_EQ(best[0] + "|" + best[1] + "|" + best[3], "CM cosq|CE|EN");
+    const std::vector<std::string> card = split(best[2], ' ');
+    ASSERT_EQ(card.size(), 4u) << best[2];
+    EXPECT_EQ(card[0] + " " + card[1], "GW 0");
+    EXPECT_NEAR(std::stod(card[2]), std::stod(opt[0]), 0.0005);
+    EXPECT_NEAR(std::stod(card[3]), std::stod(opt[1]), 0.0005);
 
     // --max-runs bounds the search.
     r = sweep({data_path("sweep/cosq.nec"), "--vary", "p=0:4:1", "--vary", "r=-2:2:1",
@@ -1201,7 +1213,7 @@ TEST(FeedsweepRun, TheReadmesDesignLoopIsWhatItPrints)
           "disc=160:280:20", "--fd", "0.4", "--dish", "20", "--feed-dia", "1"}},
         {"    $ feedsweep examples/nec2/dipole-disc-sweep.nec --vary spacing=20:60:10 --vary disc=208 \\",
          {model, "--vary", "spacing=20:60:10", "--vary", "disc=208", "--goal", "g-over-t", "--noise",
-          "--t-rx", "30", "--dish", "3m", "--feed-dia", "1"}},
+          "--t-rx", "30", "--dish", "3m", "--feed-dia", "208mm"}},
     };
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.command);
@@ -1209,7 +1221,7 @@ TEST(FeedsweepRun, TheReadmesDesignLoopIsWhatItPrints)
         while (at < readme.size() && readme[at].rfind(b.command, 0) != 0)
             ++at;
         ASSERT_LT(at, readme.size());
-        while (at < readme.size() && readme[at].find("--feed-dia 1") == std::string::npos)
+        while (at < readme.size() && !readme[at].empty() && readme[at].back() == '\\')
             ++at;
         run_result r = sweep(b.args, d);
         ASSERT_EQ(r.status, 0) << r.err;

@@ -292,7 +292,7 @@ TEST(FieldInputRun, HostileFilesGetOneLine)
          openems_supported() ? "plain.txt: not an HDF5 file"
                              : "plain.txt: openEMS files are not read by this build"},
         {"sign.out", read_file(data_path("nec2/tiny.out")), {"--time-sign", "plus"},
-         "--time-sign is for GRASP and grid files; a NEC-2 output is e^{+jwt}"},
+         "--time-sign is for text field files (GRASP, CST, FEKO, HFSS, grid); a NEC-2 output is e^{+jwt}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -130,14 +130,14 @@ TEST(GraspCut, EveryFormOfTheSameFieldReadsTheSame)
 
 TEST(GraspCut, WrittenAndReadBackIsTheSource)
 {
-    far_field f = read_grasp_cut(grasp_text(1, true, 5, 30), "f.cut", 1296, time_sign::plus_jwt);
+    far_field f = read_grasp_cut(grasp_text(1, true, 5, 30), "f.cut", 1296, time_sign::minus_jwt);
     const far_field back =
-        read_grasp_cut(grasp_cut_text(f, 0), "back.cut", 1296, time_sign::minus_jwt);
+        read_grasp_cut(grasp_cut_text(f, 0), "back.cut", 1296, grasp_written_sign);
     ASSERT_EQ(back.theta.size(), f.theta.size());
     ASSERT_EQ(back.phi, f.phi);
     for (std::size_t t = 0; t < f.theta.size(); ++t)
         EXPECT_NEAR(back.theta[t], f.theta[t], 1e-12);
-    // Written as e^{-jwt}: the e^{+jwt} values come back conjugated, exactly.
+    // Written as e^{+jwt}: the e^{-jwt} values come back conjugated, exactly.
     for (std::size_t k = 0; k < f.samples[0].e_theta.size(); ++k) {
         EXPECT_EQ(back.samples[0].e_theta[k], std::conj(f.samples[0].e_theta[k])) << k;
         EXPECT_EQ(back.samples[0].e_phi[k], std::conj(f.samples[0].e_phi[k])) << k;
@@ -150,10 +150,12 @@ TEST(GraspCut, TwoCutFieldIsWrittenAsItsBor1Sphere)
     f.source = "two";
     f.theta = {0, 90, 180};
     f.phi = {0, 90};
-    f.convention = time_sign::minus_jwt;
+    f.convention = grasp_written_sign;
     f.samples.push_back({1296, {cplx(1, 0), cplx(0.5, 0.1), cplx(0, 0.1), cplx(0, 0), cplx(0, 0), cplx(0, 0)},
-                         {cplx(0, 0), cplx(0, 0), cplx(0, 0), cplx(-1, 0), cplx(-0.2, 0), cplx(0, -0.1)}});
-    const far_field s = read_grasp_cut(grasp_cut_text(f, 0), "s.cut", 1296, time_sign::minus_jwt);
+                         {cplx(0, 0), cplx(0, 0), cplx(0, 0), cplx(-1, 0), cplx(-0.2, 0), cplx(0, -0.1)},
+                         {},
+                         {}});
+    const far_field s = read_grasp_cut(grasp_cut_text(f, 0), "s.cut", 1296, grasp_written_sign);
     ASSERT_EQ(s.phi.size(), 72u);
     for (std::size_t p = 0; p < s.phi.size(); ++p) {
         const double c = std::cos(s.phi[p] * deg), sn = std::sin(s.phi[p] * deg);
@@ -180,11 +182,18 @@ TEST(GraspCut, HostileFilesAreRefusedByName)
         {"t\n0 90 3.5 0 1 1 2\n" + row, "V_NUM 3.5 is not a count"},
         {"t\n0 90 0 0 1 1 2\n", "V_NUM 0 is not a count"},
         {"t\n0 90 1e9 0 1 1 2\n" + row, "V_NUM 1e+09 is not a count"},
-        {"t\n0 90 3 0 1 2 2\n" + row, "ICUT 2; only spherical polar cuts"},
-        {"t\n0 90 3 0 2 1 2\n" + row, "ICOMP 2; only"},
-        {"t\n0 90 3 0 1 1 3\n" + row, "NCOMP 3; only 2"},
+        {"t\n0 90 3 0 1 2 2\n" + row, "ICUT 2: conical cuts (theta fixed); feedeff needs "
+                                        "spherical polar cuts (ICUT 1, phi fixed)"},
+        {"t\n0 90 3 0 1 7 2\n" + row, "ICUT 7; only spherical polar cuts"},
+        {"t\n0 90 3 0 4 1 2\n" + row, "ICOMP 4 holds amplitudes without phase"},
+        {"t\n0 90 3 0 9 1 2\n" + row, "ICOMP 9 holds amplitudes without phase"},
+        {"t\n0 90 3 0 10 1 2\n" + row, "ICOMP 10; only 1 (E_theta, E_phi), 2"},
+        {"t\n0 90 3 0 1 1 4\n" + row, "NCOMP 4; only 2 or 3"},
+        {head + row + "1 0 0 0 0 0\n" + row, "line 4: not 4 numbers"},
+        {"t\n0 90 3 0 1 1 3\n1 0 0 0 0 0\n" + row + row, "line 4: not 6 numbers"},
         {"t\n0 0 3 0 1 1 2\n" + row, "V_INC is 0"},
-        {"t\n0 100 3 0 1 1 2\n" + row, "beyond -180 to 180"},
+        {"t\n0 200 3 0 1 1 2\n" + row, "beyond -180 to 180 and 0 to 360 degrees"},
+        {"t\n-10 200 3 0 1 1 2\n" + row, "beyond -180 to 180 and 0 to 360 degrees"},
         {"t\n0 nan 3 0 1 1 2\n" + row, "not a cut's line"},
         {head + row + row, "the file ends after 2 of the cut's 3 values"},
         {head + row + "1 0 x 0\n" + row, "line 4: not 4 numbers"},
@@ -193,13 +202,13 @@ TEST(GraspCut, HostileFilesAreRefusedByName)
         {head + row + "1 0 0\n" + row, "line 4: not 4 numbers"},
         {head + row + row + row + "t\n0 90 3 45 1 1 2\n" + row + row + row,
          "the phi cuts 0, 45 are neither the two cuts 0 and 90 nor an even grid"},
-        {good.substr(0, good.find("cut at phi 180")) + good.substr(good.find("cut at phi 270")),
-         "the phi cuts 0, 90, 270 are neither"},
         {head + row + row + row + "t\n0 45 3 90 1 1 2\n" + row + row + row,
          "no field at theta = 45, phi = 0; the grid has a gap"},
         {head + row + row + row + "t\n0 90 3 90 1 1 2\n" + row + row + row +
              "t\n0 90 3 0 1 1 2\n2 0 0 0\n" + row + row,
-         "line 13: the field at theta = 0, phi = 0 differs from the one at line 3"},
+         "f.cut: 2 sets of cuts, one frequency each (the second begins at line 11, where "
+         "phi = 0 comes again); GRASP names no frequency: give one for each set, in order, "
+         "with --freq F1,F2,..."},
     };
     for (const auto& c : cases) {
         const std::string got = refusal(c.text, true);

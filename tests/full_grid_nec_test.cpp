@@ -243,15 +243,13 @@ TEST(FullGridNec, BundledModelsAgainstTheirOwnIntegration)
         ASSERT_EQ(t.status, 0) << t.err;
         EXPECT_EQ(t.out.substr(0, t.out.find('\n')), heading);
         const std::string eps = read_file(dir + "/grid.eps");
-        std::string ps_heading = heading;
-        ps_heading.replace(ps_heading.find('('), 1, "\\(");
-        ps_heading.replace(ps_heading.find(')'), 1, "\\)");
         for (const std::string& label :
              {std::string("(E-plane co-polar) show"), std::string("(H-plane co-polar) show"),
               std::string("(45-degree plane co-polar) show"), std::string("(E-plane cross-polar) show"),
               std::string("(H-plane cross-polar) show"),
-              std::string("(45-degree plane cross-polar) show"), "(" + ps_heading + ") ct"})
+              std::string("(45-degree plane cross-polar) show")})
             EXPECT_NE(eps.find(label), std::string::npos) << label;
+        EXPECT_NE(heading_text(eps).find(heading), std::string::npos) << heading_text(eps);
         run_result g = render("grid.eps", dir);
         EXPECT_EQ(g.status, 0) << g.out << g.err;
         EXPECT_EQ(g.out.find("Error"), std::string::npos) << g.out;

@@ -486,9 +486,9 @@ TEST(FullGridRun, PlainGridsOfAThirdOrderFeed)
                                                                  "m3cp.txt"},
                                                                 dir)
                                                         .out)[1])[13];
-    EXPECT_NE(j.out.find("\"pol\": \"rhcp\",\n"), std::string::npos) << j.out;
+    EXPECT_NE(j.out.find("\"polarization\": \"rhcp\",\n"), std::string::npos) << j.out;
     EXPECT_NE(j.out.find("\"input\": \"plain grid\",\n    \"full_grid\": true,\n    "
-                         "\"pol_auto\": true,\n    \"bor1\": " +
+                         "\"polarization_auto\": true,\n    \"bor1\": " +
                          bor1.substr(0, bor1.find_last_not_of('0') + 1) + "\n"),
               std::string::npos)
         << j.out;

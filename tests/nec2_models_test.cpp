@@ -101,6 +101,16 @@ TEST(Nec2Models, InputDeckAndSkippedRpCardsAreNamed)
         EXPECT_EQ(eff.status, 1);
         EXPECT_EQ(eff.err, "feedeff: " + c.message);
     }
+    // A deck given as a field file, without --nec2, alone and to --band.
+    for (const std::string& deck : {deck_path, std::string("model.nec")})
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{deck},
+              std::vector<std::string>{"--band", "--dish", "3m", "--fd", "0.4", deck}}) {
+            SCOPED_TRACE(args.size());
+            run_result eff = run_program(FEEDEFF_BIN, args, "", sweep);
+            EXPECT_EQ(eff.status, 1);
+            EXPECT_EQ(eff.err, "feedeff: " + deck + deck_message);
+        }
     // The last frequency runs both cards.
     run_result last = run_program(NEC2CUTS_BIN, {"--freq", "1300", "model.out", "E.txt", "H.txt"},
                                   "", sweep);

@@ -602,8 +602,14 @@ TEST(NoiseRun, PlotWritesTheNoisePageBesideTheReport)
             EXPECT_EQ(g.out.find("Error"), std::string::npos) << g.out;
             EXPECT_NE(read_file(dir + "/" + page).find("(Horn \\(G/T\\)) ct\n"), std::string::npos);
         }
-        EXPECT_NE(read_file(dir + "/" + c.noise_plot).find("(Elevation \\(degrees\\)) ct"),
-                  std::string::npos);
+        // One elevation gives its values, not a one-dot curve.
+        const bool one = std::string(c.plot) == "one";
+        EXPECT_EQ(read_file(dir + "/" + c.noise_plot).find("(Elevation \\(degrees\\)) ct") !=
+                      std::string::npos,
+                  !one);
+        EXPECT_EQ(read_file(dir + "/" + c.noise_plot).find("(At elevation 30.0 degrees:) ct") !=
+                      std::string::npos,
+                  one);
     }
     EXPECT_EQ(noise_plot_path("a/b.c/report"), "a/b.c/report-noise");
     EXPECT_EQ(noise_plot_path(".eps"), ".eps-noise");

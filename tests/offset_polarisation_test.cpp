@@ -65,7 +65,7 @@ TEST(OffsetPolarisation, FieldFileTakesItsOwn)
     }
     std::vector<std::string> json = {"--format", "json"};
     run_result j = offset_run(dir, json);
-    EXPECT_NE(j.out.find("\"polarisation\": \"rhcp\""), std::string::npos) << j.out;
+    EXPECT_NE(j.out.find("\"polarization\": \"rhcp\""), std::string::npos) << j.out;
 
     run_result lhcp = offset_run(dir, {"--pol", "lhcp"});
     EXPECT_EQ(lhcp.status, 1);

@@ -107,14 +107,14 @@ TEST(OffsetRun, GeometryBlockAndRowOfThePublishedDish)
     nlohmann::json doc = nlohmann::json::parse(json.out);
     EXPECT_NEAR(doc["geometry"]["theta_lower"].get<double>(), 2 * std::atan(6.0 / 16) * 180 / pi_,
                 1e-4);
-    EXPECT_NEAR(doc["geometry"]["major_axis"].get<double>(), 15, 1e-9);
-    EXPECT_NEAR(doc["geometry"]["focal_length"].get<double>(), 8, 1e-9);
+    EXPECT_NEAR(doc["geometry"]["major_axis_wl"].get<double>(), 15, 1e-9);
+    EXPECT_NEAR(doc["geometry"]["focal_length_wl"].get<double>(), 8, 1e-9);
     const char* keys[] = {"theta_lower", "theta_upper", "half_angle", "feed_tilt", "f_over_d",
                           "spillover", "taper", "polarization", "phase", "aperture", "gain_dbi",
                           "phase_center", "cross_pol_db"};
     for (std::size_t k = 0; k < std::size(keys); ++k)
-        EXPECT_DOUBLE_EQ(doc["row"][keys[k]].get<double>(), std::stod(row[k])) << keys[k];
-    EXPECT_TRUE(doc["row"]["beam_squint"].is_null());
+        EXPECT_DOUBLE_EQ(doc["rows"][0][keys[k]].get<double>(), std::stod(row[k])) << keys[k];
+    EXPECT_TRUE(doc["rows"][0]["beam_squint"].is_null());
     EXPECT_FALSE(doc.contains("beam"));
 }
 
@@ -169,7 +169,8 @@ TEST(OffsetRun, BeamOfTheOffsetAndPrimeFocusDish)
     const double squint = std::asin(std::sin(68.9225 * pi_ / 180) / (4 * pi_ * 8)) * 180 / pi_;
     EXPECT_NEAR(std::fabs(std::stod(row[13])), squint, 0.05 * squint);
 
-    // Prime focus: the beam block after the rows; the CSV keeps its rows.
+    // Prime focus: the beam block after the rows, in the table and, after a
+    // blank line, in the CSV, with the JSON's keys and numbers.
     run_result plain = run_feedeff({"--nec2-phase", "E.txt", "H.txt", "--dish", "20", "--fd", "0.4"}, dir);
     run_result beam = run_feedeff(
         {"--nec2-phase", "E.txt", "H.txt", "--dish", "20", "--fd", "0.4", "--beam"}, dir);
@@ -180,11 +181,25 @@ TEST(OffsetRun, BeamOfTheOffsetAndPrimeFocusDish)
         {"--nec2-phase", "E.txt", "H.txt", "--dish", "20", "--format", "csv"}, dir);
     run_result beam_csv = run_feedeff(
         {"--nec2-phase", "E.txt", "H.txt", "--dish", "20", "--format", "csv", "--beam"}, dir);
-    EXPECT_EQ(beam_csv.out, plain_csv.out);
+    ASSERT_EQ(beam_csv.out.substr(0, plain_csv.out.size() + 1), plain_csv.out + "\n");
+    const std::vector<std::string> block = lines_of(beam_csv.out.substr(plain_csv.out.size() + 1));
+    ASSERT_EQ(block.size(), 2u) << beam_csv.out;
     run_result json = run_feedeff(
         {"--nec2-phase", "E.txt", "H.txt", "--dish", "20", "--format", "json", "--beam"}, dir);
     nlohmann::json doc = nlohmann::json::parse(json.out);
     ASSERT_TRUE(doc.contains("beam"));
+    const std::vector<std::string> keys = fields_of(block[0]), values = fields_of(block[1]);
+    ASSERT_EQ(keys.size(), doc["beam"].size());
+    ASSERT_EQ(values.size(), keys.size());
+    EXPECT_EQ(keys[0], "f_over_d");
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        SCOPED_TRACE(keys[k]);
+        ASSERT_TRUE(doc["beam"].contains(keys[k]));
+        if (values[k].empty())
+            EXPECT_TRUE(doc["beam"][keys[k]].is_null());
+        else
+            EXPECT_DOUBLE_EQ(doc["beam"][keys[k]].get<double>(), std::stod(values[k]));
+    }
     EXPECT_GT(doc["beam"]["hpbw_e_wl"].get<double>(), 1.0);
     EXPECT_LT(doc["beam"]["side_lobe_h_db"].get<double>(), -15.0);
 }

@@ -186,8 +186,9 @@ TEST(OpenemsReader, BothLayoutsAndTheChosenFrequency)
         EXPECT_EQ(f.samples[0].freq_mhz, 1200);  // rising
         EXPECT_EQ(f.samples[1].freq_mhz, 1300);
         ASSERT_EQ(f.theta, (std::vector<double>{0, 90, 180}));
-        ASSERT_EQ(f.phi, (std::vector<double>{0, 90, 180, 270}));
-        for (int p = 0; p < 4; ++p)
+        // Four cuts make no full grid: the two-cut form of phi = 0 and 90.
+        ASSERT_EQ(f.phi, (std::vector<double>{0, 90}));
+        for (int p = 0; p < 2; ++p)
             for (int t = 0; t < 3; ++t) {
                 EXPECT_EQ(f.samples[0].e_theta[field_index(f, p, t)], value(1, p, t, 0));
                 EXPECT_EQ(f.samples[1].e_phi[field_index(f, p, t)], value(0, p, t, 1));

@@ -45,21 +45,49 @@ std::vector<std::string>& scratch_dirs()
     return dirs;
 }
 
-// Removes them when each test ends, pass or fail, unless
-// TALVEROS_KEEP_TEST_FILES is set, when it names them instead.
+// The folders made once for every test of the run.
+std::vector<std::string>& lasting_dirs()
+{
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+void remove_dirs(std::vector<std::string>& dirs, const std::string& owner)
+{
+    const char* keep = std::getenv("TALVEROS_KEEP_TEST_FILES");
+    for (const std::string& dir : dirs) {
+        if (keep && *keep) {
+            std::cerr << owner << " kept " << dir << "\n";
+        } else {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    }
+    dirs.clear();
+}
+
+std::string new_scratch_dir()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string templ = std::string(base && *base ? base : "/tmp") + "/talveros-test-XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        std::abort();
+    return buf.data();
+}
+
+// Removes them when each test ends, pass or fail, and the lasting ones
+// when the run ends, unless TALVEROS_KEEP_TEST_FILES is set, when it names
+// them instead.
 class scratch_remover : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& info) override
     {
-        const char* keep = std::getenv("TALVEROS_KEEP_TEST_FILES");
-        for (const std::string& dir : scratch_dirs()) {
-            if (keep && *keep) {
-                std::cerr << info.test_suite_name() << "." << info.name() << " kept " << dir << "\n";
-            } else {
-                std::error_code ec;
-                std::filesystem::remove_all(dir, ec);
-            }
-        }
-        scratch_dirs().clear();
+        remove_dirs(scratch_dirs(), std::string(info.test_suite_name()) + "." + info.name());
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        remove_dirs(lasting_dirs(), "the test run");
     }
 };
 
@@ -72,18 +100,60 @@ const bool remover_added = [] {
 
 std::string make_scratch_dir()
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/talveros-test-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        std::abort();
-    scratch_dirs().push_back(buf.data());
-    return buf.data();
+    scratch_dirs().push_back(new_scratch_dir());
+    return scratch_dirs().back();
+}
+
+std::string make_lasting_scratch_dir()
+{
+    lasting_dirs().push_back(new_scratch_dir());
+    return lasting_dirs().back();
+}
+
+namespace {
+
+// The command whose JSON the run printed, "feedeff" or "feedsweep"; "" when
+// it printed none.
+std::string json_command(const std::string& program, const std::vector<std::string>& args)
+{
+    const std::string name = program.substr(program.find_last_of('/') + 1);
+    if (name != "feedeff" && name != "feedsweep")
+        return "";
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--format=json" || (args[i] == "--format" && i + 1 < args.size() &&
+                                           args[i + 1] == "json"))
+            return name;
+    return "";
+}
+
+}  // namespace
+
+run_result check_json_schema(const std::string& command, const std::string& json,
+                             const std::string& dir)
+{
+    const std::string root = std::string(EXAMPLES_DIR) + "/..";
+    return run_program(program_on_path("python3"),
+                       {root + "/tests/json_schema_check.py",
+                        root + "/docs/" + command + ".schema.json"},
+                       json, dir);
 }
 
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& input, const std::string& dir)
+{
+    run_result r = run_only(program, args, input, dir);
+    const std::string command = json_command(program, args);
+    if (r.status == 0 && !command.empty()) {
+        const run_result check = check_json_schema(command, r.out, dir);
+        EXPECT_EQ(check.status, 0) << command << "'s JSON against docs/" << command
+                                   << ".schema.json:\n"
+                                   << check.out << check.err;
+    }
+    return r;
+}
+
+run_result run_only(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& input, const std::string& dir)
 {
     std::string in_path = dir + "/.stdin";
     std::string out_path = dir + "/.stdout";

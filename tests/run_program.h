@@ -11,8 +11,19 @@ struct run_result {
 };
 
 // Runs program with args in folder dir, with input on its standard input.
+// The JSON that feedeff or feedsweep prints is checked against its schema
+// in docs/ as well.
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::string& input, const std::string& dir);
+
+// The same without the check.
+run_result run_only(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& input, const std::string& dir);
+
+// python3-jsonschema's check of the JSON against docs/COMMAND.schema.json:
+// status 0 when it holds, else 1 and each error on the output.
+run_result check_json_schema(const std::string& command, const std::string& json,
+                             const std::string& dir);
 
 // Runs the talveros binary.
 run_result run_talveros(const std::vector<std::string>& args, const std::string& input,
@@ -22,6 +33,10 @@ run_result run_talveros(const std::vector<std::string>& args, const std::string&
 // everything in it when the test ends (kept when TALVEROS_KEEP_TEST_FILES
 // is set).
 std::string make_scratch_dir();
+
+// The same for a folder made once and shared by every test of the run,
+// removed when the run ends.
+std::string make_lasting_scratch_dir();
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);

@@ -53,7 +53,7 @@ TEST(SlantPolarisation, TurnedFeedGivesTheUnturnedNumbers)
               "NEC-2 output, full grid, polarisation linear at 30.0 deg (--pol auto: the "
               "strongest co-polar field on the axis), BOR1 content 99.88 %");
     run_result json = run_feedeff({"--nec2", "turned.out", "--fd", "0.4", "--format", "json"}, dir);
-    EXPECT_NE(json.out.find("\"pol\": \"linear:30.0\","), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"polarization\": \"linear:30.0\","), std::string::npos) << json.out;
     run_result unturned = run_feedeff({"--nec2", "flat.out", "--fd", "0.4"}, dir);
     EXPECT_EQ(unturned.out.rfind("NEC-2 output, full grid, polarisation x (--", 0), 0u)
         << unturned.out;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "feedeff/band/columns.h"
+#include "cli/columns.h"
 #include "feedeff/column_text.h"
 #include "model/fixed_text.h"
 
@@ -89,7 +90,7 @@ json band_inputs_json(const feedeff_options& opts, const band_analysis& b)
         in["nec2"] = opts.nec_path;
     else
         in["file"] = opts.field_path;
-    in["pol"] = polarisation_name(b.pol);
+    in["polarization"] = polarisation_name(b.pol);
     in["band_mhz"] = opts.band.lo ? json::array({*opts.band.lo, *opts.band.hi}) : json(nullptr);
     in["dish_m"] = b.dish_m;
     in["f_over_d"] = json_number(b.f_over_d, 6);
@@ -100,8 +101,8 @@ json band_inputs_json(const feedeff_options& opts, const band_analysis& b)
     for (const band_row& r : b.rows) {
         const double per_m = 1 / wavelength_m(*r.row.frequency_mhz);
         at.push_back({{"frequency_mhz", json_number(*r.row.frequency_mhz, 3)},
-                      {"dish_wavelengths", json_number(b.dish_m * per_m, 4)},
-                      {"focal_wavelengths", json_number(b.focal_m * per_m, 4)}});
+                      {"dish_wl", json_number(b.dish_m * per_m, 4)},
+                      {"focal_wl", json_number(b.focal_m * per_m, 4)}});
     }
     in["frequencies"] = at;
     return in;
@@ -114,11 +115,35 @@ std::string band_table_text(const band_analysis& b)
     return heading_line(b) + grid_table(band_grid(b)) + summary_line(b);
 }
 
-std::string band_csv_text(const band_analysis& b) { return grid_csv(band_grid(b)); }
+// The summary as a CSV block: a line of keys, a line of values.
+static std::string summary_csv(const band_analysis& b)
+{
+    std::string keys = "position_mm,position_from";
+    std::string values = fixed_text(b.position_m * 1000, 2) + "," +
+                         (b.position_given ? "shift" : "best mean aperture efficiency");
+    const std::pair<const char*, std::optional<band_summary>> parts[] = {
+        {"aperture", b.aperture}, {"gain_dbi", b.gain_dbi}};
+    const char* const ends[3] = {"_min", "_mean", "_max"};
+    double band_summary::*const values_of[3] = {&band_summary::min, &band_summary::mean,
+                                                &band_summary::max};
+    for (const auto& [name, summary] : parts)
+        for (int k = 0; k < 3; ++k) {
+            keys += std::string(",") + name + ends[k];
+            const int decimals = std::string(name) == "aperture" ? 6 : 2;
+            values += "," + (summary ? fixed_text((*summary).*values_of[k], decimals) : "");
+        }
+    return keys + "\n" + values + "\n";
+}
+
+std::string band_csv_text(const band_analysis& b)
+{
+    return grid_csv(band_grid(b)) + "\n" + summary_csv(b);
+}
 
 std::string band_json_text(const feedeff_options& opts, const band_analysis& b)
 {
     json doc = json::object();
+    doc["schema_version"] = json_schema_version;
     doc["inputs"] = band_inputs_json(opts, b);
     doc["rows"] = grid_json(band_grid(b));
     json summary = json::object();

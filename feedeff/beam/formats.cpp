@@ -19,12 +19,24 @@ std::string beam_block_text(const dish_beam& b)
     return text;
 }
 
-json beam_json(const dish_beam& b)
+json beam_json(const dish_beam& b, double f_over_d)
 {
     json o = json::object();
+    o["f_over_d"] = number_json(f_over_d, 4);
     for (const beam_line& l : beam_lines)
         o[l.key] = optional_number(l.value(b), l.decimals);
     return o;
+}
+
+std::string beam_summary_csv(const dish_beam& b, double f_over_d)
+{
+    std::string keys = "f_over_d", values = fixed_text(f_over_d, 4);
+    for (const beam_line& l : beam_lines) {
+        const std::optional<double> v = l.value(b);
+        keys += std::string(",") + l.key;
+        values += "," + (v ? fixed_text(*v, l.decimals) : std::string());
+    }
+    return keys + "\n" + values + "\n";
 }
 
 std::string beam_csv_text(const dish_beam& b)

@@ -5,6 +5,9 @@
 #include "chart/page.h"
 #include "feedeff/plot.h"
 #include "model/fixed_text.h"
+#include "chart/heading.h"
+#include "dish/lengths.h"
+#include "feedeff/best_text.h"
 
 namespace {
 
@@ -43,15 +46,24 @@ void temperature_panel(page& p, const block_list& n, frame f)
         t[2].push_back(e.noise.t_spill_sky);
         t[3].push_back(e.noise.t_main);
     }
+    if (n.size() == 1) {
+        value_box(p, f,
+                  {"At elevation " + fixed_text(n[0].elevation, 1) + " degrees:",
+                   "T_A " + fixed_text(t[0][0], 2) + " K: spillover on the ground " +
+                       fixed_text(t[1][0], 2) + " K, on the sky " + fixed_text(t[2][0], 2) +
+                       " K,",
+                   "reflected to the sky " + fixed_text(t[3][0], 2) + " K"});
+        return;
+    }
     std::vector<double> all = t[0];
     all.push_back(0);
     f = fitted(elevation_frame(f, n), all);
     f.ymin = std::max(f.ymin, 0.0);  // no temperature is below zero
-    axes(p, f, nice_step(f.xmax - f.xmin), nice_step(f.ymax - f.ymin), "Elevation (degrees)",
+    axes(p, f, tick_step(f.xmax - f.xmin), tick_step(f.ymax - f.ymin), "Elevation (degrees)",
          "Temperature (K)");
     for (int c = 0; c < 4; ++c)
         curve(p, f, elevations(n), t[c], temperature_styles[c]);
-    legend(p, f, temperature_styles, 4, 0.55, 0.9);
+    placed_legend(p, f, temperature_styles, 4);
 }
 
 void elevation_g_over_t_panel(page& p, const block_list& n, frame f)
@@ -59,16 +71,27 @@ void elevation_g_over_t_panel(page& p, const block_list& n, frame f)
     std::vector<double> g;
     for (const elevation_noise& e : n)
         g.push_back(e.g_over_t_db);
+    if (n.size() == 1) {
+        value_box(p, f, {"G/T " + fixed_text(g[0], 2) + " dB/K at elevation " +
+                         fixed_text(n[0].elevation, 1) + " degrees"});
+        return;
+    }
     f = fitted(elevation_frame(f, n), g);
-    axes(p, f, nice_step(f.xmax - f.xmin), nice_step(f.ymax - f.ymin), "Elevation (degrees)",
+    axes(p, f, tick_step(f.xmax - f.xmin), tick_step(f.ymax - f.ymin), "Elevation (degrees)",
          "G/T (dB/K)");
     curve(p, f, elevations(n), g, g_over_t_style);
 }
 
 // The values against f/D, in any order, the best marked.
 void f_over_d_panel(page& p, frame f, const std::vector<double>& fd, const std::vector<double>& y,
-                    double best, const curve_style& st, const std::string& ytitle)
+                    double best, const curve_style& st, const std::string& ytitle,
+                    const std::string& unit)
 {
+    if (fd.size() == 1) {
+        value_box(p, f, {ytitle + ":", fixed_text(y[0], 2) + " " + unit + " at f/D " +
+                                           fixed_text(fd[0], 4)});
+        return;
+    }
     std::vector<std::pair<double, double>> points;
     for (std::size_t i = 0; i < fd.size() && i < y.size(); ++i)
         points.push_back({fd[i], y[i]});
@@ -79,7 +102,7 @@ void f_over_d_panel(page& p, frame f, const std::vector<double>& fd, const std::
         ys.push_back(v);
     }
     f = fitted(scaled(f, xs.front(), xs.back()), ys);
-    axes(p, f, nice_step(f.xmax - f.xmin), nice_step(f.ymax - f.ymin), "f/D", ytitle);
+    axes(p, f, tick_step(f.xmax - f.xmin), tick_step(f.ymax - f.ymin), "f/D", ytitle);
     marker(p, f, best);
     curve(p, f, xs, ys, st);
 }
@@ -97,17 +120,17 @@ std::string noise_plot_path(const std::string& plot_path)
 }
 
 std::string offset_noise_plot_text(const noise_setup& setup, const std::vector<elevation_noise>& block,
-                                   const std::string& title)
+                                   const std::vector<std::string>& about, const std::string& title)
 {
     page p;
     p.text = page_prolog("feedeff");
     p.line(title_line(title));
-    const std::string summary = "The offset dish: T_ground " +
-                                fixed_text(setup.temperatures.t_ground, 2) + " K, T_sky " +
-                                fixed_text(setup.temperatures.t_sky, 2) + " K, T_rx " +
-                                fixed_text(setup.t_rx, 2) + " K";
-    p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
-    temperature_panel(p, block, frame{80, 480, 460, 260, 0, 1, 0, 1});
+    std::vector<std::string> parts = about;
+    parts.push_back("The offset dish: T_ground " + fixed_text(setup.temperatures.t_ground, 2) +
+                    " K, T_sky " + fixed_text(setup.temperatures.t_sky, 2) + " K, T_rx " +
+                    fixed_text(setup.t_rx, 2) + " K");
+    const double top = heading(p, parts, 792);
+    temperature_panel(p, block, under(frame{80, 480, 460, 260, 0, 1, 0, 1}, top));
     elevation_g_over_t_panel(p, block, frame{80, 120, 460, 260, 0, 1, 0, 1});
     p.line("showpage");
     p.line("%%EOF");
@@ -115,7 +138,8 @@ std::string offset_noise_plot_text(const noise_setup& setup, const std::vector<e
 }
 
 std::string noise_plot_text(const feed_analysis& a, const noise_setup& setup,
-                            const noise_report& n, const std::string& title)
+                            const noise_report& n, const page_facts& facts,
+                            const std::string& title)
 {
     page p;
     p.text = page_prolog("feedeff");
@@ -127,8 +151,12 @@ std::string noise_plot_text(const feed_analysis& a, const noise_setup& setup,
                           fixed_text(n.best_noise.g_over_t_db, 2) + " dB/K; for gain: f/D " +
                           fixed_text(a.best.f_over_d, 4) + ", G/T " +
                           fixed_text(n.best_gain_noise.g_over_t_db, 2) + " dB/K";
-    p.line("9 F 297.5 792 m " + ps_literal(summary) + " ct");
-    temperature_panel(p, n.block, frame{80, 560, 460, 200, 0, 1, 0, 1});
+    std::string gain = a.freq_mhz ? mhz_text(*a.freq_mhz) + " MHz" : "";
+    if (a.best.gain_dbi)
+        gain += (gain.empty() ? "Gain " : ", gain ") + fixed_text(*a.best.gain_dbi, 2) +
+                " dBi at f/D " + fixed_text(a.best.f_over_d, 4) + ", " + best_position_text(a);
+    const double top = heading(p, {gain, summary, input_line(facts, a), facts.dish}, 792);
+    temperature_panel(p, n.block, under(frame{80, 560, 460, 200, 0, 1, 0, 1}, top));
     elevation_g_over_t_panel(p, n.block, frame{80, 330, 460, 170, 0, 1, 0, 1});
     std::vector<double> fd, g, aperture;
     for (std::size_t i = 0; i < a.rows.size(); ++i) {
@@ -137,9 +165,9 @@ std::string noise_plot_text(const feed_analysis& a, const noise_setup& setup,
         aperture.push_back(100 * a.rows[i].aperture);
     }
     f_over_d_panel(p, frame{80, 70, 200, 190, 0, 1, 0, 1}, fd, g, n.best.f_over_d, g_over_t_style,
-                   n.block.size() > 1 ? "G/T of the mean T_A (dB/K)" : "G/T (dB/K)");
+                   n.block.size() > 1 ? "G/T of the mean T_A (dB/K)" : "G/T (dB/K)", "dB/K");
     f_over_d_panel(p, frame{350, 70, 200, 190, 0, 1, 0, 1}, fd, aperture, a.best.f_over_d,
-                   aperture_style, "Aperture efficiency (%)");
+                   aperture_style, "Aperture efficiency (%)", "%");
     p.line("showpage");
     p.line("%%EOF");
     return p.text;

@@ -8,6 +8,7 @@
 #include "feedeff/block_lines.h"
 #include "feedeff/formats.h"
 #include "feedeff/noise/formats.h"
+#include "cli/columns.h"
 #include "feedeff/offset/columns.h"
 #include "model/fixed_text.h"
 
@@ -80,7 +81,7 @@ json offset_inputs(const feedeff_options& opts, feed_sense sense)
     }
     o["feed_tilt"] = r.tilt ? json(*r.tilt) : json(nullptr);
     const char* senses[] = {"x", "y", "rhcp", "lhcp"};
-    o["polarisation"] = senses[static_cast<int>(sense)];
+    o["polarization"] = senses[static_cast<int>(sense)];
     in["offset"] = o;
     return in;
 }
@@ -117,22 +118,26 @@ std::string offset_output_text(const feedeff_options& opts, const offset_analysi
 {
     switch (opts.format) {
     case output_format::csv:
-        return offset_csv_heading(a) + csv_row(a) + (noise ? "\n" + noise_block_csv(*noise) : "");
+        return offset_csv_heading(a) + csv_row(a) + (noise ? "\n" + noise_block_csv(*noise) : "") +
+               (opts.beam.on ? "\n" + beam_summary_csv(a.beam, a.geometry.equivalent_f_over_d)
+                             : "");
     case output_format::json: {
         json doc = json::object();
+        doc["schema_version"] = json_schema_version;
         doc["inputs"] = offset_inputs(opts, a.sense);
         json g = json::object();
         for (const geometry_line& l : geometry_lines)
-            g[l.key] = number_json(l.value(a), l.decimals + 2);
+            g[std::string(l.key) + (std::string(l.unit) == "wl" ? "_wl" : "")] =
+                number_json(l.value(a), l.decimals + 2);
         doc["geometry"] = g;
         json row = json::object();
         for (const offset_column& c : offset_columns)
             row[c.key] = optional_number(c.value(a), c.decimals);
         for (const column* c : built_of(a, false))
             row[c->key] = optional_number(c->value(*a.built), c->decimals);
-        doc["row"] = row;
+        doc["rows"] = json::array({row});
         if (opts.beam.on)
-            doc["beam"] = beam_json(a.beam);
+            doc["beam"] = beam_json(a.beam, a.geometry.equivalent_f_over_d);
         if (noise)
             doc["noise"] = noise_block_json(opts.noise, *noise);
         return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

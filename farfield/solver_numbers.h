@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "farfield/number_reader.h"
+
+// A number as field solvers write them: C's forms, and Fortran's with a D
+// exponent (1.0D-03) or a three-digit exponent without its letter
+// (-7.4885605800-116). False when the token is not one, or not finite.
+bool solver_number(std::string_view token, double& value);
+
+// The whitespace-separated numbers of a line, each read by solver_number;
+// false when a token is not one.
+bool solver_numbers(std::string_view line, std::vector<double>& values);
+
+// The line without the blanks at its ends.
+std::string_view trimmed(std::string_view line);
+
+// The lines of a text (LF, CR LF or a lone CR ends), as views into it.
+std::vector<std::string_view> line_views(std::string_view text);
