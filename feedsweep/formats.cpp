@@ -90,7 +90,7 @@ json json_point(const sweep_result& s, const point_result& p)
         const std::string text = value_text(s, p, k);
         double v = 0.0;
         std::from_chars(text.data(), text.data() + text.size(), v);
-        row[s.names.names[k].name] = v;
+        row[varied_key(s, k)] = v;
     }
     for (const metric_column& c : s.columns) {
         std::string text = csv_metric(c, p);
@@ -184,8 +184,8 @@ std::string sweep_table_text(const sweep_result& s)
 std::string sweep_csv_text(const sweep_result& s)
 {
     std::string text;
-    for (const varied& v : s.names.names)
-        text += v.name + ",";
+    for (std::size_t k = 0; k < s.names.names.size(); ++k)
+        text += varied_key(s, k) + ",";
     for (const metric_column& c : s.columns)
         text += std::string(c.format.key) + ",";
     text += "status\n";

@@ -291,6 +291,11 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     for (const varied& v : opts.names.names)
         if (!v.note.empty())
             std::cerr << "feedsweep: note: " << v.note << '\n';
+    for (std::size_t k = 0; k < opts.names.names.size(); ++k)
+        if (varied_key(p.result, k) != opts.names.names[k].name)
+            std::cerr << "feedsweep: note: --vary " << opts.names.names[k].name
+                      << " has the name of a figure's column; the CSV and JSON call it "
+                      << varied_key(p.result, k) << '\n';
     if (!fe.request.freq_given && !fe.band.on) {
         std::string first, ignored;
         p.setup.deck.deck_text(opts.names.point(0), first, ignored);

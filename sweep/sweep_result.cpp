@@ -44,3 +44,12 @@ std::vector<std::string> edge_notes(const grid& g, const std::vector<double>& va
     }
     return notes;
 }
+
+std::string varied_key(const sweep_result& s, std::size_t k)
+{
+    const std::string& name = s.names.names[k].name;
+    bool taken = name == "status";
+    for (const metric_column& c : s.columns)
+        taken = taken || name == c.format.key;
+    return taken ? "vary_" + name : name;
+}

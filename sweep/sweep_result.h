@@ -34,6 +34,11 @@ struct sweep_result {
 };
 
 // The goal's value at the point; none where it failed.
+// The CSV and JSON key of the k-th varied name: the name, or vary_NAME
+// when the name is also a figure's column (a horn's {aperture} beside the
+// aperture efficiency), so that neither hides the other.
+std::string varied_key(const sweep_result& s, std::size_t k);
+
 std::optional<double> goal_value(const sweep_result& s, const point_result& p);
 
 // The done point with the largest goal value, the first of equals.

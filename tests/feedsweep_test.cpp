@@ -334,6 +334,34 @@ TEST(FeedsweepRun, BandRowsAreFeedeffsBandSummary)
 }
 
 // The CSV header and the JSON keys of both kinds of rows, as documented.
+// A varied name that is also a figure's key (a horn's {aperture}) is
+// vary_NAME in the CSV and the JSON: under one key the efficiency hid the
+// swept value in the JSON.
+TEST(FeedsweepRun, AVariedNameOfAFiguresKeyKeepsBothValues)
+{
+    sweep_dir d;
+    write_file(d.path("a.nec"), "CM cosq\nCE\nGW 0 {aperture} -0.6\nEN\n");
+    const std::vector<std::string> args = {"a.nec", "--vary", "aperture=1.6,1.7", "--engine",
+                                           data_path("sweep/cosq-engine"), "--fd", "0.3",
+                                           "--quiet"};
+    std::vector<std::string> csv_args = args, json_args = args;
+    csv_args.insert(csv_args.end(), {"--format", "csv"});
+    json_args.insert(json_args.end(), {"--format", "json"});
+    run_result csv = sweep(csv_args, d);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(split(csv.out, '\n')[0].rfind("vary_aperture,half_angle,", 0), 0u) << csv.out;
+    EXPECT_EQ(split(csv.err, '\n')[0],
+              "feedsweep: note: --vary aperture has the name of a figure's column; the CSV and "
+              "JSON call it vary_aperture");
+    run_result json = sweep(json_args, d);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    ASSERT_EQ(doc["points"].size(), 2u);
+    EXPECT_EQ(doc["points"][0]["vary_aperture"].get<double>(), 1.6);
+    EXPECT_LT(doc["points"][0]["aperture"].get<double>(), 1.0);
+    EXPECT_EQ(doc["inputs"]["vary"][0]["name"], "aperture");
+}
+
 TEST(FeedsweepRun, HeaderTableAndJsonOfAOneNameSweep)
 {
     sweep_dir d;
