@@ -13,6 +13,10 @@
 # memory of each run against the file's size.
 #
 #   sh bench/read_cost.sh [ROUNDS [RUNS]]    (default 7 rounds of 20 runs)
+#
+# FEEDEFF=path measures that feedeff instead of this tree's (a build
+# without HDF5, say); an input kind it cannot read is left out, with its
+# message.
 set -e
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -21,7 +25,7 @@ runs="${2:-20}"
 build="$root/build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALVEROS_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j 4 --target feedeff nec2cuts io_floor >/dev/null
-feedeff="$build/feedeff/feedeff"
+feedeff="${FEEDEFF:-$build/feedeff/feedeff}"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -126,10 +130,23 @@ all_kinds="$kinds"
 for pair in $pairs; do
     case " $all_kinds " in *" $(cuts_of "$pair") "*) ;; *) all_kinds="$all_kinds $(cuts_of "$pair")" ;; esac
 done
+# Only the kinds feedeff reads, and the pairs whose sphere and cuts it reads.
+readable=""
 for kind in $all_kinds; do
-    run_feedeff "$kind" >"rec-$kind.out" 2>"rec-$kind.err" ||
-        { echo "feedeff failed on $kind: $(cat "rec-$kind.err")" >&2; exit 1; }
+    if run_feedeff "$kind" >"rec-$kind.out" 2>"rec-$kind.err"; then
+        readable="$readable $kind"
+    else
+        echo "left out: $kind: $(head -n 1 "rec-$kind.err")"
+    fi
 done
+has() { case " $readable " in *" $1 "*) return 0 ;; esac; return 1; }
+k=""
+for kind in $kinds; do has "$kind" && k="$k $kind"; done
+kinds="$k"
+k=""
+for pair in $pairs; do has "$(sphere_of "$pair")" && has "$(cuts_of "$pair")" && k="$k $pair"; done
+pairs="$k"
+all_kinds="$readable"
 
 # Mean task-clock milliseconds of RUNS runs.
 clock() {

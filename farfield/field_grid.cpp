@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "farfield/degree_trig.h"
@@ -20,9 +22,56 @@ std::string angles_text(double theta, double phi)
     return "theta = " + short_text(theta) + ", phi = " + short_text(phi);
 }
 
-// Sorted values, those within tolerance of the one before merged into it.
-std::vector<double> distinct(std::vector<double> v, double tolerance)
+// The values without exact repeats (0 and -0 are one), each as first met:
+// a grid's angles repeat once for every cut, and a sort is then of a few.
+std::vector<double> without_repeats(const std::vector<double>& v)
 {
+    std::vector<double> out;
+    std::vector<std::uint64_t> keys(64);
+    std::vector<char> used(64);
+    std::size_t mask = 63;
+    int bits = 6;
+    // The product's high bits, which every bit of the key moves; an angle's
+    // low bits are mostly 0.
+    auto slot = [&](std::uint64_t key) {
+        std::size_t k = static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> (64 - bits));
+        while (used[k] && keys[k] != key)
+            k = (k + 1) & mask;
+        return k;
+    };
+    for (double x : v) {
+        const double zero_is_one = x + 0.0;
+        std::uint64_t key;
+        std::memcpy(&key, &zero_is_one, sizeof key);
+        std::size_t k = slot(key);
+        if (used[k])
+            continue;
+        out.push_back(x);
+        if (2 * out.size() <= mask + 1) {
+            used[k] = 1;
+            keys[k] = key;
+            continue;
+        }
+        // More than half full: twice the size, every key placed again.
+        mask = 2 * mask + 1;
+        ++bits;
+        keys.assign(mask + 1, 0);
+        used.assign(mask + 1, 0);
+        for (double y : out) {
+            const double z = y + 0.0;
+            std::memcpy(&key, &z, sizeof key);
+            k = slot(key);
+            used[k] = 1;
+            keys[k] = key;
+        }
+    }
+    return out;
+}
+
+// Sorted values, those within tolerance of the one before merged into it.
+std::vector<double> distinct(const std::vector<double>& values, double tolerance)
+{
+    std::vector<double> v = without_repeats(values);
     std::sort(v.begin(), v.end());
     std::vector<double> out;
     for (double x : v)
@@ -318,7 +367,7 @@ far_field grid_from(field_values& v, const point_names& name, std::vector<std::s
             if (phi != 360)
                 phis.push_back(phi);
         f.theta = distinct(v.theta, tol);
-        phi_read = distinct(std::move(phis), tol);
+        phi_read = distinct(phis, tol);
     }
     if (f.theta.size() > max_theta_values)
         refuse(source, std::to_string(f.theta.size()) + " theta values; a cut may hold at most " +

@@ -94,18 +94,3 @@ void data_lines::take(double line_dB, double line_phase)
     unwrap();
 }
 
-void data_lines::unwrap()
-{
-    if (count == 0) {
-        turns = 0.0;
-    } else {
-        double d = phase - last_phase;
-        if (d > 180.0)
-            turns -= 360.0;
-        else if (d < -180.0)
-            turns += 360.0;
-    }
-    last_phase = phase;
-    unwrapped = phase + turns;
-    ++count;
-}

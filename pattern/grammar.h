@@ -37,7 +37,22 @@ struct data_lines {
     void take(double line_dB, double line_phase);
 
 private:
-    void unwrap();
+    // Takes the line's phase into the unwrapped phase and counts the line.
+    void unwrap()
+    {
+        if (count == 0) {
+            turns = 0.0;
+        } else {
+            double d = phase - last_phase;
+            if (d > 180.0)
+                turns -= 360.0;
+            else if (d < -180.0)
+                turns += 360.0;
+        }
+        last_phase = phase;
+        unwrapped = phase + turns;
+        ++count;
+    }
 
     double last_phase = 0.0;
     double turns = 0.0;
