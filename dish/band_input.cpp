@@ -8,7 +8,7 @@
 #include "dish/feed_input.h"
 #include "farfield/field_cuts.h"
 #include "farfield/field_file.h"
-#include "farfield/field_values.h"
+#include "farfield/field_limits.h"
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
 #include "farfield/openems_field.h"

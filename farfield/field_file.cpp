@@ -8,7 +8,7 @@
 
 #include "farfield/cst_farfield.h"
 #include "farfield/feko_farfield.h"
-#include "farfield/field_values.h"
+#include "farfield/field_limits.h"
 #include "farfield/file_system.h"
 #include "farfield/grasp_cut.h"
 #include "farfield/hfss_ffd.h"

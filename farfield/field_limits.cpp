@@ -1,4 +1,4 @@
-#include "farfield/field_values.h"
+#include "farfield/field_limits.h"
 
 #include <cmath>
 
