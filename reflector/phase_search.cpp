@@ -202,14 +202,21 @@ refined refine(const std::complex<double>* c, const double* u, std::size_t m, do
     return {z, power};
 }
 
-// The vertex of the parabola through the powers at best - step, best and
-// best + step, or best where they have none.
-double vertex(const scan_result& r, double best, double step)
+// The parabola through the powers at best - step, best and best + step:
+// its vertex and the power there, or best and its power where they make
+// no maximum.
+struct parabola_top {
+    double at;
+    double power;
+};
+
+parabola_top vertex(const scan_result& r, double best, double step)
 {
     double bend = r.power[0] - 2 * r.power[1] + r.power[2];
     if (r.power[0] < 0 || r.power[2] < 0 || !(bend < 0))
-        return best;
-    return best + 0.5 * step * (r.power[0] - r.power[2]) / bend;
+        return {best, r.power[1]};
+    double d = r.power[0] - r.power[2];
+    return {best + 0.5 * step * d / bend, r.power[1] - d * d / (8 * bend)};
 }
 
 }  // namespace
@@ -283,21 +290,10 @@ candidate local_search(const std::complex<double>* c, const double* u, const dou
     double best = lo + r.best * step;
     double a = std::max(best - step, -limit);
     double b = std::min(best + step, limit);
-    refined z = refine(c, u, m, a, b, vertex(r, best, step));
+    refined z = refine(c, u, m, a, b, vertex(r, best, step).at);
     if (z.power < r.power[1])
         return {best, r.power[1]};
     return {z.z, std::norm(shifted_sum(c, u, m, z.z))};
-}
-
-// The peak power the parabola through a scanned maximum and its
-// neighbours reaches.
-double vertex_power(const scan_result& r)
-{
-    double bend = r.power[0] - 2 * r.power[1] + r.power[2];
-    if (r.power[0] < 0 || r.power[2] < 0 || !(bend < 0))
-        return r.power[1];
-    double d = r.power[0] - r.power[2];
-    return r.power[1] - d * d / (8 * bend);
 }
 
 // The best of the highest local maxima of a scan over -reach..reach in
@@ -327,11 +323,12 @@ candidate global_search(const std::complex<double>* c, const double* u, std::siz
     for (std::size_t j : peaks) {
         scan_result r{0, {j > 0 ? power[j - 1] : -1, power[j], j + 1 < count ? power[j + 1] : -1}};
         double at = -reach + static_cast<double>(j) * step;
-        if (std::fabs(at - local.z) <= step || vertex_power(r) < weak_peak * local.power)
+        const parabola_top top = vertex(r, at, step);
+        if (std::fabs(at - local.z) <= step || top.power < weak_peak * local.power)
             continue;
         double a = std::max(at - step, -reach);
         double b = std::min(at + step, reach);
-        refined z = refine(c, u, m, a, b, vertex(r, at, step));
+        refined z = refine(c, u, m, a, b, top.at);
         candidate here{at, power[j]};
         if (!(z.power < power[j]))
             here = {z.z, std::norm(shifted_sum(c, u, m, z.z))};
