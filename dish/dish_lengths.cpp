@@ -134,6 +134,15 @@ std::string bare_length_note(const dish_lengths& lengths, const std::vector<name
     for (const auto& [name, v] : own)
         if (*v)
             others.push_back({name, **v});
+    if (lengths.struts) {
+        others.push_back({"--struts", lengths.struts->width});
+        if (lengths.struts->radius)
+            others.push_back({"--struts", *lengths.struts->radius});
+        if (lengths.struts->hub)
+            others.push_back({"--hub", *lengths.struts->hub});
+    }
+    if (lengths.surface_rms)
+        others.push_back({"--surface-rms", *lengths.surface_rms});
     others.insert(others.end(), more.begin(), more.end());
     if (!lengths.dish) {
         // Beside the first physical length of the others.

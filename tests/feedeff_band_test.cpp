@@ -261,6 +261,18 @@ TEST(FeedeffLengths, BareLengthsBesidePhysicalOnesAreNoted)
          "--shift -12mm (give it a unit such as m if that is meant)\n"},
         {{"--dish", "3wl", "--feed-dia", "90mm"}, ""},
         {{"--dish", "13", "--feed-dia", "0.4wl"}, ""},
+        // The dish as built: --surface-rms 1.5 meant as mm gave a total of
+        // 0.00 % and a gain of -1512 dBi without a word.
+        {{"--dish", "3m", "--fd", "0.4", "--surface-rms", "1.5"},
+         "feedeff: note: --surface-rms 1.5 without a unit is taken in wavelengths, beside "
+         "--dish 3m (give it a unit such as m or mm if that is meant)\n"},
+        {{"--dish", "3m", "--fd", "0.4", "--feed-dia", "208mm", "--struts", "4,25mm,1", "--hub",
+          "0.2"},
+         "feedeff: note: --struts 1; --hub 0.2 without a unit is taken in wavelengths, beside "
+         "--dish 3m (give it a unit such as m or mm if that is meant)\n"},
+        {{"--dish", "3m", "--fd", "0.4", "--feed-dia", "208mm", "--surface-rms", "1.5mm", "--struts",
+          "4,25mm,1.4m"},
+         ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.lengths;
