@@ -95,8 +95,10 @@ std::string signal_text(int sig)
 
 std::string run_in_child(const std::function<std::string()>& work, const child_limits& limits)
 {
+    // Close on exec, so that an engine another thread starts meanwhile
+    // does not hold the answer's pipe open until it ends.
     int fds[2];
-    if (pipe(fds) != 0)
+    if (pipe2(fds, O_CLOEXEC) != 0)
         throw child_failure(std::string("cannot make a pipe: ") + std::strerror(errno));
     const pid_t pid = fork();
     if (pid < 0) {
@@ -110,7 +112,6 @@ std::string run_in_child(const std::function<std::string()>& work, const child_l
         child(fds[1], work, limits);
     }
     close(fds[1]);
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
 
     using clock = std::chrono::steady_clock;
     const auto deadline =
