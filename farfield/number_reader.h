@@ -54,5 +54,8 @@ const char* read_token(const char* p, const char* last, double& value, bool& num
 // more than max.
 int line_numbers(std::string_view line, double* values, int max);
 
+// The LFs of the text and one: the most lines it holds by the LF rule.
+std::size_t line_count(std::string_view text);
+
 // True when the line holds only blanks.
 bool blank_line(std::string_view line);

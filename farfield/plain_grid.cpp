@@ -1,6 +1,5 @@
 #include "farfield/plain_grid.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "farfield/degree_trig.h"
@@ -27,7 +26,7 @@ far_field read_plain_grid(const std::string& text, const std::string& source, do
                           time_sign sign)
 {
     field_values values;
-    values.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    values.reserve(line_count(text));
     line_scanner lines(text, line_ends::lf_or_cr);
     std::string_view line;
     double v[6];
