@@ -127,6 +127,34 @@ TEST(LineNumbers, CountsAndRefusals)
     EXPECT_FALSE(blank_line(" . "));
 }
 
+// Every run of blanks up to 20 long, of spaces with a tab, CR, VT, FF or LF
+// at each place, before a token, the text's end, or a last byte that is a
+// blank (NUL and 0xA0 are not blanks): where skip_blanks stops, against a
+// plain walk. Each text lies in a buffer of its own size, so that ASan sees
+// any read past its end.
+TEST(SkipBlanks, StopsAtTheFirstOtherCharacter)
+{
+    const char others[] = {'\t', '\r', '\v', '\f', '\n'};
+    const std::string ends[] = {"", "1", "-2.5", std::string(1, '\0'), "\xa0", "x "};
+    for (std::size_t run = 0; run <= 20; ++run)
+        for (std::size_t at = 0; at <= run; ++at)
+            for (char other : others)
+                for (const std::string& end : ends) {
+                    std::string text(run, ' ');
+                    if (at < run)
+                        text[at] = other;
+                    text += end;
+                    const std::vector<char> bytes(text.begin(), text.end());
+                    const char* const first = bytes.data();
+                    const char* const last = first + bytes.size();
+                    const char* want = first;
+                    while (want != last && std::strchr(" \t\n\v\f\r", *want) && *want)
+                        ++want;
+                    EXPECT_EQ(skip_blanks(first, last) - first, want - first)
+                        << run << " " << at << " " << int(other) << " " << end.size();
+                }
+}
+
 TEST(ValueAsWritten, ReadsBackAsTheFixedText)
 {
     // Halves of the last decimal, which the text rounds to even, values
