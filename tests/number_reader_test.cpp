@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "farfield/degree_trig.h"
 #include "farfield/number_reader.h"
 #include "farfield/pattern_text.h"
 
@@ -153,6 +154,28 @@ TEST(SkipBlanks, StopsAtTheFirstOtherCharacter)
                     EXPECT_EQ(skip_blanks(first, last) - first, want - first)
                         << run << " " << at << " " << int(other) << " " << end.size();
                 }
+}
+
+// A file's phases through the table of turns: each as polar_degrees gives
+// it, to the bit, whether met first, again, or after another angle took its
+// place (a table of 64 for 5,000 angles; 0 and -0, quarter turns, phases
+// beyond a turn, a NaN among them).
+TEST(PhaseTurns, GivesPolarDegreesToTheBit)
+{
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> hundredths(-72000, 72000);
+    std::vector<double> phases = {0.0, -0.0, 90.0, -270.0, 360.0, 180.0, 1e9, -1e9, std::nan("")};
+    for (int i = 0; i < 5000; ++i)
+        phases.push_back(hundredths(random) / 100.0);
+    for (std::size_t size : {std::size_t{1}, std::size_t{1000000}}) {
+        phase_turns turns(size);
+        for (int pass = 0; pass < 2; ++pass)
+            for (double phase : phases) {
+                const std::complex<double> want = polar_degrees(1.5, phase);
+                const std::complex<double> got = turns.polar(1.5, phase);
+                EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << phase;
+            }
+    }
 }
 
 TEST(ValueAsWritten, ReadsBackAsTheFixedText)
