@@ -2,7 +2,7 @@
 // openEMS read loads, and H5open, with nothing read. With "none" it loads
 // nothing, the cost of the process alone.
 //
-//   hdf5_load [none]
+//   hdf5_load [library | none]
 #include <dlfcn.h>
 
 #include <cstdio>

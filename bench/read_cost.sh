@@ -130,6 +130,12 @@ run_floor() {
     esac
 }
 
+run_load() {
+    what="$1"
+    shift
+    "$@" "$build/bench/hdf5_load" "$what"
+}
+
 all_kinds="$kinds"
 for pair in $pairs; do
     case " $all_kinds " in *" $(cuts_of "$pair") "*) ;; *) all_kinds="$all_kinds $(cuts_of "$pair")" ;; esac
@@ -203,7 +209,7 @@ if has openems-sphere360 && [ -x "$build/bench/hdf5_load" ]; then
     : >loads
     round=1
     while [ "$round" -le "$rounds" ]; do
-        echo "$(clock "$build/bench/hdf5_load") $(clock "$build/bench/hdf5_load" none)" >>loads
+        echo "$(clock run_load library) $(clock run_load none)" >>loads
         round=$((round + 1))
     done
     load_ms="$(awk '{ print $1 - $2 }' loads | summary)"

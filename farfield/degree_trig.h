@@ -17,7 +17,7 @@ std::complex<double> polar_degrees(double mag, double degrees);
 // kept by the bits of the angle, so each comes out as polar_degrees gives it.
 class phase_turns {
 public:
-    // A table for about values phases.
+    // A table for a file of about values phases.
     explicit phase_turns(std::size_t values);
 
     std::complex<double> polar(double mag, double degrees);
@@ -26,8 +26,8 @@ private:
     struct turn {
         std::uint64_t bits;
         double c, s;
-        bool known;
     };
     std::vector<turn> table_;
+    std::vector<bool> known_;
     std::uint64_t mask_;
 };
