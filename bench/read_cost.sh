@@ -246,3 +246,17 @@ for kind in $kinds; do
         "$(awk -v k="$kb" -v s="$size" 'BEGIN { print k * 1024 / s }')" \
         "$(awk -v k="$kb" -v b="$base" -v s="$size" 'BEGIN { print (k - b) * 1024 / s }')"
 done
+# The openEMS read's child holds libhdf5: the peak of loading it alone,
+# above a process that loads nothing, and the sphere's peak less that too.
+if has openems-sphere360 && [ -x "$build/bench/hdf5_load" ]; then
+    lib="$(/usr/bin/time -f %M "$build/bench/hdf5_load" library 2>&1 | tail -n 1)"
+    none="$(/usr/bin/time -f %M "$build/bench/hdf5_load" none 2>&1 | tail -n 1)"
+    echo "libhdf5 loaded alone: $((lib - none)) kB above an empty process"
+    for kind in openems-sphere360; do
+        size="$(wc -c <"$kind.h5")"
+        kb="$(run_feedeff "$kind" /usr/bin/time -f %M 2>&1 >/dev/null | tail -n 1)"
+        printf '%-18s less it and the program: %8.2f x\n' "$kind" \
+            "$(awk -v k="$kb" -v b="$base" -v l="$((lib - none))" -v s="$size" \
+                'BEGIN { print (k - b - l) * 1024 / s }')"
+    done
+fi
