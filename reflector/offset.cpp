@@ -122,11 +122,12 @@ feed_grid grid_of(const far_field& f, std::size_t sample, double reach)
     return g;
 }
 
-// The whole power of the sample, at the grid's scale.
-double grid_power(const far_field& f, std::size_t sample, const feed_grid& g)
+// The power of the sample over the rings of the grid's theta with
+// weights wt (of its step), at the grid's scale.
+double rings_power(const far_field& f, std::size_t sample, const feed_grid& g,
+                   const std::vector<double>& wt)
 {
     const field_sample& s = f.samples[sample];
-    std::vector<double> wt = integral_weights(g.nt, g.ht, 0, full_pi);
     double total = 0;
     for (std::size_t t = 0; t < wt.size(); ++t) {
         double ring = 0;
@@ -137,6 +138,12 @@ double grid_power(const far_field& f, std::size_t sample, const feed_grid& g)
         total += wt[t] * std::sin(static_cast<double>(t) * g.ht) * g.hp * ring;
     }
     return total;
+}
+
+// The whole power of the sample, at the grid's scale.
+double grid_power(const far_field& f, std::size_t sample, const feed_grid& g)
+{
+    return rings_power(f, sample, g, integral_weights(g.nt, g.ht, 0, full_pi));
 }
 
 // The four Lagrange weights of the cubic through samples 0..3 at s.
@@ -217,11 +224,11 @@ vec cone_direction(const frame& cone, double sps, double cps, double cos_chi, do
             a1 * cone.x.z + a2 * cone.y.z + cps * cone.z.z};
 }
 
-// The feed's power outside the cone of half-angle half (radians), from
-// the far end by its own rule on rings of the grid's theta step, the
-// field as the cone's integration takes it.
-double power_beyond(const far_field& feed, std::size_t sample, const frame& fr, const frame& cone,
-                    double half)
+// The feed's power outside the cone of half-angle half (radians), its
+// axis off the feed's, from the far end by its own rule on rings of the
+// grid's theta step, the field as the cone's integration takes it.
+double tilted_power_beyond(const far_field& feed, std::size_t sample, const frame& fr,
+                           const frame& cone, double half)
 {
     const feed_grid grid = grid_of(feed, sample, full_pi);
     const std::vector<double> w = weights_to_end(grid.nt, grid.ht, half);
@@ -242,6 +249,17 @@ double power_beyond(const far_field& feed, std::size_t sample, const frame& fr, 
         beyond += w[i] * sps * grid.hp * ring;
     }
     return beyond;
+}
+
+// The same with the feed along the cone's axis from its samples, which
+// the rings then are.
+double power_beyond(const far_field& feed, std::size_t sample, const feed_grid& cone_grid,
+                    const frame& fr, const frame& cone, double half, bool along_axis)
+{
+    if (along_axis)
+        return rings_power(feed, sample, cone_grid,
+                           weights_to_end(cone_grid.nt, cone_grid.ht, half));
+    return tilted_power_beyond(feed, sample, fr, cone, half);
 }
 
 void gather(std::vector<cplx>& rings, double theta, double h, cplx c)
@@ -356,7 +374,8 @@ offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const of
     // the whole.
     const bool along_axis = g.feed_tilt == g.cone_axis;
     if (along_axis || a.cone_power > a.total_power) {
-        const double beyond = std::fmax(power_beyond(feed, sample, fr, cone, half), 0.0);
+        const double beyond =
+            std::fmax(power_beyond(feed, sample, grid, fr, cone, half, along_axis), 0.0);
         const double split = a.cone_power + beyond;
         const double tolerance =
             split_tolerance * std::fmax(1.0, std::pow(grid.ht / rad_per_deg, 4));
