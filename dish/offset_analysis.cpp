@@ -32,7 +32,7 @@ offset_feed offset_sense(const far_field* grid, const feed_request& opts)
     offset_feed feed;
     if (!grid || opts.offset.circular_given) {
         if (grid && opts.request.pol != polarisation::automatic)
-            throw feed_error("--pol " + std::string(polarisation_name(opts.request.pol)) +
+            throw feed_error("--pol " + polarisation_key(opts.request.pol, opts.request.linear_deg) +
                              " and --circular both give the polarisation; --pol alone serves a "
                              "field file");
         feed.sense = opts.offset.sense;

@@ -129,5 +129,20 @@ TEST(SlantPolarisation, TurnedFeedInBandAndOffset)
         const run_result json = run({"--format", "json"}, "turned.out");
         EXPECT_NE(json.out.find("\"polarization\": \"linear:30.0\""), std::string::npos)
             << json.out;
+        const run_result across = run({"--pol", "linear:120"}, "turned.out");
+        EXPECT_EQ(across.status, 1);
+        EXPECT_EQ(across.out, "");
+        EXPECT_EQ(across.err.rfind("feedeff: turned.out: --pol linear:120.0: the feed's co-polar "
+                                   "field there on the axis is ",
+                                   0),
+                  0u)
+            << across.err;
     }
+    const run_result both = run_feedeff({"--offset", "--dish", "3m", "--focal", "1.8m",
+                                         "--clearance", "0.2m", "--pol", "linear:30", "--circular",
+                                         "rhcp", "--nec2", "turned.out"},
+                                        dir);
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.err, "feedeff: --pol linear:30.0 and --circular both give the polarisation; "
+                        "--pol alone serves a field file\n");
 }
