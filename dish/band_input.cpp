@@ -118,10 +118,9 @@ std::vector<band_sample> field_band_samples(const far_field& field, polarisation
     const std::vector<double> taken = band_frequencies(frequencies, band, field.source);
     // One feed across the band: the polarisation as the band's first
     // frequency takes it, a slant linear angle too.
-    std::size_t first = field.samples.size();
-    for (std::size_t s = 0; s < field.samples.size(); ++s)
-        if (field.samples[s].freq_mhz == taken.front())
-            first = s;
+    std::size_t first = 0;
+    while (first + 1 < field.samples.size() && field.samples[first].freq_mhz != taken.front())
+        ++first;
     double deg = asked_deg;
     const polarisation chosen = field_polarisation(field, first, pol, asked_deg, deg);
     std::vector<band_sample> samples;
