@@ -159,8 +159,8 @@ far_field read_kind(const std::string& bytes, const std::string& source, input_k
     if (read_nec_output(in, nec, unread) && nec.deck)
         throw field_error(source + ": " + nec2_deck_message);
     throw field_error(source + ": not a field file feedeff knows (NEC-2 output, openEMS, GRASP "
-                               "cut, CST, FEKO or HFSS export, grid); a pattern file needs its "
-                               "partner: EFILE HFILE");
+                               "cut or .grd, CST, FEKO or HFSS export, grid); a pattern file "
+                               "needs its partner: EFILE HFILE");
 }
 
 }  // namespace
