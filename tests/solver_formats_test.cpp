@@ -767,6 +767,8 @@ TEST(SolverFormatsRun, ThreeCutsGiveTheTwoCutRowsAndTheBor1Check)
 
 namespace {
 
+std::string grd_sample(const feed& f, int which);
+
 // The small files of tests/data/solvers, each as the writers above make it.
 struct sample_file {
     const char* name;
@@ -797,6 +799,8 @@ std::vector<sample_file> sample_files()
         {"two-requests.ffe",
          [=] { return feko_file(f, {{"Horn", 1e9}, {"Horn", 1.1e9}, {"Lens", 1e9}}, 15, 45); }},
         {"two-frequencies.ffd", [=] { return hfss_file(f, {1e9, 1.1e9}, 15, 45); }},
+        {"grid-two-sets.grd", [=] { return grd_sample(f, 0); }},
+        {"grid-centred-icomp2.grd", [=] { return grd_sample(f, 1); }},
     };
 }
 
@@ -935,7 +939,7 @@ std::string grd_file(const feed& f, const grd_form& g)
 {
     std::ostringstream out;
     auto text = [&](double v) { return g.numbers == 0 ? num(v) : fortran(v, g.numbers == 1); };
-    out << "VERSION: TICRA-EM-FIELD-V0.1\nFIELD_NAME: feed\nFREQUENCIES: test\n++++\n 1\n"
+    out << "Field data in a grid, of an analytic feed\ntheta-phi grid, e^{+jwt}\nthird line\n++++\n 1\n"
         << g.sets << ' ' << g.icomp << ' ' << g.ncomp << " 7\n";
     for (int set = 0; set < g.sets; ++set)
         out << "0 0\n";
@@ -974,6 +978,28 @@ std::string grd_file(const feed& f, const grd_form& g)
             }
     }
     return out.str();
+}
+
+// The grids of tests/data/solvers: two sets of ICOMP 3 with KLIMIT 1 and
+// D exponents; ICOMP 2 over theta -180..180 with NCOMP 3 and exponents
+// without E.
+std::string grd_sample(const feed& f, int which)
+{
+    grd_form g;
+    g.theta_step = 15;
+    g.phi_step = 45;
+    if (which == 0) {
+        g.sets = 2;
+        g.icomp = 3;
+        g.limited = true;
+        g.numbers = 1;
+    } else {
+        g.icomp = 2;
+        g.centred = true;
+        g.ncomp = 3;
+        g.numbers = 2;
+    }
+    return grd_file(f, g);
 }
 
 }  // namespace
