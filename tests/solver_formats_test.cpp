@@ -1192,3 +1192,65 @@ TEST(GraspGrid, RefusalsNameFileAndLine)
         EXPECT_EQ(got.find('\n'), std::string::npos) << got;
     }
 }
+
+namespace {
+
+// A GRASP grid (ICOMP 1 or 3) of a field read, on its own theta and phi;
+// centred: theta -180..180 over phi 0..180, the half beyond the pole the
+// direction (|theta|, phi + 180) in its own theta and phi.
+std::string grd_of_field(const far_field& g, int icomp, bool centred)
+{
+    const std::size_t nt = g.theta.size(), np = g.phi.size();
+    const double step = g.phi[1] - g.phi[0];
+    const std::size_t half = np / 2;
+    std::ostringstream out;
+    out << "nec2c's field as a grid\n++++\n1\n1 " << icomp << " 2 7\n0 0\n";
+    if (centred)
+        out << "0 " << -g.theta.back() << " " << num(step * static_cast<double>(half)) << " "
+            << g.theta.back() << '\n'
+            << half + 1 << ' ' << 2 * nt - 1 << " 0\n";
+    else
+        out << "0 0 " << g.phi.back() << ' ' << g.theta.back() << '\n' << np << ' ' << nt << " 0\n";
+    const std::size_t rows = centred ? 2 * nt - 1 : nt, columns = centred ? half + 1 : np;
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < columns; ++c) {
+            std::size_t t = centred ? (r < nt - 1 ? nt - 1 - r : r - (nt - 1)) : r;
+            std::size_t p = centred && r < nt - 1 ? (c + half) % np : c % np;
+            const std::size_t k = field_index(g, p, t);
+            cplx a = g.samples[0].e_theta[k], b = g.samples[0].e_phi[k];
+            if (icomp == 3)
+                ludwig3(g.phi[p], g.samples[0].e_theta[k], g.samples[0].e_phi[k], a, b);
+            out << num(a.real()) << ' ' << num(a.imag()) << ' ' << num(b.real()) << ' '
+                << num(b.imag()) << '\n';
+        }
+    return out.str();
+}
+
+}  // namespace
+
+// nec2c's field of the bundled dipole-disc feed over the whole sphere,
+// written as GRASP grids in each form, gives the rows of its NEC-2 output.
+TEST(GraspGridRun, Nec2cSphereGivesTheNecRows)
+{
+    const std::string nec2c = program_on_path("nec2c");
+    ASSERT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
+    scratch s;
+    std::string deck = read_file(std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec");
+    const std::string rp = "RP 0 181 1 1000 0 0 1 0\nRP 0 181 1 1000 0 90 1 0\n";
+    ASSERT_NE(deck.find(rp), std::string::npos);
+    deck.replace(deck.find(rp), rp.size(), "RP 0 37 72 1000 0 0 5 5\n");
+    write_file(s.dir + "/sphere.nec", deck);
+    const run_result nec = run_program(nec2c, {"-i", "sphere.nec", "-o", "sphere.out"}, "", s.dir);
+    ASSERT_EQ(nec.status, 0) << nec.err;
+    const far_field g = read_field_file(s.dir + "/sphere.out", input_kind::nec2, field_options());
+    ASSERT_EQ(g.phi.size(), 72u);
+    ASSERT_EQ(g.theta.size(), 37u);
+    const auto want = csv_rows({"sphere.out"}, s.dir);
+    ASSERT_EQ(want.size(), 3u);
+    for (int icomp : {1, 3})
+        for (bool centred : {false, true}) {
+            SCOPED_TRACE(std::to_string(icomp) + (centred ? " centred" : ""));
+            write_file(s.dir + "/f.grd", grd_of_field(g, icomp, centred));
+            EXPECT_EQ(csv_rows({"--freq", "1296", "f.grd"}, s.dir), want);
+        }
+}
