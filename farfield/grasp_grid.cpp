@@ -249,6 +249,36 @@ void check_pole(field_values& v, const std::vector<std::size_t>& at, double pole
     }
 }
 
+std::vector<pole_pair> row_pairs(const grid_set& s, double y)
+{
+    std::vector<pole_pair> row;
+    for (std::size_t k = 0; k < s.x.size(); ++k)
+        if (std::fabs(s.y[k] - y) <= grid_angle_tolerance)
+            row.push_back({s.x[k], s.a[k], s.b[k]});
+    return row;
+}
+
+// The circular pairs that tell their basis: those on the axis, where they
+// make one vector in it; but where the axis holds one pair in every column,
+// Ludwig-3's one vector or the phi = 0 pair written again, those of the
+// row next to the axis, nearly one vector in it.
+std::vector<pole_pair> basis_row(const grid_set& s)
+{
+    std::vector<pole_pair> axis = row_pairs(s, 0.0);
+    double scale = 0.0, spread = 0.0;
+    for (const pole_pair& p : axis) {
+        scale = std::fmax(scale, std::abs(p.right) + std::abs(p.left));
+        spread = std::fmax(spread, std::abs(p.right - axis[0].right) + std::abs(p.left - axis[0].left));
+    }
+    if (axis.size() < 2 || spread > pole_agreement * scale)
+        return axis;
+    double next = 1e300;
+    for (double y : s.y)
+        if (y > grid_angle_tolerance)
+            next = std::fmin(next, y);
+    return next < 1e300 ? row_pairs(s, next) : axis;
+}
+
 far_field set_field(const grid_set& s, const grid_head& head, const std::string& source,
                     double freq_mhz, time_sign sign)
 {
@@ -256,13 +286,8 @@ far_field set_field(const grid_set& s, const grid_head& head, const std::string&
     component_basis basis = head.icomp == 1   ? component_basis::spherical
                             : head.icomp == 3 ? component_basis::ludwig3
                                               : component_basis::circular_spherical;
-    if (head.icomp == 2) {
-        std::vector<pole_pair> axis;
-        for (std::size_t k = 0; k < s.x.size(); ++k)
-            if (std::fabs(s.y[k]) <= tol)
-                axis.push_back({s.x[k], s.a[k], s.b[k]});
-        basis = circular_basis(axis, sign);
-    }
+    if (head.icomp == 2)
+        basis = circular_basis(basis_row(s), sign);
     field_values v;
     v.reserve(s.x.size());
     double scale = 0.0;

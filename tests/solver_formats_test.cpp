@@ -926,6 +926,7 @@ struct grd_form {
     bool centred = false;  // theta -180..180 over phi 0..180, else 0..180 over 0..360
     bool swapped = false;  // X = theta, Y = phi: not a grid GRASP writes
     bool pole_pair = false;  // the theta = 0 row the phi = 0 pair in every column
+    bool circular_of_ludwig3 = false;  // ICOMP 2 of Ludwig-3's pair
     double theta_step = 2, phi_step = 30;
 };
 
@@ -966,10 +967,10 @@ std::string grd_file(const feed& f, const grd_form& g)
                 cplx et, ep;
                 f.at(t, g.pole_pair && t == 0 ? 0 : p, et, ep, 1.0 + set);
                 cplx a = et, b = ep;
-                if (g.icomp == 2)
-                    circular(et, ep, j, a, b);
-                if (g.icomp == 3)
+                if (g.icomp == 3 || g.circular_of_ludwig3)
                     ludwig3(p, et, ep, a, b);
+                if (g.icomp == 2)
+                    circular(a, b, j, a, b);
                 out << text(a.real()) << ' ' << text(a.imag()) << ' ' << text(b.real()) << ' '
                     << text(b.imag());
                 if (g.ncomp == 3)
@@ -1007,7 +1008,8 @@ std::string grd_sample(const feed& f, int which)
 // Every form of a theta-phi grid reads back the feed at every point, its
 // kind told by content: ICOMP 1, 2, 3, NCOMP 3, Fortran numbers, KLIMIT 1
 // with a pole row of one point, theta over -180..180 folded without
-// negation, and the phi = 0 pair written in every column of the pole.
+// negation, and the phi = 0 pair written in every column of the pole (for
+// ICOMP 2 too, where the pole alone cannot tell the circular pair's basis).
 TEST(GraspGrid, EveryFormReadsTheFeedBack)
 {
     const feed f;
@@ -1027,6 +1029,10 @@ TEST(GraspGrid, EveryFormReadsTheFeedBack)
         {"theta -180..180, icomp 2", [](grd_form& g) { g.centred = true; g.icomp = 2; }},
         {"the pole's phi = 0 pair", [](grd_form& g) { g.pole_pair = true; }},
         {"the pole's phi = 0 pair, -180..180", [](grd_form& g) { g.pole_pair = g.centred = true; }},
+        {"the pole's phi = 0 pair, icomp 2", [](grd_form& g) { g.pole_pair = true; g.icomp = 2; }},
+        {"icomp 2 of ludwig-3", [](grd_form& g) { g.icomp = 2; g.circular_of_ludwig3 = true; }},
+        {"icomp 2 of ludwig-3, -180..180",
+         [](grd_form& g) { g.icomp = 2; g.circular_of_ludwig3 = g.centred = true; }},
     };
     for (const auto& fm : forms) {
         SCOPED_TRACE(fm.name);
