@@ -303,7 +303,9 @@ far_field set_field(const grid_set& s, const grid_head& head, const std::string&
             north.push_back(k);
         else if (std::fabs(theta - 180) <= tol)
             south.push_back(k);
-        scale = std::fmax(scale, std::fmax(std::abs(e_theta), std::abs(e_phi)));
+        // The largest part, within a factor sqrt 2 of the largest field.
+        scale = std::max({scale, std::fabs(e_theta.real()), std::fabs(e_theta.imag()),
+                          std::fabs(e_phi.real()), std::fabs(e_phi.imag())});
         v.push_back(theta, phi, e_theta, e_phi, s.point_line[k]);
     }
     if (std::isfinite(scale)) {
