@@ -6,14 +6,12 @@
 #include "farfield/components.h"
 #include "farfield/degree_trig.h"
 #include "farfield/field_grid.h"
+#include "farfield/grasp_common.h"
 #include "farfield/solver_numbers.h"
 #include "model/fixed_text.h"
 
 // The grid's angles are worked out from its ends and counts.
 constexpr double grid_angle_tolerance = 1e-6;
-// A radial component of NCOMP 3 above this, against the largest field, is
-// noted.
-constexpr double grid_radial_note_db = -40.0;
 // The field at a pole is one over phi within this part of the largest.
 constexpr double pole_agreement = 1e-4;
 // More sets than this are no file of frequencies.
@@ -31,18 +29,6 @@ using cplx = std::complex<double>;
 bool whole(double v, long low, long high)
 {
     return v == std::floor(v) && v >= low && v <= high;
-}
-
-std::string icomp_refusal(double icomp)
-{
-    const std::string n = short_text(icomp);
-    if (whole(icomp, 4, 9))
-        return "ICOMP " + n +
-               " holds amplitudes without phase, and the phase centre and efficiencies need "
-               "the phase: write the grid with ICOMP 1 (E_theta, E_phi), 2 (right, left "
-               "circular) or 3 (Ludwig-3 co, cross)";
-    return "ICOMP " + n + "; only 1 (E_theta, E_phi), 2 (right, left circular) and 3 (Ludwig-3 "
-                          "co, cross) are read";
 }
 
 std::string igrid_refusal(double igrid)
@@ -103,7 +89,7 @@ grid_head read_head(line_reader& in)
     if (v[3] != 7)
         refuse(in.source, at, igrid_refusal(v[3]));
     if (v[1] != 1 && v[1] != 2 && v[1] != 3)
-        refuse(in.source, at, icomp_refusal(v[1]));
+        refuse(in.source, at, grasp_icomp_refusal(v[1], "grid"));
     if (v[2] != 2 && v[2] != 3)
         refuse(in.source, at, "NCOMP " + short_text(v[2]) + "; only 2 or 3 field components are read");
     return {static_cast<long>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2])};
@@ -316,26 +302,6 @@ far_field set_field(const grid_set& s, const grid_head& head, const std::string&
     return grid_of(std::move(v), source, rules, freq_mhz);
 }
 
-// A note where the radial components of NCOMP 3, which a far field has not,
-// are not small beside the field.
-void radial_note(const std::vector<grid_set>& sets, far_field& f)
-{
-    const grid_set* worst = nullptr;
-    for (const grid_set& s : sets)
-        if (s.radial > 0 && (!worst || s.radial > worst->radial))
-            worst = &s;
-    double peak = 0.0;
-    for (const field_sample& s : f.samples)
-        for (std::size_t i = 0; i < s.e_theta.size(); ++i)
-            peak = std::fmax(peak, std::hypot(std::abs(s.e_theta[i]), std::abs(s.e_phi[i])));
-    if (!worst || !(peak > 0) || worst->radial < peak * std::pow(10.0, grid_radial_note_db / 20))
-        return;
-    f.notes.push_back(f.source + ": " + line_text(worst->radial_line) +
-                      ": the third (radial) component reaches " +
-                      fixed_text(20 * std::log10(worst->radial / peak), 1) +
-                      " dB of the largest field; it is left out, as a far field has none");
-}
-
 std::size_t plus_line(const std::vector<std::string_view>& lines)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
@@ -404,7 +370,11 @@ far_field read_grasp_grid(const std::string& text, const std::string& source,
     }
     f.kind = field_kind::grasp_grid;
     f.convention = sign;
-    radial_note(sets, f);
+    const grid_set* worst = &sets.front();
+    for (const grid_set& s : sets)
+        if (s.radial > worst->radial)
+            worst = &s;
+    note_radial(f, worst->radial, worst->radial_line);
     f.origin = "the origin of the grid file's coordinates";
     return f;
 }

@@ -103,13 +103,24 @@ struct grasp_form {
     double theta_step = 2;
 };
 
+// A line of GRASP's values: Re Im of a and b, and of a radial part with
+// NCOMP 3, as C (numbers 0) or Fortran (1 with D, 2 without E) writes them.
+void grasp_values(std::ostream& out, cplx a, cplx b, int numbers, int ncomp, double radial)
+{
+    auto text = [&](double v) { return numbers == 0 ? num(v) : fortran(v, numbers == 1); };
+    out << text(a.real()) << ' ' << text(a.imag()) << ' ' << text(b.real()) << ' '
+        << text(b.imag());
+    if (ncomp == 3)
+        out << ' ' << text(radial) << " 0";
+    out << '\n';
+}
+
 // A GRASP cut file of the feed in e^{+jwt}, as feedeff takes GRASP cuts.
 std::string grasp_file(const feed& f, const grasp_form& g)
 {
     std::ostringstream out;
     const double from = g.centred ? -180 : 0;
     const int count = static_cast<int>(std::lround(360 / g.theta_step)) + 1;
-    auto text = [&](double v) { return g.numbers == 0 ? num(v) : fortran(v, g.numbers == 1); };
     for (int set = 0; set < g.sets; ++set)
         for (double c : g.phi) {
             out << "Field data in cuts, set " << set + 1 << "\n"
@@ -133,11 +144,7 @@ std::string grasp_file(const feed& f, const grasp_form& g)
                     circular(et, ep, j, a, b);
                 if (g.icomp == 3)
                     ludwig3(c, et, ep, a, b);
-                out << text(a.real()) << ' ' << text(a.imag()) << ' ' << text(b.real()) << ' '
-                    << text(b.imag());
-                if (g.ncomp == 3)
-                    out << ' ' << text(g.radial) << " 0";
-                out << '\n';
+                grasp_values(out, a, b, g.numbers, g.ncomp, g.radial);
             }
         }
     return out.str();
@@ -281,6 +288,17 @@ void expect_feed(const far_field& got, const feed& f, double scale = 1)
                                          std::abs(got.samples[0].e_phi[k] - scale * ep));
         }
     EXPECT_LT(worst, 1e-12);
+}
+
+// The text with its line (from 1) replaced.
+std::string line_cut(const std::string& text, int line, const std::string& with)
+{
+    std::vector<std::string> lines = lines_of(text);
+    lines[static_cast<std::size_t>(line - 1)] = with;
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
 }
 
 far_field read_as_guessed(const std::string& text, const field_options& o = {})
@@ -614,14 +632,6 @@ TEST(SolverFormats, DamagedFilesAreRefusedByFileAndLine)
     const std::string cst = cst_file(f, cst_layout::spherical_db, 30, 90);
     const std::string feko = feko_file(f, {{"F", 1e9}}, 30, 90);
     const std::string hfss = hfss_file(f, {1e9}, 30, 90);
-    auto line_cut = [](const std::string& text, int line, const std::string& with) {
-        std::vector<std::string> lines = lines_of(text);
-        lines[static_cast<std::size_t>(line - 1)] = with;
-        std::string out;
-        for (const std::string& l : lines)
-            out += l + "\n";
-        return out;
-    };
     const struct {
         std::string text;
         input_kind kind;
@@ -939,7 +949,6 @@ int grd_head_lines(const grd_form& g) { return 6 + g.sets; }
 std::string grd_file(const feed& f, const grd_form& g)
 {
     std::ostringstream out;
-    auto text = [&](double v) { return g.numbers == 0 ? num(v) : fortran(v, g.numbers == 1); };
     out << "Field data in a grid, of an analytic feed\ntheta-phi grid, e^{+jwt}\nthird line\n++++\n 1\n"
         << g.sets << ' ' << g.icomp << ' ' << g.ncomp << " 7\n";
     for (int set = 0; set < g.sets; ++set)
@@ -971,11 +980,7 @@ std::string grd_file(const feed& f, const grd_form& g)
                     ludwig3(p, et, ep, a, b);
                 if (g.icomp == 2)
                     circular(a, b, j, a, b);
-                out << text(a.real()) << ' ' << text(a.imag()) << ' ' << text(b.real()) << ' '
-                    << text(b.imag());
-                if (g.ncomp == 3)
-                    out << ' ' << text(g.radial) << " 0";
-                out << '\n';
+                grasp_values(out, a, b, g.numbers, g.ncomp, g.radial);
             }
     }
     return out.str();
@@ -1134,15 +1139,9 @@ TEST(GraspGrid, RefusalsNameFileAndLine)
     swapped.swapped = true;
     swapped_half.swapped = swapped_half.centred = true;
     const std::string grd = grd_file(f, small);
-    auto line_cut = [](const std::string& text, int line, const std::string& with) {
-        std::vector<std::string> lines = lines_of(text);
-        lines[static_cast<std::size_t>(line - 1)] = with;
-        std::string out;
-        for (const std::string& l : lines)
-            out += l + "\n";
-        return out;
-    };
-    const std::string two = grd_file(f, [] { grd_form g; g.sets = 2; g.theta_step = 30; g.phi_step = 90; return g; }());
+    grd_form two_sets = small;
+    two_sets.sets = 2;
+    const std::string two = grd_file(f, two_sets);
     const struct {
         std::string text;
         std::string message;
