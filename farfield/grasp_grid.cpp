@@ -235,6 +235,16 @@ void check_pole(field_values& v, const std::vector<std::size_t>& at, double pole
     }
 }
 
+// The smallest written theta above 0; none: 0.
+double next_to_pole(const grid_set& s)
+{
+    double next = 0.0;
+    for (double y : s.y)
+        if (y > grid_angle_tolerance && (next == 0.0 || y < next))
+            next = y;
+    return next;
+}
+
 std::vector<pole_pair> row_pairs(const grid_set& s, double y)
 {
     std::vector<pole_pair> row;
@@ -258,11 +268,46 @@ std::vector<pole_pair> basis_row(const grid_set& s)
     }
     if (axis.size() < 2 || spread > pole_agreement * scale)
         return axis;
-    double next = 1e300;
-    for (double y : s.y)
-        if (y > grid_angle_tolerance)
-            next = std::fmin(next, y);
-    return next < 1e300 ? row_pairs(s, next) : axis;
+    const double next = next_to_pole(s);
+    return next > 0 ? row_pairs(s, next) : axis;
+}
+
+// The points of the written row at y, as (x, index), by x.
+std::vector<std::pair<double, std::size_t>> row_points(const grid_set& s, double y)
+{
+    std::vector<std::pair<double, std::size_t>> row;
+    for (std::size_t k = 0; k < s.x.size(); ++k)
+        if (std::fabs(s.y[k] - y) <= grid_angle_tolerance)
+            row.emplace_back(s.x[k], k);
+    std::sort(row.begin(), row.end());
+    return row;
+}
+
+// Whether the rows on either side of the pole, theta = d and -d, make the
+// field continuous through it only with the one beyond negated: their
+// E_x, E_y as read, over the columns both hold, differ by more than ten
+// times what their sums do.
+bool beyond_negated(const grid_set& s, const field_values& v)
+{
+    const double d = next_to_pole(s);
+    if (d == 0.0)
+        return false;
+    const std::vector<std::pair<double, std::size_t>> near = row_points(s, d),
+                                                      beyond = row_points(s, -d);
+    double apart = 0.0, sum = 0.0;
+    for (const std::pair<double, std::size_t>& p : near) {
+        auto m = std::lower_bound(beyond.begin(), beyond.end(),
+                                  std::make_pair(p.first - grid_angle_tolerance, std::size_t{0}));
+        if (m == beyond.end() || std::fabs(m->first - p.first) > grid_angle_tolerance)
+            continue;
+        const std::size_t a = p.second, b = m->second;
+        cplx xa, ya, xb, yb;
+        axis_vector(1.0, v.phi[a], v.e_theta[a], v.e_phi[a], xa, ya);
+        axis_vector(1.0, v.phi[b], v.e_theta[b], v.e_phi[b], xb, yb);
+        apart += std::abs(xa - xb) + std::abs(ya - yb);
+        sum += std::abs(xa + xb) + std::abs(ya + yb);
+    }
+    return 10 * sum < apart;
 }
 
 far_field set_field(const grid_set& s, const grid_head& head, const std::string& source,
@@ -277,12 +322,13 @@ far_field set_field(const grid_set& s, const grid_head& head, const std::string&
     field_values v;
     v.reserve(s.x.size());
     double scale = 0.0;
-    std::vector<std::size_t> north, south;
+    std::vector<std::size_t> north, south, folded;
     for (std::size_t k = 0; k < s.x.size(); ++k) {
         double theta = s.y[k], phi = s.x[k];
         // Beyond the pole the components are written in the direction's
         // own theta and phi, not negated; Ludwig-3's are alike in either.
-        fold_beyond_pole(theta, phi, tol);
+        if (fold_beyond_pole(theta, phi, tol))
+            folded.push_back(k);
         cplx e_theta, e_phi;
         spherical_of(basis, sign, phi, s.a[k], s.b[k], e_theta, e_phi);
         if (std::fabs(theta) <= tol)
@@ -294,12 +340,27 @@ far_field set_field(const grid_set& s, const grid_head& head, const std::string&
                           std::fabs(e_phi.real()), std::fabs(e_phi.imag())});
         v.push_back(theta, phi, e_theta, e_phi, s.point_line[k]);
     }
+    // Written by another convention, the negated components of the
+    // direction, as the field through the pole shows.
+    const bool negated = !folded.empty() && basis != component_basis::ludwig3 &&
+                         basis != component_basis::circular_ludwig3 && beyond_negated(s, v);
+    if (negated)
+        for (std::size_t k : folded) {
+            v.e_theta[k] = -v.e_theta[k];
+            v.e_phi[k] = -v.e_phi[k];
+        }
     if (std::isfinite(scale)) {
         check_pole(v, north, 0, source, pole_agreement * scale);
         check_pole(v, south, 180, source, pole_agreement * scale);
     }
     grid_rules rules{tol, true, true, false};
-    return grid_of(std::move(v), source, rules, freq_mhz);
+    far_field f = grid_of(std::move(v), source, rules, freq_mhz);
+    if (negated)
+        f.notes.push_back(source + ": " + line_text(s.line + 1) +
+                          ": the rows beyond the pole (theta below 0) hold the negated "
+                          "components of the direction each is, not its own: the field is "
+                          "continuous through the pole only so, and is read so");
+    return f;
 }
 
 std::size_t plus_line(const std::vector<std::string_view>& lines)

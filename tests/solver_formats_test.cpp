@@ -937,6 +937,7 @@ struct grd_form {
     bool swapped = false;  // X = theta, Y = phi: not a grid GRASP writes
     bool pole_pair = false;  // the theta = 0 row the phi = 0 pair in every column
     bool circular_of_ludwig3 = false;  // ICOMP 2 of Ludwig-3's pair
+    bool negated_beyond = false;  // beyond the pole the negated components, as CST writes
     double theta_step = 2, phi_step = 30;
 };
 
@@ -974,7 +975,8 @@ std::string grd_file(const feed& f, const grd_form& g)
                     p += 180;
                 }
                 cplx et, ep;
-                f.at(t, g.pole_pair && t == 0 ? 0 : p, et, ep, 1.0 + set);
+                const bool negated = g.negated_beyond && p != (g.swapped ? r : c) * g.phi_step;
+                f.at(t, g.pole_pair && t == 0 ? 0 : p, et, ep, (1.0 + set) * (negated ? -1 : 1));
                 cplx a = et, b = ep;
                 if (g.icomp == 3 || g.circular_of_ludwig3)
                     ludwig3(p, et, ep, a, b);
@@ -1051,6 +1053,20 @@ TEST(GraspGrid, EveryFormReadsTheFeedBack)
         EXPECT_EQ(got.theta.size(), 91u);
         EXPECT_EQ(got.convention, time_sign::plus_jwt);
         EXPECT_TRUE(got.notes.empty());
+        expect_feed(got, f);
+    }
+    // Beyond the pole the negated components, as other solvers write them:
+    // the field through the pole tells, and a note says so. Ludwig-3's
+    // pair is alike either way.
+    for (int icomp : {1, 2}) {
+        grd_form g;
+        g.centred = g.negated_beyond = true;
+        g.icomp = icomp;
+        const far_field got = read_as_guessed(grd_file(f, g));
+        ASSERT_EQ(got.notes.size(), 1u);
+        EXPECT_EQ(got.notes[0], "f: line 8: the rows beyond the pole (theta below 0) hold the "
+                                "negated components of the direction each is, not its own: the "
+                                "field is continuous through the pole only so, and is read so");
         expect_feed(got, f);
     }
 }
