@@ -255,9 +255,9 @@ std::vector<pole_pair> row_pairs(const grid_set& s, double y)
 }
 
 // The circular pairs that tell their basis: those on the axis, where they
-// make one vector in it; but where the axis holds one pair in every column,
-// Ludwig-3's one vector or the phi = 0 pair written again, those of the
-// row next to the axis, nearly one vector in it.
+// make one vector in it; but where the axis holds one pair in every column
+// (Ludwig-3's one vector, or the phi = 0 pair written again) or fewer than
+// two, those of the row next to the axis, nearly one vector in it.
 std::vector<pole_pair> basis_row(const grid_set& s)
 {
     std::vector<pole_pair> axis = row_pairs(s, 0.0);
@@ -266,7 +266,7 @@ std::vector<pole_pair> basis_row(const grid_set& s)
         scale = std::fmax(scale, std::abs(p.right) + std::abs(p.left));
         spread = std::fmax(spread, std::abs(p.right - axis[0].right) + std::abs(p.left - axis[0].left));
     }
-    if (axis.size() < 2 || spread > pole_agreement * scale)
+    if (axis.size() >= 2 && spread > pole_agreement * scale)
         return axis;
     const double next = next_to_pole(s);
     return next > 0 ? row_pairs(s, next) : axis;

@@ -1038,6 +1038,8 @@ TEST(GraspGrid, EveryFormReadsTheFeedBack)
         {"the pole's phi = 0 pair, -180..180", [](grd_form& g) { g.pole_pair = g.centred = true; }},
         {"the pole's phi = 0 pair, icomp 2", [](grd_form& g) { g.pole_pair = true; g.icomp = 2; }},
         {"icomp 2 of ludwig-3", [](grd_form& g) { g.icomp = 2; g.circular_of_ludwig3 = true; }},
+        {"icomp 2 of ludwig-3, klimit 1",
+         [](grd_form& g) { g.icomp = 2; g.circular_of_ludwig3 = g.limited = true; }},
         {"icomp 2 of ludwig-3, -180..180",
          [](grd_form& g) { g.icomp = 2; g.circular_of_ludwig3 = g.centred = true; }},
     };
