@@ -45,7 +45,7 @@ std::string igrid_refusal(double igrid)
     if (igrid == 9 || igrid == 10)
         return n + ": an azimuth-elevation grid of the EDX definition; only theta-phi grids "
                    "(IGRID 7) are read";
-    return n + ", no grid type read; only theta-phi grids (IGRID 7) are";
+    return n + "; only theta-phi grids (IGRID 7) are read";
 }
 
 // The lines of the file read one after another.

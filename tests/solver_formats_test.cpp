@@ -1171,6 +1171,7 @@ TEST(GraspGrid, RefusalsNameFileAndLine)
         {line_cut(grd, 6, "1 1 2 1"), "f: line 6: IGRID 1: a u-v grid, whose points lie on no "
                                       "theta-phi grid"},
         {line_cut(grd, 6, "1 1 2 10"), "f: line 6: IGRID 10: an azimuth-elevation grid of the EDX"},
+        {line_cut(grd, 6, "1 1 2 3"), "f: line 6: IGRID 3; only theta-phi grids (IGRID 7) are read"},
         {line_cut(grd, 6, "1 1 4 7"), "f: line 6: NCOMP 4; only 2 or 3"},
         {line_cut(grd, 6, "0 1 2 7"), "f: line 6: NSET 0 is not a count from 1 to 10000"},
         {line_cut(grd, 6, "1 1 2"), "f: line 6: not the line \"NSET ICOMP NCOMP IGRID\" of 4 numbers"},
