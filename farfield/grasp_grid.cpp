@@ -245,12 +245,23 @@ double next_to_pole(const grid_set& s)
     return next;
 }
 
+// The points of the written row at y, as (x, index), by x.
+std::vector<std::pair<double, std::size_t>> row_points(const grid_set& s, double y)
+{
+    std::vector<std::pair<double, std::size_t>> row;
+    for (std::size_t k = 0; k < s.x.size(); ++k)
+        if (std::fabs(s.y[k] - y) <= grid_angle_tolerance)
+            row.emplace_back(s.x[k], k);
+    std::sort(row.begin(), row.end());
+    return row;
+}
+
+// The circular pairs of the written row at y.
 std::vector<pole_pair> row_pairs(const grid_set& s, double y)
 {
     std::vector<pole_pair> row;
-    for (std::size_t k = 0; k < s.x.size(); ++k)
-        if (std::fabs(s.y[k] - y) <= grid_angle_tolerance)
-            row.push_back({s.x[k], s.a[k], s.b[k]});
+    for (const std::pair<double, std::size_t>& p : row_points(s, y))
+        row.push_back({p.first, s.a[p.second], s.b[p.second]});
     return row;
 }
 
@@ -270,17 +281,6 @@ std::vector<pole_pair> basis_row(const grid_set& s)
         return axis;
     const double next = next_to_pole(s);
     return next > 0 ? row_pairs(s, next) : axis;
-}
-
-// The points of the written row at y, as (x, index), by x.
-std::vector<std::pair<double, std::size_t>> row_points(const grid_set& s, double y)
-{
-    std::vector<std::pair<double, std::size_t>> row;
-    for (std::size_t k = 0; k < s.x.size(); ++k)
-        if (std::fabs(s.y[k] - y) <= grid_angle_tolerance)
-            row.emplace_back(s.x[k], k);
-    std::sort(row.begin(), row.end());
-    return row;
 }
 
 // Whether the rows on either side of the pole, theta = d and -d, make the
