@@ -13,6 +13,7 @@
 #include "farfield/nec_output.h"
 #include "farfield/openems_field.h"
 #include "model/fixed_text.h"
+#include "reflector/uneven_grid.h"
 
 namespace {
 
@@ -127,6 +128,13 @@ std::vector<band_sample> field_band_samples(const far_field& field, polarisation
     return samples;
 }
 
+static std::vector<band_sample> grid_band_samples(const far_field& f, const feed_request& opts)
+{
+    if (phi_even(f) && theta_even(f))
+        return field_band_samples(f, opts.request.pol, opts.band);
+    return field_band_samples(even_enough(f, opts), opts.request.pol, opts.band);
+}
+
 std::vector<band_sample> band_inputs(const feed_request& opts)
 {
     if (opts.nec_path.empty() && opts.field_path.empty())
@@ -148,10 +156,9 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         if (kind == input_kind::openems) {
             const far_field f = read_openems_field(bytes, path, all);
             check_field_values(f);
-            samples = field_band_samples(f, opts.request.pol, opts.band);
+            samples = grid_band_samples(f, opts);
         } else {
-            samples = field_band_samples(read_field_bytes(bytes, path, kind, o),
-                                         opts.request.pol, opts.band);
+            samples = grid_band_samples(read_field_bytes(bytes, path, kind, o), opts);
         }
         if (opts.z0)
             for (band_sample& s : samples)
@@ -164,7 +171,7 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         throw feed_error(path + ": " + error);
     std::vector<band_sample> samples =
         !nec.rows.empty() && !principal_rows_only(nec)
-            ? field_band_samples(nec2_field(nec, path, all), opts.request.pol, opts.band)
+            ? grid_band_samples(nec2_field(nec, path, all), opts)
             : nec_band_samples(nec, path, opts.request, opts.band);
     for (band_sample& s : samples)
         s.match = nec_match(nec.feed_points, opts, s.freq_mhz, path);

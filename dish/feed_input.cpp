@@ -9,6 +9,7 @@
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
 #include "reflector/as_built.h"
+#include "reflector/uneven_grid.h"
 #include "model/constants.h"
 #include "model/fixed_text.h"
 
@@ -156,6 +157,13 @@ far_field pair_field(const feed_fields& fields, const std::string& source)
 
 }  // namespace
 
+far_field even_enough(const far_field& f, const feed_request& opts)
+{
+    if (opts.offset.on || opts.beam.on || opts.noise.on)
+        return evened(f);
+    return phi_evened(f);
+}
+
 field_options field_options_of(const feed_request& opts)
 {
     field_options o;
@@ -184,7 +192,24 @@ void check_field_choice(const field_choice& choice, input_kind kind)
                          "the input is a " + std::string(input_kind_name(kind)) + " file");
 }
 
+static feed_input even_input(feed_input in, const feed_request& opts)
+{
+    if (!in.field || (phi_even(*in.field) && theta_even(*in.field)))
+        return in;
+    far_field even = even_enough(*in.field, opts);
+    in.uneven_field = std::move(in.field);
+    in.field = std::move(even);
+    return in;
+}
+
+static feed_input read_input(const feed_request& opts);
+
 feed_input read_feed_input(const feed_request& opts)
+{
+    return even_input(read_input(opts), opts);
+}
+
+static feed_input read_input(const feed_request& opts)
 {
     if (opts.nec_path.empty() && opts.field_path.empty()) {
         feed_input in;
@@ -333,6 +358,8 @@ feed_analysis analyse_input(const feed_input& in, const feed_request& opts,
 
 std::string written_cut_text(const feed_input& in, const feed_analysis& a)
 {
+    if (in.uneven_field)
+        return grasp_cut_text(*in.uneven_field, 0);
     if (in.field)
         return grasp_cut_text(*in.field, 0);
     return grasp_cut_text(pair_field(a.fields, in.cuts->e_plane.source), 0);
