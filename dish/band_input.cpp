@@ -128,11 +128,12 @@ std::vector<band_sample> field_band_samples(const far_field& field, polarisation
     return samples;
 }
 
+// An uneven phi grid on even phi once for every frequency.
 static std::vector<band_sample> grid_band_samples(const far_field& f, const feed_request& opts)
 {
-    if (phi_even(f) && theta_even(f))
+    if (phi_even(f))
         return field_band_samples(f, opts.request.pol, opts.band);
-    return field_band_samples(even_enough(f, opts), opts.request.pol, opts.band);
+    return field_band_samples(phi_evened(f), opts.request.pol, opts.band);
 }
 
 std::vector<band_sample> band_inputs(const feed_request& opts)

@@ -157,13 +157,6 @@ far_field pair_field(const feed_fields& fields, const std::string& source)
 
 }  // namespace
 
-far_field even_enough(const far_field& f, const feed_request& opts)
-{
-    if (opts.offset.on || opts.beam.on || opts.noise.on)
-        return evened(f);
-    return phi_evened(f);
-}
-
 field_options field_options_of(const feed_request& opts)
 {
     field_options o;
@@ -192,11 +185,12 @@ void check_field_choice(const field_choice& choice, input_kind kind)
                          "the input is a " + std::string(input_kind_name(kind)) + " file");
 }
 
-static feed_input even_input(feed_input in, const feed_request& opts)
+// An uneven phi grid on even phi, for everything that turns or cuts it.
+static feed_input even_input(feed_input in)
 {
-    if (!in.field || (phi_even(*in.field) && theta_even(*in.field)))
+    if (!in.field || phi_even(*in.field))
         return in;
-    far_field even = even_enough(*in.field, opts);
+    far_field even = phi_evened(*in.field);
     in.uneven_field = std::move(in.field);
     in.field = std::move(even);
     return in;
@@ -206,7 +200,7 @@ static feed_input read_input(const feed_request& opts);
 
 feed_input read_feed_input(const feed_request& opts)
 {
-    return even_input(read_input(opts), opts);
+    return even_input(read_input(opts));
 }
 
 static feed_input read_input(const feed_request& opts)

@@ -15,7 +15,7 @@ struct feed_input {
     input_kind kind = input_kind::cuts;
     std::optional<cut_pair> cuts;
     std::optional<far_field> field;  // also a two-cut NEC-2 output's, where it reads
-    // The grid as read, where field holds it on even steps.
+    // The grid as read, where field holds its uneven phi on even ones.
     std::optional<far_field> uneven_field;
     polarisation pol = polarisation::automatic;  // a NEC-2 output's, as chosen on the axis
     std::vector<nec_feed_point> feed_points;      // a NEC-2 output's sources and power budgets
@@ -24,12 +24,6 @@ struct feed_input {
 // Every row of the output lies in the planes phi = 0 or 90: the two-cut
 // form.
 bool principal_rows_only(const nec_output& nec);
-
-// The grid on the even steps of what is asked, where it steps unevenly:
-// phi always (for the turn of a linear polarisation, the plot's cuts),
-// theta too for the offset dish, the beam and the noise sphere.
-// feed_error, naming the step, where an uneven step is too coarse.
-far_field even_enough(const far_field& f, const feed_request& opts);
 
 // The options of reading a field file that feedeff's give.
 field_options field_options_of(const feed_request& opts);

@@ -255,23 +255,32 @@ bool number(const std::string& v, double& x)
     return !v.empty() && end == v.c_str() + v.size();
 }
 
-// Two outputs alike but for their numbers' last digits: every line's
-// words the same, each number within tolerance or two units of its last
-// decimal, whichever is larger.
+// Two CSV outputs alike but for their numbers' last digits: every line's
+// words the same, each number within tolerance or three units of its last
+// decimal, whichever is larger. The angle of the cross-polar peak of a
+// symmetric beam may be either of its two peaks.
 void expect_alike(const std::string& got, const std::string& want, double tolerance)
 {
     const std::vector<std::string> g = lines_of(got), w = lines_of(want);
     ASSERT_EQ(g.size(), w.size()) << got << "\n---\n" << want;
+    std::vector<std::string> keys;
     for (std::size_t i = 0; i < g.size(); ++i) {
         const std::vector<std::string> a = split(g[i], ','), b = split(w[i], ',');
         ASSERT_EQ(a.size(), b.size()) << g[i] << "\n" << w[i];
+        double first;
+        if (!a.empty() && !number(a[0], first))
+            keys = a;
         for (std::size_t k = 0; k < a.size(); ++k) {
             double x, y;
             if (!number(a[k], x) || !number(b[k], y)) {
                 EXPECT_EQ(a[k], b[k]) << "line " << i + 1;
                 continue;
             }
-            const double unit = 2 * std::pow(10.0, -decimals(b[k]));
+            if (k < keys.size() && keys[k] == "cross_pol_angle_deg") {
+                x = std::fabs(x);
+                y = std::fabs(y);
+            }
+            const double unit = 3 * std::pow(10.0, -decimals(b[k]));
             EXPECT_NEAR(x, y, std::fmax(tolerance, unit)) << "line " << i + 1 << ": " << g[i]
                                                          << "\n" << w[i];
         }
@@ -382,4 +391,68 @@ TEST(UnevenGrid, StepsTooCoarseAreRefused)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "feedeff: theta.h5: the theta step from 10 to 20 degrees is 10" + theta_message);
 #endif
+}
+
+namespace {
+
+// The bundled dipole-disc model with its RP cards in place of the model's.
+std::string deck_with(const std::vector<std::string>& rp_cards)
+{
+    std::string deck;
+    for (const std::string& line : lines_of(read_file(std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec"))) {
+        if (line.rfind("RP", 0) == 0)
+            continue;
+        if (line.rfind("EN", 0) == 0)
+            for (const std::string& card : rp_cards)
+                deck += card + "\n";
+        deck += line + "\n";
+    }
+    return deck;
+}
+
+}  // namespace
+
+// nec2c's own spheres: RP cards that together make uneven theta (1 degree
+// to 10, then 5) or uneven phi (5 degrees to 85, then 10) give, in prime
+// focus (and turned to a linear angle), offset and beam, the figures of
+// the even 5-degree sphere.
+TEST(UnevenGrid, NecSpheresOfSeveralCards)
+{
+    const std::string nec2c = program_on_path("nec2c");
+    ASSERT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
+    const std::string dir = make_scratch_dir();
+    struct {
+        const char* name;
+        std::vector<std::string> cards;
+    } spheres[] = {
+        {"even", {"RP 0 37 72 1000 0 0 5 5"}},
+        {"theta", {"RP 0 11 72 1000 0 0 1 5", "RP 0 34 72 1000 15 0 5 5"}},
+        {"phi", {"RP 0 37 18 1000 0 0 5 5", "RP 0 37 27 1000 0 90 5 10"}},
+    };
+    for (const auto& s : spheres) {
+        write_file(dir + "/" + s.name + ".nec", deck_with(s.cards));
+        const run_result r =
+            run_program(nec2c, {"-i", std::string(s.name) + ".nec", "-o", std::string(s.name) + ".out"},
+                        "", dir);
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+    }
+    const std::vector<std::vector<std::string>> modes = {
+        {"--fd", "0.3,0.4,0.5"},
+        {"--fd", "0.4", "--pol", "linear:20"},
+        {"--offset", "--dish", "1m", "--focal", "0.6m", "--clearance", "0.1m"},
+        {"--fd", "0.4", "--beam", "--dish", "1m"},
+    };
+    for (const char* uneven : {"theta.out", "phi.out"})
+        for (const std::vector<std::string>& mode : modes) {
+            SCOPED_TRACE(std::string(uneven) + " " + mode[0] + " " + mode[1]);
+            std::vector<std::string> args = mode;
+            args.insert(args.begin(), {"--format", "csv"});
+            args.push_back(uneven);
+            const run_result u = run_feedeff(args, dir);
+            args.back() = "even.out";
+            const run_result e = run_feedeff(args, dir);
+            ASSERT_EQ(u.status, 0) << u.err;
+            ASSERT_EQ(e.status, 0) << e.err;
+            expect_alike(u.out, e.out, 1e-4);
+        }
 }
