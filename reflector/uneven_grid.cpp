@@ -17,6 +17,9 @@ using cplx = std::complex<double>;
 constexpr double even_tolerance = 1e-6;  // degrees off an even step taken as on it
 constexpr std::size_t fewest_even_phi = 72, most_even_phi = 1440;
 constexpr std::size_t fewest_even_theta = 37, most_even_theta = 721;
+// The most values of one component over every sample a resampled grid
+// holds beyond its fewest angles (256 MiB of both components).
+constexpr std::size_t even_values_budget = std::size_t{1} << 23;
 
 [[noreturn]] void refuse(const far_field& f, const std::string& why)
 {
@@ -47,10 +50,14 @@ double finest_step(const std::vector<double>& v, double end)
     return finest;
 }
 
-// The count of even steps over span as fine as step, within fewest..most.
+// The count of even steps over span as fine as step, within fewest..most,
+// and most no more than the budget of values gives the other axis' count
+// across (times the samples).
 std::size_t even_count(double span, double step, std::size_t multiple, std::size_t fewest,
-                       std::size_t most)
+                       std::size_t most, std::size_t across)
 {
+    most = std::min(most, std::max(fewest, even_values_budget / std::max<std::size_t>(across, 1)));
+    most = std::max(fewest, most / multiple * multiple);
     const double wanted = std::ceil(span / step - even_tolerance);
     std::size_t n = wanted >= static_cast<double>(most) ? most : static_cast<std::size_t>(wanted);
     n = (n + multiple - 1) / multiple * multiple;
@@ -241,7 +248,8 @@ far_field phi_evened(const far_field& f)
     check_uneven_steps(f);
     check_sizes(f);
     const std::size_t n = even_count(360, finest_step(f.phi, f.phi.front() + 360), 8,
-                                     fewest_even_phi, most_even_phi);
+                                     fewest_even_phi, most_even_phi,
+                                     f.theta.size() * f.samples.size());
     far_field g = f;
     g.phi.resize(n);
     for (std::size_t k = 0; k < n; ++k)
@@ -264,7 +272,7 @@ far_field evened(const far_field& f)
     check_sizes(g);
     const std::size_t nt = g.theta.size(), np = g.phi.size();
     const std::size_t n = even_count(180, finest_step(g.theta, 180), 1, fewest_even_theta - 1,
-                                     most_even_theta - 1) + 1;
+                                     most_even_theta - 1, np * g.samples.size()) + 1;
     std::vector<double> theta(n);
     for (std::size_t i = 0; i < n; ++i)
         theta[i] = 180.0 * static_cast<double>(i) / static_cast<double>(n - 1);
