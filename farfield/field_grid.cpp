@@ -153,18 +153,21 @@ bool near_0_or_90(double phi, double tolerance)
 }
 
 // The values of phi = 0 and 90 alone (and their names, where given), where
-// the cuts hold both but make no grid of at least 8 even cuts; the others
-// go to dropped.
+// the cuts hold both but make no grid of at least 8 even cuts, nor one of
+// uneven cuts fine enough; the others go to dropped. Cuts round the circle
+// too coarse for uneven ones leave a note saying so.
 void keep_two_cuts(field_values& v, std::vector<std::string>* where, double tolerance,
-                   field_values& dropped)
+                   field_values& dropped, std::string& note)
 {
     std::vector<double> phis;
     for (double p : v.phi)
         if (p != 360)
             phis.push_back(p);
     const std::vector<double> phi = distinct(phis, tolerance);
+    const bool uneven = uneven_circle(phi, tolerance);
+    const std::string coarse = uneven ? uneven_phi_fault(phi) : std::string();
     if (phi.size() <= 2 || (phi.size() >= 8 && even_circle(phi, tolerance)) ||
-        uneven_circle(phi, tolerance))
+        (uneven && coarse.empty()))
         return;
     bool zero = false, ninety = false;
     for (double p : phi) {
@@ -173,6 +176,8 @@ void keep_two_cuts(field_values& v, std::vector<std::string>* where, double tole
     }
     if (!zero || !ninety)
         return;
+    if (uneven)
+        note = coarse + ": the cuts are read as the two-cut form of phi = 0 and 90";
     std::size_t kept = 0;
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!near_0_or_90(v.phi[i], tolerance)) {
@@ -369,8 +374,9 @@ far_field grid_from(field_values& v, const point_names& name, std::vector<std::s
     if (!small && !std::isfinite(field_scale()))
         refuse(source, "field values out of range");
     field_values dropped;
+    std::string two_cut_note;
     if (rules.two_cuts_within)
-        keep_two_cuts(v, where, tol, dropped);
+        keep_two_cuts(v, where, tol, dropped, two_cut_note);
 
     far_field f;
     f.source = source;
@@ -450,6 +456,8 @@ far_field grid_from(field_values& v, const point_names& name, std::vector<std::s
     }
     f.samples.push_back(std::move(s));
     other_cuts(dropped, f, tol);
+    if (!two_cut_note.empty())
+        f.notes.push_back(source + ": " + two_cut_note);
     return f;
 }
 
@@ -478,14 +486,15 @@ std::string step_text(double degrees)
 
 std::string uneven_phi_fault(const std::vector<double>& phi)
 {
-    std::size_t k = 0;
-    const double widest = widest_phi_step(phi, k);
-    if (widest <= max_uneven_phi_step + uneven_step_tolerance)
-        return "";
-    const double end = k + 1 < phi.size() ? phi[k + 1] : phi.front() + 360;
-    return "the phi step from " + step_text(phi[k]) + " to " + step_text(end) + " degrees is " +
-           step_text(widest) + " degrees; an uneven phi grid needs steps of " +
-           short_text(max_uneven_phi_step) + " degrees or less";
+    for (std::size_t k = 0; k < phi.size(); ++k) {
+        const double end = k + 1 < phi.size() ? phi[k + 1] : phi.front() + 360;
+        if (end - phi[k] <= max_uneven_phi_step + uneven_step_tolerance)
+            continue;
+        return "the phi step from " + step_text(phi[k]) + " to " + step_text(end) +
+               " degrees is " + step_text(end - phi[k]) + " degrees; an uneven phi grid needs " +
+               "steps of " + short_text(max_uneven_phi_step) + " degrees or less";
+    }
+    return "";
 }
 
 std::string uneven_theta_fault(const std::vector<double>& theta)

@@ -78,7 +78,7 @@ constexpr double uneven_step_tolerance = 1e-6;  // degrees a step may exceed its
 double widest_phi_step(const std::vector<double>& phi, std::size_t& k);
 
 // Empty where an uneven grid's phi, or theta (rising), step finely enough
-// to be integrated; else what is wrong, naming the step.
+// to be integrated; else what is wrong, naming the first step too coarse.
 std::string uneven_phi_fault(const std::vector<double>& phi);
 std::string uneven_theta_fault(const std::vector<double>& theta);
 

@@ -390,6 +390,17 @@ TEST(UnevenGrid, StepsTooCoarseAreRefused)
     const run_result r = run_feedeff({"theta.h5"}, dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "feedeff: theta.h5: the theta step from 10 to 20 degrees is 10" + theta_message);
+    // openEMS cuts that hold phi = 0 and 90 are the two-cut form where they
+    // make no grid, as its two cuts over -180..180 are; cuts round the
+    // circle too coarse for a grid say so.
+    write_nf2ff(dir + "/coarse.h5", uneven_theta, steps(steps({}, 0, 90, 10), 90, 360, 30),
+                {10e9}, {1.0});
+    const run_result two = run_feedeff({"--fd", "0.4", "coarse.h5"}, dir);
+    EXPECT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(two.out.substr(0, two.out.find(", polarisation")), "openEMS nf2ff file, two cuts");
+    EXPECT_EQ(two.err, "feedeff: note: coarse.h5: the phi step from 90 to 120 degrees is 30 "
+                       "degrees; an uneven phi grid needs steps of 15 degrees or less: the cuts "
+                       "are read as the two-cut form of phi = 0 and 90\n");
 #endif
 }
 
