@@ -110,12 +110,30 @@ bool even_circle(const std::vector<double>& phi, double tolerance)
     return true;
 }
 
+// The largest step of phi (rising within 0 <= phi < 360) round the
+// circle, the last to the first counted as to 360 + the first.
+double widest_phi_step(const std::vector<double>& phi)
+{
+    double widest = 0;
+    for (std::size_t i = 0; i < phi.size(); ++i) {
+        const double next = i + 1 < phi.size() ? phi[i + 1] : phi.front() + 360;
+        widest = std::max(widest, next - phi[i]);
+    }
+    return widest;
+}
+
 // Cuts round the whole circle, though not evenly: a grid of uneven phi.
 bool uneven_circle(const std::vector<double>& phi, double tolerance)
 {
-    std::size_t k = 0;
-    return phi.size() >= 2 && widest_phi_step(phi, k) <= max_grid_phi_gap + tolerance &&
+    return phi.size() >= 2 && widest_phi_step(phi) <= max_grid_phi_gap + tolerance &&
            !even_circle(phi, tolerance);
+}
+
+// An angle of a step for a message: to a millionth of a degree, as the
+// steps are judged.
+std::string step_text(double degrees)
+{
+    return short_text(std::round(degrees * 1e6) / 1e6);
 }
 
 // Phi cuts even over the circle, snapped to their exact values; the two
@@ -462,27 +480,6 @@ far_field grid_from(field_values& v, const point_names& name, std::vector<std::s
 }
 
 }  // namespace
-
-double widest_phi_step(const std::vector<double>& phi, std::size_t& k)
-{
-    double widest = 0;
-    k = 0;
-    for (std::size_t i = 0; i < phi.size(); ++i) {
-        const double next = i + 1 < phi.size() ? phi[i + 1] : phi.front() + 360;
-        if (next - phi[i] > widest) {
-            widest = next - phi[i];
-            k = i;
-        }
-    }
-    return widest;
-}
-
-// An angle of a step for a message: to a millionth of a degree, as the
-// steps are judged.
-std::string step_text(double degrees)
-{
-    return short_text(std::round(degrees * 1e6) / 1e6);
-}
 
 std::string uneven_phi_fault(const std::vector<double>& phi)
 {

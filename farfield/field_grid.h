@@ -73,10 +73,6 @@ constexpr double max_uneven_theta_step = 5;
 constexpr double max_uneven_back_theta_step = 15;
 constexpr double uneven_step_tolerance = 1e-6;  // degrees a step may exceed its limit by
 
-// The largest step of phi (rising within 0 <= phi < 360) round the circle,
-// the last to the first counted as to 360 + the first; k is where it begins.
-double widest_phi_step(const std::vector<double>& phi, std::size_t& k);
-
 // Empty where an uneven grid's phi, or theta (rising), step finely enough
 // to be integrated; else what is wrong, naming the first step too coarse.
 std::string uneven_phi_fault(const std::vector<double>& phi);
