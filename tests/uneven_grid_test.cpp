@@ -310,6 +310,9 @@ TEST(UnevenGrid, EveryModeAsTheEvenGrid)
         {"noise", {"--noise", "--fd", "0.4", "--dish", "1m", "--freq", "10000"}},
         {"offset noise", {"--offset", "--noise", "--dish", "1m", "--focal", "0.6m",
                           "--clearance", "0.1m", "--freq", "10000"}},
+        {"offset, linear at 30 degrees", {"--offset", "--pol", "linear:30", "--dish", "1m",
+                                          "--focal", "0.6m", "--clearance", "0.1m", "--freq",
+                                          "10000"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
