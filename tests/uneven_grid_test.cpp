@@ -326,6 +326,17 @@ TEST(UnevenGrid, EveryModeAsTheEvenGrid)
         ASSERT_EQ(e.status, 0) << e.err;
         expect_alike(u.out, e.out, 1e-4);
     }
+    // The cut file written of a grid of uneven phi holds its cuts as read,
+    // not the even ones they are integrated on, and gives the same rows.
+    write_file(dir + "/phi.txt", plain_grid(even_theta, uneven_phi));
+    const run_result w =
+        run_feedeff({"--format", "csv", "--fd", "0.4", "--write-cut", "w.cut", "phi.txt"}, dir);
+    ASSERT_EQ(w.status, 0) << w.err;
+    std::size_t cuts = 0;
+    for (const std::string& line : lines_of(read_file(dir + "/w.cut")))
+        cuts += line.rfind("Field of", 0) == 0;
+    EXPECT_EQ(cuts, uneven_phi.size());
+    EXPECT_EQ(run_feedeff({"--format", "csv", "--fd", "0.4", "w.cut"}, dir).out, w.out);
 #ifdef TALVEROS_HDF5
     // A band of three frequencies from openEMS files.
     const std::vector<double> hz = {9.5e9, 10e9, 10.5e9}, scale = {0.8, 1.0, 1.3};
