@@ -137,9 +137,12 @@ handle open_dataset(const reader& r, hid_t file, const std::string& name)
     if (!exists(r, file, name))
         r.refuse("no dataset " + name + "; not a near-to-far-field file of openEMS");
     handle set(r.h.dopen(file, name.c_str(), H5P_DEFAULT), r.h.dclose);
-    if (!set.ok())
+    if (set.ok())
+        return set;
+    if (handle(r.h.gopen(file, name.c_str(), H5P_DEFAULT), r.h.gclose).ok())
         r.refuse(name + " is not a dataset");
-    return set;
+    // A named type, say, or a dataset whose header HDF5 cannot read.
+    r.refuse(name + " cannot be opened as a dataset");
 }
 
 // The dataset's dimensions, of the given rank, and its values within the
