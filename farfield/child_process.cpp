@@ -91,6 +91,12 @@ std::string read_all(int fd)
     std::string answer;
     try {
         const std::string input = read_all(0);
+        // The input's file goes, so that its memory is not held twice.
+        const int null = open("/dev/null", O_RDONLY);
+        if (null >= 0) {
+            dup2(null, 0);
+            close(null);
+        }
         answer = answer_done + job(input);
     } catch (const std::bad_alloc&) {
         answer = std::string(1, answer_failed) + "needs more memory than it may take";
@@ -270,7 +276,7 @@ std::string run_in_child(const char* job, const std::string& input, const child_
     close(fds[1]);
 
     bool late = false;
-    const std::string answer = answer_of(fds[0], limits.seconds, late);
+    std::string answer = answer_of(fds[0], limits.seconds, late);
     close(fds[0]);
     if (late)
         kill(pid, SIGKILL);
@@ -288,5 +294,6 @@ std::string run_in_child(const char* job, const std::string& input, const child_
         throw child_failure(answer.substr(1));
     if (answer[0] != answer_done)
         throw child_failure("gave an answer that is not one");
-    return answer.substr(1);
+    answer.erase(0, 1);
+    return answer;
 }
