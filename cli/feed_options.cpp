@@ -56,8 +56,9 @@ const char* const feedeff_pol_help =
     "               co-polar field, the E-plane the phi = 0 cut for x, phi = 90 for y.\n"
     "               rhcp and lhcp: right- and left-hand circular in the IEEE sense as\n"
     "               the feed radiates it (the dish reflects it into the other hand).\n"
-    "               linear:DEG (prime focus): Ludwig-3 at DEG degrees from x toward y;\n"
-    "               auto weighs that angle too.\n";
+    "               linear:DEG: Ludwig-3 at DEG degrees from x toward y (an offset\n"
+    "               dish takes the feed turned into its plane of symmetry); auto\n"
+    "               weighs that angle too.\n";
 
 namespace {
 

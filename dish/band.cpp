@@ -23,8 +23,10 @@ band_analysis analyse_band(const std::vector<band_sample>& samples, const dish_l
                            const std::vector<double>& f_over_d)
 {
     band_analysis b{};
-    if (!samples.empty())
+    if (!samples.empty()) {
         b.pol = samples.front().pol;
+        b.linear_deg = samples.front().linear_deg;
+    }
     b.dish_m = metres_of(*lengths.dish);
     b.f_over_d = lengths.focal ? metres_of(*lengths.focal) / b.dish_m : f_over_d.front();
     b.focal_m = b.f_over_d * b.dish_m;
@@ -37,6 +39,8 @@ band_analysis analyse_band(const std::vector<band_sample>& samples, const dish_l
     std::vector<band_member> members;
     std::vector<efficiency_row> own;
     for (const band_sample& s : samples) {
+        if (const std::optional<off_axis_peak> peak = off_axis_peak_of(s.fields))
+            b.off_axis.push_back({s.freq_mhz, *peak});
         dish_setup dish = dish_at(unshifted, s.freq_mhz);
         dish.match = s.match;
         own.push_back(efficiency_at(s.fields, half_angle, dish));

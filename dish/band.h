@@ -5,6 +5,7 @@
 
 #include "dish/band_input.h"
 #include "dish/dish_lengths.h"
+#include "dish/facing.h"
 
 // One frequency of a band: the row with the feed at the band's position,
 // and what the feed would give at this frequency's own best position.
@@ -29,7 +30,9 @@ struct band_analysis {
     bool position_given;   // by --shift; else the best of the band's mean
     band_summary aperture;
     std::optional<band_summary> gain_dbi;  // mean of the rows' dBi
+    std::vector<off_axis_at> off_axis;     // the frequencies whose feed does not face the dish
     polarisation pol = polarisation::x;    // the one taken, of the first frequency
+    double linear_deg = 0.0;               // with pol linear: from x, degrees
 };
 
 // The band position's search ends within this of the best, metres.

@@ -84,11 +84,14 @@ std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::stri
     first.freq_given = true;
     first.freq_mhz = frequencies.front();
     bool linear = true;
-    const polarisation pol = two_cut_polarisation(nec, first, source, linear);
+    polarisation pol = two_cut_polarisation(nec, first, source, linear);
     if (!linear) {
+        // Not plainly linear, auto weighs every linear angle on the field.
+        if (request.pol == polarisation::automatic)
+            pol = polarisation::automatic;
         freq_choice all;
         all.which = freq_choice::all;
-        return field_band_samples(nec2_field(nec, source, all), pol, band);
+        return field_band_samples(nec2_field(nec, source, all), pol, request.linear_deg, band);
     }
     std::vector<band_sample> samples;
     for (double f : frequencies) {
@@ -97,13 +100,13 @@ std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::stri
         at.freq_given = true;
         at.freq_mhz = f;
         cut_pair cuts = nec_output_cut_pair(nec, source, at);
-        samples.push_back({f, resample_feed(cuts.e_plane, cuts.h_plane), pol, std::nullopt});
+        samples.push_back({f, resample_feed(cuts.e_plane, cuts.h_plane), pol, std::nullopt, 0.0});
     }
     return samples;
 }
 
 std::vector<band_sample> field_band_samples(const far_field& field, polarisation pol,
-                                            const band_request& band)
+                                            double asked_deg, const band_request& band)
 {
     std::vector<double> frequencies;
     for (const field_sample& sample : field.samples) {
@@ -113,14 +116,22 @@ std::vector<band_sample> field_band_samples(const far_field& field, polarisation
         frequencies.push_back(sample.freq_mhz);
     }
     const std::vector<double> taken = band_frequencies(frequencies, band, field.source);
+    // One feed across the band: the polarisation as the band's first
+    // frequency takes it, a slant linear angle too.
+    std::size_t first = 0;
+    while (first + 1 < field.samples.size() && field.samples[first].freq_mhz != taken.front())
+        ++first;
+    double deg = asked_deg;
+    const polarisation chosen = field_polarisation(field, first, pol, asked_deg, deg);
     std::vector<band_sample> samples;
     for (std::size_t s = 0; s < field.samples.size(); ++s) {
         const double f = field.samples[s].freq_mhz;
         if (std::find(taken.begin(), taken.end(), f) == taken.end())
             continue;
-        polarisation taken = pol;
-        feed_fields fields = field_feed(field, s, pol, taken);
-        samples.push_back({f, std::move(fields), taken, std::nullopt});
+        polarisation at = chosen;
+        double at_deg = deg;
+        feed_fields fields = field_feed(field, s, chosen, deg, at, at_deg);
+        samples.push_back({f, std::move(fields), at, std::nullopt, at_deg});
     }
     std::sort(samples.begin(), samples.end(),
               [](const band_sample& a, const band_sample& b) { return a.freq_mhz < b.freq_mhz; });
@@ -148,10 +159,10 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         if (kind == input_kind::openems) {
             const far_field f = read_openems_field(bytes, path, all);
             check_field_values(f);
-            samples = field_band_samples(f, opts.request.pol, opts.band);
+            samples = field_band_samples(f, opts.request.pol, opts.request.linear_deg, opts.band);
         } else {
             samples = field_band_samples(read_field_bytes(bytes, path, kind, o),
-                                         opts.request.pol, opts.band);
+                                         opts.request.pol, opts.request.linear_deg, opts.band);
         }
         if (opts.z0)
             for (band_sample& s : samples)
@@ -164,7 +175,8 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         throw feed_error(path + ": " + error);
     std::vector<band_sample> samples =
         !nec.rows.empty() && !principal_rows_only(nec)
-            ? field_band_samples(nec2_field(nec, path, all), opts.request.pol, opts.band)
+            ? field_band_samples(nec2_field(nec, path, all), opts.request.pol,
+                                 opts.request.linear_deg, opts.band)
             : nec_band_samples(nec, path, opts.request, opts.band);
     for (band_sample& s : samples)
         s.match = nec_match(nec.feed_points, opts, s.freq_mhz, path);

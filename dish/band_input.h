@@ -14,6 +14,7 @@ struct band_sample {
     feed_fields fields;
     polarisation pol = polarisation::x;  // the one taken
     std::optional<feed_match> match;     // with --z0
+    double linear_deg = 0.0;             // with pol linear: from x, degrees
 };
 
 // The feed at every frequency of the input that the band request takes,
@@ -26,9 +27,10 @@ std::vector<band_sample> nec_band_samples(const nec_output& nec, const std::stri
                                           const cut_request& request, const band_request& band);
 
 // The same of a field's samples, each as field_feed takes it in the
-// polarisation pol.
+// polarisation that field_polarisation takes on the band's first
+// frequency of pol (and asked_deg, with linear).
 std::vector<band_sample> field_band_samples(const far_field& field, polarisation pol,
-                                            const band_request& band);
+                                            double asked_deg, const band_request& band);
 
 // The frequencies within lo..hi MHz (inclusive, either bound open when
 // missing), rising. feed_error naming source and listing the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 
+#include "dish/lengths.h"
 #include "model/constants.h"
 
 namespace {
@@ -60,11 +61,41 @@ std::optional<off_axis_peak> off_axis_peak_of(const feed_fields& f)
     return found;
 }
 
-std::string off_axis_note(const off_axis_peak& p)
+std::string off_axis_place(const off_axis_peak& p)
 {
     const std::string level = p.axis_null ? "with no field on the axis"
                                           : one_decimal(p.above_db) + " dB above the axis";
-    return "the feed's strongest radiation is at theta " + one_decimal(p.theta_deg) +
-           " deg (" + p.plane + "), " + level +
+    return "theta " + one_decimal(p.theta_deg) + " deg (" + p.plane + "), " + level;
+}
+
+std::string off_axis_note(const off_axis_peak& p, const std::string& where)
+{
+    return "the feed's strongest radiation is at " + off_axis_place(p) + where +
            ": it does not face the dish; does the model point along +z?";
+}
+
+const off_axis_at& largest_off_axis(const std::vector<off_axis_at>& peaks)
+{
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < peaks.size(); ++i)
+        if (peaks[i].peak.above_db > peaks[largest].peak.above_db)
+            largest = i;
+    return peaks[largest];
+}
+
+std::string band_off_axis_note(const std::vector<off_axis_at>& peaks, std::size_t frequencies)
+{
+    const off_axis_at& most = largest_off_axis(peaks);
+    std::string where = ", at " + mhz_text(most.freq_mhz) + " MHz";
+    if (peaks.size() > 1 && peaks.size() == frequencies)
+        where += " (off the axis so at all " + std::to_string(frequencies) +
+                 " frequencies of the band)";
+    else if (peaks.size() < frequencies) {
+        where += " (off the axis so at " + std::to_string(peaks.size()) + " of the band's " +
+                 std::to_string(frequencies) + " frequencies: ";
+        for (std::size_t i = 0; i < peaks.size(); ++i)
+            where += (i == 0 ? "" : ", ") + mhz_text(peaks[i].freq_mhz);
+        where += " MHz)";
+    }
+    return off_axis_note(most.peak, where);
 }

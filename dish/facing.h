@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "reflector/efficiency.h"
 
@@ -18,5 +19,23 @@ struct off_axis_peak {
 
 std::optional<off_axis_peak> off_axis_peak_of(const feed_fields& f);
 
-// "the feed's strongest radiation is ... : does the model point along +z?"
-std::string off_axis_note(const off_axis_peak& p);
+// "theta 87.5 deg (H-plane), 11.0 dB above the axis".
+std::string off_axis_place(const off_axis_peak& p);
+
+// "the feed's strongest radiation is ... : does the model point along +z?",
+// with where ("" or ", at ...") after its level.
+std::string off_axis_note(const off_axis_peak& p, const std::string& where = "");
+
+// A peak of one frequency of several.
+struct off_axis_at {
+    double freq_mhz;
+    off_axis_peak peak;
+};
+
+// The largest of them above the axis, the first of equals.
+const off_axis_at& largest_off_axis(const std::vector<off_axis_at>& peaks);
+
+// One note for them all, of a band of that many frequencies: the largest,
+// its frequency, and every frequency that has one where not all have;
+// peaks not empty.
+std::string band_off_axis_note(const std::vector<off_axis_at>& peaks, std::size_t frequencies);

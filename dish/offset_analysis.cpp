@@ -5,6 +5,9 @@
 
 #include "dish/dish_lengths.h"
 #include "dish/lengths.h"
+#include "farfield/bor1.h"
+#include "farfield/field_cuts.h"
+#include "farfield/field_rotation.h"
 #include "model/constants.h"
 #include "reflector/prime_beam.h"
 
@@ -14,23 +17,36 @@ constexpr double phi_step = 3;  // degrees of the feed sphere made from two cuts
 constexpr double sweep_half_width = 0.5;  // wavelengths either side of the row's position
 constexpr int sweep_steps = 40;
 
+// The feed as the offset dish takes it: its sense and, for a slant
+// linear one, the angle it is turned by to lie in the plane of symmetry.
+struct offset_feed {
+    feed_sense sense = feed_sense::x;
+    polarisation pol = polarisation::x;
+    double linear_deg = 0.0;
+};
+
 // --circular's sense, or a field's own polarisation as prime focus takes
-// it (--pol, default the strongest on the axis).
-feed_sense offset_sense(const far_field* grid, const feed_request& opts)
+// it (--pol, default the strongest on the axis, a slant linear one too).
+offset_feed offset_sense(const far_field* grid, const feed_request& opts)
 {
+    offset_feed feed;
     if (!grid || opts.offset.circular_given) {
         if (grid && opts.request.pol != polarisation::automatic)
-            throw feed_error("--pol " + std::string(polarisation_name(opts.request.pol)) +
+            throw feed_error("--pol " + polarisation_key(opts.request.pol, opts.request.linear_deg) +
                              " and --circular both give the polarisation; --pol alone serves a "
                              "field file");
-        return opts.offset.sense;
+        feed.sense = opts.offset.sense;
+        return feed;
     }
-    switch (field_polarisation(*grid, 0, opts.request.pol)) {
-    case polarisation::y: return feed_sense::y;
-    case polarisation::rhcp: return feed_sense::right;
-    case polarisation::lhcp: return feed_sense::left;
-    default: return feed_sense::x;
+    feed.pol = field_polarisation(*grid, 0, opts.request.pol, opts.request.linear_deg,
+                                  feed.linear_deg);
+    switch (feed.pol) {
+    case polarisation::y: feed.sense = feed_sense::y; break;
+    case polarisation::rhcp: feed.sense = feed_sense::right; break;
+    case polarisation::lhcp: feed.sense = feed_sense::left; break;
+    default: feed.sense = feed_sense::x; break;
     }
+    return feed;
 }
 
 void refuse_unless_positive(double wavelengths, const length_value& typed, const char* what)
@@ -71,10 +87,29 @@ offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
                                const feed_request& opts, const dish_setup& dish, bool sweep)
 {
     offset_analysis a;
-    a.sense = offset_sense(grid, opts);
+    const offset_feed feed = offset_sense(grid, opts);
+    a.sense = feed.sense;
+    a.pol_auto = grid && !opts.offset.circular_given && opts.request.pol == polarisation::automatic;
+    // Two cuts of a field hold its |m| = 1 part: the sphere of it.
+    const far_field bor1 = grid && grid->phi.size() == 2 ? two_cut_sphere(*grid, phi_step)
+                                                         : far_field();
+    if (grid && grid->phi.size() == 2) {
+        grid = &bor1;
+        a.two_cut_field = true;
+    }
+    // A slant linear feed turned about its axis into the plane of symmetry.
+    const far_field turned = feed.pol == polarisation::linear ? turned_field(*grid, feed.linear_deg)
+                                                              : far_field();
+    cut_pair own = cuts;
+    if (feed.pol == polarisation::linear) {
+        grid = &turned;
+        a.linear_deg = feed.linear_deg;
+        principal_cuts(turned, 0, polarisation::x, own.e_plane, own.h_plane);
+    }
     a.dish = dish_of(opts, dish, cuts.freq_mhz);
     a.geometry = geometry_of(a.dish, opts.offset.tilt);
-    a.fields = resample_feed(cuts.e_plane, cuts.h_plane);
+    a.fields = resample_feed(own.e_plane, own.h_plane);
+    a.off_axis = off_axis_peak_of(a.fields);
     // The two-cut feed is x- (E-plane in the plane of symmetry) polarised,
     // or circular when asked.
     const far_field sphere = grid ? far_field() : two_cut_sphere(a.fields, a.sense, phi_step);

@@ -5,6 +5,7 @@
 
 #include "dish/analysis.h"
 #include "dish/cut_pair.h"
+#include "dish/facing.h"
 #include "dish/request.h"
 #include "reflector/beam.h"
 #include "reflector/offset.h"
@@ -25,14 +26,22 @@ struct offset_analysis {
     std::vector<double> aperture;  // the aperture efficiency at each
     dish_beam beam;
     feed_sense sense = feed_sense::x;  // the feed's polarisation taken
+    // A slant linear feed's angle from x, the feed turned by it about its
+    // axis so that its polarisation lies in the plane of symmetry (x).
+    std::optional<double> linear_deg;
+    bool pol_auto = false;  // a field's polarisation taken by --pol auto
+    std::optional<off_axis_peak> off_axis;  // a peak that does not face the dish
+    bool two_cut_field = false;  // a field of two cuts, taken as its BOR1 sphere
 };
 
 // The analysis of the feed in the dish opts.offset describes (dish: the
 // other lengths in wavelengths), with sweep the aperture efficiency
 // against the feed position. The feed is the field on its grid, where
 // there is one (phi = 0 in the plane of symmetry; --circular picks the
-// co-polar sense), else the two cuts' BOR1 sphere; the cuts give the
-// plot's patterns.
+// co-polar sense; a grid of the two cuts phi = 0 and 90 made a sphere by
+// the BOR1 law of both its linear parts; a slant linear feed turned into
+// the plane of symmetry), else the two cuts' BOR1 sphere; the cuts give
+// the plot's patterns (of the turned field, where it is turned).
 offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
                                const feed_request& opts, const dish_setup& dish, bool sweep);
 

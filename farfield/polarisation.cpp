@@ -37,6 +37,17 @@ const char* polarisation_name(polarisation pol)
     return "auto";
 }
 
+std::string polarisation_key(polarisation pol, double deg)
+{
+    return pol == polarisation::linear ? "linear:" + fixed_text(deg, 1) : polarisation_name(pol);
+}
+
+std::string polarisation_words(polarisation pol, double deg)
+{
+    return pol == polarisation::linear ? "linear at " + fixed_text(deg, 1) + " deg"
+                                       : polarisation_name(pol);
+}
+
 bool polarisation_named(const std::string& name, polarisation& pol)
 {
     for (polarisation p : {polarisation::automatic, polarisation::x, polarisation::y,

@@ -13,6 +13,11 @@ enum class polarisation { automatic, x, y, rhcp, lhcp, linear };
 // "auto", "x", "y", "rhcp", "lhcp".
 const char* polarisation_name(polarisation pol);
 
+// The polarisation as the JSON names it, "linear:30.0" for linear at deg
+// from x, and as the text does, "linear at 30.0 deg".
+std::string polarisation_key(polarisation pol, double deg);
+std::string polarisation_words(polarisation pol, double deg);
+
 // The polarisation of that name, as polarisation_name gives it (x and y
 // also in capitals); false when it names none.
 bool polarisation_named(const std::string& name, polarisation& pol);

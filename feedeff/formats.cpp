@@ -169,8 +169,7 @@ nlohmann::ordered_json json_inputs(const feedeff_options& opts, const feed_analy
     if (opts.lengths.focal)
         in["fd"] = nlohmann::ordered_json::array({a.rows.front().f_over_d});
     if (a.pol) {
-        in["polarization"] = *a.pol == polarisation::linear ? "linear:" + fixed_text(a.linear_deg, 1)
-                                                   : std::string(polarisation_name(*a.pol));
+        in["polarization"] = polarisation_key(*a.pol, a.linear_deg);
         in["input"] = field_kind_text(a.kind);
         in["full_grid"] = a.full_grid;
         in["polarization_auto"] = a.pol_auto;
@@ -208,9 +207,7 @@ std::string input_summary(const feed_analysis& a)
     std::string text = std::string(field_kind_text(a.kind)) +
                        (a.detail.empty() ? "" : " (" + a.detail + ")") +
                        (a.full_grid ? ", full grid" : ", two cuts") + ", polarisation " +
-                       (*a.pol == polarisation::linear
-                            ? "linear at " + fixed_text(a.linear_deg, 1) + " deg"
-                            : std::string(polarisation_name(*a.pol)));
+                       polarisation_words(*a.pol, a.linear_deg);
     if (a.pol_auto)
         text += " (--pol auto: the strongest co-polar field on the axis)";
     if (a.best.bor1)
@@ -264,16 +261,19 @@ std::string json_text(const feedeff_options& opts, const feed_analysis& a, const
     doc["best_phase_center"] = json_number(a.best_centre, column_named("phase_center").decimals);
     if (beam)
         doc["beam"] = beam_json(*beam, a.best.f_over_d);
-    if (a.off_axis) {
-        nlohmann::ordered_json peak = nlohmann::ordered_json::object();
-        peak["theta_deg"] = json_number(a.off_axis->theta_deg, 1);
-        peak["plane"] = a.off_axis->plane;
-        peak["above_axis_db"] =
-            a.off_axis->axis_null ? nlohmann::ordered_json() : json_number(a.off_axis->above_db, 1);
-        peak["note"] = off_axis_note(*a.off_axis);
-        doc["off_axis_peak"] = peak;
-    }
+    if (a.off_axis)
+        doc["off_axis_peak"] = off_axis_json(*a.off_axis);
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+nlohmann::ordered_json off_axis_json(const off_axis_peak& p)
+{
+    nlohmann::ordered_json peak = nlohmann::ordered_json::object();
+    peak["theta_deg"] = json_number(p.theta_deg, 1);
+    peak["plane"] = p.plane;
+    peak["above_axis_db"] = p.axis_null ? nlohmann::ordered_json() : json_number(p.above_db, 1);
+    peak["note"] = off_axis_note(p);
+    return peak;
 }
 
 std::string output_text(const feedeff_options& opts, const feed_analysis& a,

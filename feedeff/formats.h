@@ -30,6 +30,10 @@ std::string csv_text(const feed_analysis& a, const noise_report* noise = nullptr
 std::string json_text(const feedeff_options& opts, const feed_analysis& a,
                       const dish_beam* beam = nullptr, const noise_report* noise = nullptr);
 
+// The JSON of a peak that does not face the dish: its angle, plane,
+// level above the axis (null for an axis without field) and the note.
+nlohmann::ordered_json off_axis_json(const off_axis_peak& p);
+
 // The input files, as the JSON's inputs show them.
 nlohmann::ordered_json json_sources(const feedeff_options& opts);
 

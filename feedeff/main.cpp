@@ -58,11 +58,10 @@ static bool write_plot(const feedeff_options& opts, const std::string& page)
 // The output, after a note where the lengths look mistaken and the
 // reader's notes.
 static int print(const feedeff_options& opts, const std::string& text,
-                 const std::optional<off_axis_peak>& off_axis = std::nullopt,
-                 const std::vector<std::string>& notes = {})
+                 const std::string& off_axis = "", const std::vector<std::string>& notes = {})
 {
-    if (off_axis)
-        std::cerr << "feedeff: note: " << off_axis_note(*off_axis) << '\n';
+    if (!off_axis.empty())
+        std::cerr << "feedeff: note: " << off_axis << '\n';
     std::vector<named_length> more;
     if (opts.offset.clearance)
         more.push_back({"--clearance", *opts.offset.clearance});
@@ -86,7 +85,7 @@ static int run_band(const feedeff_options& opts)
     if (!opts.plot_path.empty() &&
         !write_plot(opts, band_plot_text(b, page_facts_of(opts, std::nullopt), title_of(opts))))
         return 1;
-    return print(opts, text);
+    return print(opts, text, b.off_axis.empty() ? "" : band_off_axis_note(b.off_axis, b.rows.size()));
 }
 
 // The files of the run: the plot, the beam's page and its cuts.
@@ -145,6 +144,7 @@ static int run(const feedeff_options& opts)
     std::string text, page;
     std::vector<output_file> files;
     std::optional<off_axis_peak> off_axis;
+    std::vector<std::string> notes = in.field ? in.field->notes : std::vector<std::string>();
     if (opts.offset.on) {
         offset_analysis a = analyse_offset(input_cuts(in, opts, freq), in.cuts ? nullptr : &*in.field,
                                            opts, dish, plot);
@@ -152,7 +152,9 @@ static int run(const feedeff_options& opts)
         if (opts.noise.on)
             noise = offset_noise_block(a.fields, a.geometry, a.gain_dbi, opts.noise);
         text = offset_output_text(opts, a, noise ? &*noise : nullptr);
-        off_axis = off_axis_peak_of(a.fields);
+        off_axis = a.off_axis;
+        if (a.two_cut_field)
+            notes.push_back(two_cut_offset_note(in.field->source));
         if (plot)
             page = offset_plot_text(a, facts, title_of(opts));
         const beam_page kind{
@@ -196,7 +198,7 @@ static int run(const feedeff_options& opts)
         if (!write_files(files, error))
             return fail(error);
     }
-    return print(opts, text, off_axis, in.field ? in.field->notes : std::vector<std::string>());
+    return print(opts, text, off_axis ? off_axis_note(*off_axis) : "", notes);
 }
 
 int main(int argc, char** argv)

@@ -404,6 +404,9 @@ int run(const sweep_options& opts)
             for (const std::string& n :
                  edge_notes(opts.names, p.result.optimum->point.values, "the optimum's"))
                 notes.push_back(n);
+        const std::string off_axis = off_axis_points_note(p.result);
+        if (!off_axis.empty())
+            notes.push_back(off_axis);
         for (const std::string& n : notes)
             std::cerr << "feedsweep: note: " << n << '\n';
     }

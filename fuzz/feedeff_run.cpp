@@ -54,7 +54,7 @@ void run_feedeff_band_outputs(const nec_output& nec, std::size_t seed)
         read_length("-12.5mm", lengths.shift.emplace(), error);
     band_analysis b = analyse_band(nec_band_samples(nec, "model.out", opts.request, opts.band),
                                    lengths, {0.2 + 0.1 * static_cast<double>(seed % 7)});
-    check_finite_text(band_table_text(b), "the band table");
+    check_finite_text(band_table_text(b, true), "the band table");
     check_finite_text(band_csv_text(b), "the band CSV");
     check_finite_text(band_json_text(opts, b), "the band JSON");
     check_finite_text(band_plot_text(b, page_facts{"Input fuzz", ""}, "fuzz"), "the band page");

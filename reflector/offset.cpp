@@ -18,6 +18,9 @@ constexpr double two_pi = 2 * full_pi;
 constexpr double max_turn = 0.1;  // radians of the position's phase in one grid step
 constexpr double grid_tol = 1e-6;  // degrees: how evenly a grid must step
 constexpr double opening_margin = 1e-9;  // radians short of the axis beyond the opening
+// Relative: on a grid of 1 degree the cone's and the rest's power depart
+// from the whole by more only at an edge.
+constexpr double split_tolerance = 1e-6;
 
 struct vec {
     double x, y, z;
@@ -119,11 +122,12 @@ feed_grid grid_of(const far_field& f, std::size_t sample, double reach)
     return g;
 }
 
-// The whole power of the sample, at the grid's scale.
-double grid_power(const far_field& f, std::size_t sample, const feed_grid& g)
+// The power of the sample over the rings of the grid's theta with
+// weights wt (of its step), at the grid's scale.
+double rings_power(const far_field& f, std::size_t sample, const feed_grid& g,
+                   const std::vector<double>& wt)
 {
     const field_sample& s = f.samples[sample];
-    std::vector<double> wt = integral_weights(g.nt, g.ht, 0, full_pi);
     double total = 0;
     for (std::size_t t = 0; t < wt.size(); ++t) {
         double ring = 0;
@@ -134,6 +138,12 @@ double grid_power(const far_field& f, std::size_t sample, const feed_grid& g)
         total += wt[t] * std::sin(static_cast<double>(t) * g.ht) * g.hp * ring;
     }
     return total;
+}
+
+// The whole power of the sample, at the grid's scale.
+double grid_power(const far_field& f, std::size_t sample, const feed_grid& g)
+{
+    return rings_power(f, sample, g, integral_weights(g.nt, g.ht, 0, full_pi));
 }
 
 // The four Lagrange weights of the cubic through samples 0..3 at s.
@@ -185,6 +195,71 @@ void sense_vectors(feed_sense sense, cplx co[2], cplx cross[2])
     case feed_sense::right: co[0] = h; co[1] = -j * h; cross[0] = h; cross[1] = j * h; return;
     case feed_sense::left: co[0] = h; co[1] = j * h; cross[0] = h; cross[1] = -j * h; return;
     }
+}
+
+// The feed's field (frame fr) toward d, its part along d taken away, in
+// the dish's frame; theta off the feed's axis and its cosine fz.
+cvec field_toward(const feed_grid& grid, const frame& fr, const vec& d, double& theta, double& fz)
+{
+    const double fx = dot(d, fr.x), fy = dot(d, fr.y);
+    fz = dot(d, fr.z);
+    theta = std::atan2(std::hypot(fx, fy), fz);
+    double phi = std::atan2(fy, fx);
+    if (phi < 0)
+        phi += two_pi;
+    const cvec ef = feed_at(grid, theta, phi);
+    cvec e{ef.x * fr.x.x + ef.y * fr.y.x + ef.z * fr.z.x,
+           ef.x * fr.x.y + ef.y * fr.y.y + ef.z * fr.z.y,
+           ef.x * fr.x.z + ef.y * fr.y.z + ef.z * fr.z.z};
+    const cplx radial = e.x * d.x + e.y * d.y + e.z * d.z;
+    return {e.x - radial * d.x, e.y - radial * d.y, e.z - radial * d.z};
+}
+
+// The direction psi off the cone's axis at azimuth chi about it.
+vec cone_direction(const frame& cone, double sps, double cps, double cos_chi, double sin_chi)
+{
+    const double a1 = sps * cos_chi, a2 = sps * sin_chi;
+    return {a1 * cone.x.x + a2 * cone.y.x + cps * cone.z.x,
+            a1 * cone.x.y + a2 * cone.y.y + cps * cone.z.y,
+            a1 * cone.x.z + a2 * cone.y.z + cps * cone.z.z};
+}
+
+// The feed's power outside the cone of half-angle half (radians), its
+// axis off the feed's, from the far end by its own rule on rings of the
+// grid's theta step, the field as the cone's integration takes it.
+double tilted_power_beyond(const far_field& feed, std::size_t sample, const frame& fr,
+                           const frame& cone, double half)
+{
+    const feed_grid grid = grid_of(feed, sample, full_pi);
+    const std::vector<double> w = weights_to_end(grid.nt, grid.ht, half);
+    double beyond = 0;
+    for (std::size_t i = 0; i < grid.nt; ++i) {
+        if (w[i] == 0.0)
+            continue;
+        const double psi = static_cast<double>(i) * grid.ht;
+        const double sps = std::sin(psi), cps = std::cos(psi);
+        double ring = 0;
+        for (std::size_t j = 0; j < grid.np; ++j) {
+            const double chi = static_cast<double>(j) * grid.hp;
+            const vec d = cone_direction(cone, sps, cps, std::cos(chi), std::sin(chi));
+            double theta = 0, fz = 0;
+            const cvec e = field_toward(grid, fr, d, theta, fz);
+            ring += std::norm(e.x) + std::norm(e.y) + std::norm(e.z);
+        }
+        beyond += w[i] * sps * grid.hp * ring;
+    }
+    return beyond;
+}
+
+// The same with the feed along the cone's axis from its samples, which
+// the rings then are.
+double power_beyond(const far_field& feed, std::size_t sample, const feed_grid& cone_grid,
+                    const frame& fr, const frame& cone, double half, bool along_axis)
+{
+    if (along_axis)
+        return rings_power(feed, sample, cone_grid,
+                           weights_to_end(cone_grid.nt, cone_grid.ht, half));
+    return tilted_power_beyond(feed, sample, fr, cone, half);
 }
 
 void gather(std::vector<cplx>& rings, double theta, double h, cplx c)
@@ -261,21 +336,9 @@ offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const of
         const double psi = static_cast<double>(i) * ring_step;
         const double sps = std::sin(psi), cps = std::cos(psi);
         for (std::size_t j = 0; j < grid.np; ++j) {
-            const double a1 = sps * cos_chi[j], a2 = sps * sin_chi[j];
-            const vec d{a1 * cone.x.x + a2 * cone.y.x + cps * cone.z.x,
-                        a1 * cone.x.y + a2 * cone.y.y + cps * cone.z.y,
-                        a1 * cone.x.z + a2 * cone.y.z + cps * cone.z.z};
-            const double fx = dot(d, fr.x), fy = dot(d, fr.y), fz = dot(d, fr.z);
-            const double theta = std::atan2(std::hypot(fx, fy), fz);
-            double phi = std::atan2(fy, fx);
-            if (phi < 0)
-                phi += two_pi;
-            const cvec ef = feed_at(grid, theta, phi);
-            cvec e{ef.x * fr.x.x + ef.y * fr.y.x + ef.z * fr.z.x,
-                   ef.x * fr.x.y + ef.y * fr.y.y + ef.z * fr.z.y,
-                   ef.x * fr.x.z + ef.y * fr.y.z + ef.z * fr.z.z};
-            const cplx radial = e.x * d.x + e.y * d.y + e.z * d.z;
-            e = {e.x - radial * d.x, e.y - radial * d.y, e.z - radial * d.z};
+            const vec d = cone_direction(cone, sps, cps, cos_chi[j], sin_chi[j]);
+            double theta = 0, fz = 0;
+            const cvec e = field_toward(grid, fr, d, theta, fz);
             const double norm = std::sqrt(2 - 2 * d.z);
             const vec n{d.x / norm, d.y / norm, (d.z - 1) / norm};
             const cplx ne = 2.0 * (n.x * e.x + n.y * e.y + n.z * e.z);
@@ -301,6 +364,25 @@ offset_aperture reflect_feed(const far_field& feed, std::size_t sample, const of
         a.ring_u.push_back(1 - std::cos(static_cast<double>(k) * grid.ht));
     if (!(a.cone_power > 0))
         throw feed_error("the feed sends no power into the dish");
+    // The rule over the whole sphere that crosses a hard edge on the rim
+    // can give the cone more than the whole, or less: there the power is
+    // the cone's and the rest's from the far end, each by its own rule.
+    // With the feed along the cone's axis a smooth field's two agree
+    // within the rules' error, split_tolerance on a grid of 1 degree and
+    // as the fourth power of a coarser step, and keep the whole; a feed
+    // tilted off it takes the split only where the cone holds more than
+    // the whole.
+    const bool along_axis = g.feed_tilt == g.cone_axis;
+    if (along_axis || a.cone_power > a.total_power) {
+        const double beyond =
+            std::fmax(power_beyond(feed, sample, grid, fr, cone, half, along_axis), 0.0);
+        const double split = a.cone_power + beyond;
+        const double tolerance =
+            split_tolerance * std::fmax(1.0, std::pow(grid.ht / rad_per_deg, 4));
+        if (a.cone_power > a.total_power ||
+            std::fabs(split - a.total_power) > tolerance * a.total_power)
+            a.total_power = split;
+    }
     return a;
 }
 
@@ -338,6 +420,14 @@ offset_row offset_row_at(const offset_aperture& a, double z)
     r.taper = co_abs * co_abs / (a.area * co_power);
     r.phase = std::fmin(std::norm(sum) / (co_abs * co_abs), 1.0);
     r.aperture = std::norm(sum) / (a.area * a.total_power);
+    // A hard edge within a step of the rim: the cubic of the step across
+    // it lifts the field's integrals, and so the taper above 1 and the
+    // aperture efficiency above what any illumination gives. The taper is
+    // then 1 and the aperture efficiency the product of the factors.
+    if (r.taper > 1) {
+        r.taper = 1;
+        r.aperture = r.spillover * r.polarization * r.phase;
+    }
     if (!(r.aperture > 0) || !(co_power > 0))
         throw feed_error("the aperture efficiency of the offset dish is zero");
     return r;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "dish/band.h"
+#include "dish/facing.h"
+#include "dish/lengths.h"
 #include "dish/run.h"
 #include "farfield/read_cut.h"
 #include "model/fixed_text.h"
@@ -101,6 +103,13 @@ void add_noise(const sweep_setup& setup, const feed_analysis& a, point_result& r
     r.g_over_t_at_limit = n.best_at_limit;
 }
 
+// The status of a point whose feed does not face the dish, after any other.
+void mark_off_axis(point_result& r, const std::string& place)
+{
+    r.off_axis = true;
+    r.status += (r.status.empty() ? "" : "; ") + std::string("off the axis: ") + place;
+}
+
 void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
 {
     feedeff_options opts = setup.feedeff;
@@ -116,6 +125,11 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
             band_analysis b = analyse_band(band_inputs(opts), opts.lengths, opts.f_over_d);
             r.band = band_figures{b.f_over_d, b.aperture.min, b.aperture.mean,
                                   b.position_m * 1000};
+            if (!b.off_axis.empty()) {
+                const off_axis_at& most = largest_off_axis(b.off_axis);
+                mark_off_axis(r, off_axis_place(most.peak) + " at " + mhz_text(most.freq_mhz) +
+                                     " MHz");
+            }
             return;
         }
         feed_analysis a = prime_focus_analysis(read_feed_input(opts), opts, false);
@@ -127,6 +141,8 @@ void analyse(const sweep_setup& setup, const std::string& out, point_result& r)
             r.status = "VSWR " + fixed_text(*a.best.vswr, 2) + " above " +
                        short_text(*setup.max_vswr);
         }
+        if (a.off_axis)
+            mark_off_axis(r, off_axis_place(*a.off_axis));
         r.angle_e_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.A), edge_drop_db);
         r.angle_h_10db = level_drop_angle(a.fields.theta, plane_levels(a.fields.B), edge_drop_db);
     } catch (const std::exception& e) {

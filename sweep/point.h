@@ -49,6 +49,7 @@ struct point_result {
     bool g_over_t_at_limit = false;  // at the first or last of feedeff's rows
     std::string status;
     bool over_limit = false;  // its VSWR above the sweep's --max-vswr: no goal value
+    bool off_axis = false;    // its feed does not face the dish (the status says where)
 };
 
 // Writes the point's deck into root/folder, runs the engine on it and

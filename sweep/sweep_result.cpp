@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/constants.h"
 #include "model/fixed_text.h"
 
 std::optional<double> goal_value(const sweep_result& s, const point_result& p)
@@ -52,4 +53,33 @@ std::string varied_key(const sweep_result& s, std::size_t k)
     for (const metric_column& c : s.columns)
         taken = taken || name == c.format.key;
     return taken ? "vary_" + name : name;
+}
+
+std::string off_axis_points_note(const sweep_result& s)
+{
+    constexpr std::size_t named = 5;  // points named; the rest counted
+    std::vector<const point_result*> off;
+    for (const point_result& p : s.points)
+        if (p.off_axis)
+            off.push_back(&p);
+    if (s.optimum && s.optimum->point.off_axis)
+        off.push_back(&s.optimum->point);
+    if (off.empty())
+        return "";
+    std::string list;
+    for (std::size_t i = 0; i < off.size() && i < named; ++i) {
+        std::string point;
+        for (std::size_t k = 0; k < s.names.names.size() && k < off[i]->values.size(); ++k)
+            point += (k == 0 ? "" : " ") + s.names.names[k].name + " " +
+                     short_text(off[i]->values[k]);
+        list += (i == 0 ? "" : "; ") + point;
+    }
+    if (off.size() > named)
+        list += "; and " + std::to_string(off.size() - named) + " more";
+    const std::size_t all = s.points.size() + (s.optimum ? 1 : 0);
+    return "the feed's strongest radiation is more than " + short_text(facing_angle) +
+           " deg off the axis and more than " + short_text(facing_margin) + " dB above it at " +
+           std::to_string(off.size()) + " of the " + std::to_string(all) + " points, " + list +
+           " (the status says where): the feed does not face the dish; does the model point "
+           "along +z?";
 }

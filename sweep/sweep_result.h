@@ -49,3 +49,8 @@ std::optional<std::size_t> best_point(const sweep_result& s);
 // the point is its least or largest; who names the point.
 std::vector<std::string> edge_notes(const grid& g, const std::vector<double>& values,
                                     const std::string& who);
+
+// The note for the points whose feed does not face the dish, naming the
+// first few by their values ("spacing 20, 40 and 2 more"); empty when
+// there are none.
+std::string off_axis_points_note(const sweep_result& s);

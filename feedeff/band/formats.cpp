@@ -5,6 +5,8 @@
 #include "feedeff/band/columns.h"
 #include "cli/columns.h"
 #include "feedeff/column_text.h"
+#include "feedeff/formats.h"
+#include "feedeff/slant_line.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -90,7 +92,7 @@ json band_inputs_json(const feedeff_options& opts, const band_analysis& b)
         in["nec2"] = opts.nec_path;
     else
         in["file"] = opts.field_path;
-    in["polarization"] = polarisation_name(b.pol);
+    in["polarization"] = polarisation_key(b.pol, b.linear_deg);
     in["band_mhz"] = opts.band.lo ? json::array({*opts.band.lo, *opts.band.hi}) : json(nullptr);
     in["dish_m"] = b.dish_m;
     in["f_over_d"] = json_number(b.f_over_d, 6);
@@ -110,9 +112,10 @@ json band_inputs_json(const feedeff_options& opts, const band_analysis& b)
 
 }  // namespace
 
-std::string band_table_text(const band_analysis& b)
+std::string band_table_text(const band_analysis& b, bool pol_auto)
 {
-    return heading_line(b) + grid_table(band_grid(b)) + summary_line(b);
+    return heading_line(b) + slant_line(b.pol, b.linear_deg, pol_auto) + grid_table(band_grid(b)) +
+           summary_line(b);
 }
 
 // The summary as a CSV block: a line of keys, a line of values.
@@ -152,6 +155,15 @@ std::string band_json_text(const feedeff_options& opts, const band_analysis& b)
     summary["aperture"] = summary_json(b.aperture, 6);
     summary["gain_dbi"] = b.gain_dbi ? summary_json(*b.gain_dbi, 2) : json(nullptr);
     doc["summary"] = summary;
+    if (!b.off_axis.empty()) {
+        json peak = off_axis_json(largest_off_axis(b.off_axis).peak);
+        json at = json::array();
+        for (const off_axis_at& p : b.off_axis)
+            at.push_back(json_number(p.freq_mhz, 3));
+        peak["frequencies_mhz"] = at;
+        peak["note"] = band_off_axis_note(b.off_axis, b.rows.size());
+        doc["off_axis_peak"] = peak;
+    }
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
@@ -162,5 +174,5 @@ std::string band_output_text(const feedeff_options& opts, const band_analysis& b
     case output_format::json: return band_json_text(opts, b);
     case output_format::table: break;
     }
-    return band_table_text(b);
+    return band_table_text(b, opts.request.pol == polarisation::automatic);
 }

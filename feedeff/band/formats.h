@@ -5,10 +5,11 @@
 #include "cli/feed_options.h"
 #include "dish/band.h"
 
-// The band's rows as aligned columns under a line naming the dish, then
-// a line with the feed position and the band's aperture efficiency and
-// gain.
-std::string band_table_text(const band_analysis& b);
+// The band's rows as aligned columns under a line naming the dish (and
+// one naming a slant linear polarisation, pol_auto: taken by --pol auto),
+// then a line with the feed position and the band's aperture efficiency
+// and gain.
+std::string band_table_text(const band_analysis& b, bool pol_auto);
 
 // The band columns' keys, then a line a frequency.
 std::string band_csv_text(const band_analysis& b);

@@ -10,6 +10,7 @@
 #include "feedeff/noise/formats.h"
 #include "cli/columns.h"
 #include "feedeff/offset/columns.h"
+#include "feedeff/slant_line.h"
 #include "model/fixed_text.h"
 
 namespace {
@@ -67,7 +68,7 @@ std::string csv_row(const offset_analysis& a)
     return line + "\n";
 }
 
-json offset_inputs(const feedeff_options& opts, feed_sense sense)
+json offset_inputs(const feedeff_options& opts, const offset_analysis& a)
 {
     json in = json_sources(opts);
     const offset_request& r = opts.offset;
@@ -81,7 +82,8 @@ json offset_inputs(const feedeff_options& opts, feed_sense sense)
     }
     o["feed_tilt"] = r.tilt ? json(*r.tilt) : json(nullptr);
     const char* senses[] = {"x", "y", "rhcp", "lhcp"};
-    o["polarization"] = senses[static_cast<int>(sense)];
+    o["polarization"] = a.linear_deg ? polarisation_key(polarisation::linear, *a.linear_deg)
+                                     : senses[static_cast<int>(a.sense)];
     in["offset"] = o;
     return in;
 }
@@ -124,7 +126,7 @@ std::string offset_output_text(const feedeff_options& opts, const offset_analysi
     case output_format::json: {
         json doc = json::object();
         doc["schema_version"] = json_schema_version;
-        doc["inputs"] = offset_inputs(opts, a.sense);
+        doc["inputs"] = offset_inputs(opts, a);
         json g = json::object();
         for (const geometry_line& l : geometry_lines)
             g[std::string(l.key) + (std::string(l.unit) == "wl" ? "_wl" : "")] =
@@ -140,14 +142,28 @@ std::string offset_output_text(const feedeff_options& opts, const offset_analysi
             doc["beam"] = beam_json(a.beam, a.geometry.equivalent_f_over_d);
         if (noise)
             doc["noise"] = noise_block_json(opts.noise, *noise);
+        if (a.off_axis)
+            doc["off_axis_peak"] = off_axis_json(*a.off_axis);
         return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     }
     case output_format::table: break;
     }
-    std::string text = geometry_block_text(a) + "\n" + row_table(a);
+    std::string text =
+        (a.linear_deg ? slant_line(polarisation::linear, *a.linear_deg, a.pol_auto,
+                                   ", the feed turned about its axis into the plane of symmetry")
+                      : "") +
+        geometry_block_text(a) + "\n" + row_table(a);
     if (noise)
         text += "\n" + noise_block_table(opts.noise, *noise, "of the offset dish");
     if (opts.beam.on)
         text += "\n" + beam_block_text(a.beam);
     return text;
+}
+
+std::string two_cut_offset_note(const std::string& source)
+{
+    return source + " holds the two cuts phi = 0 and 90, taken as a BOR1 feed (each component "
+                    "E(0) cos phi + E(90) sin phi): the power and cross-polar field of its "
+                    "other azimuthal modes are left out; a grid over phi (NEC-2: RP 0 181 72 "
+                    "1000 0 0 1 5) gives the whole sphere";
 }

@@ -18,3 +18,7 @@ std::string offset_csv_heading(const offset_analysis& a);
 
 // The geometry block's lines, as the table shows them.
 std::string geometry_block_text(const offset_analysis& a);
+
+// The note of a field file of two cuts that the offset dish took as a
+// BOR1 feed, source naming it.
+std::string two_cut_offset_note(const std::string& source);
