@@ -301,6 +301,23 @@ TEST(OpenemsReader, NamePastItsHeaderEndsInTheChild)
 #endif
 }
 
+// A program deleted while it runs (a package upgraded under a sweep, say)
+// still starts its reading child from the very file it runs: here feedeff
+// is removed while it waits for its input.
+TEST(OpenemsReader, ChildOfADeletedProgram)
+{
+    const std::string dir = make_scratch_dir();
+    const std::string data = data_path("openems/waveguide-5deg.h5");
+    const std::string script = std::string("cp '") + FEEDEFF_BIN +
+                               "' fe && mkfifo in.h5 && { ./fe in.h5 --dish 20 >out.txt 2>err.txt & } "
+                               "&& exec 3>in.h5 && rm fe && cat '" + data + "' >&3 && exec 3>&- && wait $!";
+    const run_result r = run_only("/bin/sh", {"-c", script}, "", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(file_exists(dir + "/fe"));
+    EXPECT_EQ(read_file(dir + "/err.txt"), "");
+    EXPECT_EQ(read_file(dir + "/out.txt"), run_feedeff({data, "--dish", "20"}, dir).out);
+}
+
 TEST(OpenemsReader, CompoundPartsFoundByName)
 {
     // Stored as members i then r: E_theta = 1 + 0.1 t + 0.01 p + 0.5j,
