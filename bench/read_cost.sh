@@ -2,7 +2,8 @@
 # What feedeff costs against one pass over its input, for each kind of
 # field file: the bundled dipole-disc feed as a pattern-file pair, a NEC-2
 # output of two cuts and of the whole sphere (181 x 72 and 181 x 360), and
-# the 181 x 360 sphere as an openEMS file, a plain grid and a GRASP cut.
+# the 181 x 360 sphere as an openEMS file, a plain grid, a GRASP cut and a
+# GRASP grid.
 # io_floor reads the same file and writes feedeff's recorded output.
 #
 # Each round times every run with perf stat -r RUNS and gives the ratio of
@@ -57,7 +58,8 @@ grid_of() {
 grid_of nec2-sphere360.out >grid-sphere360.txt
 grid_of nec2-sphere360.out two >grid-cuts.txt
 
-# The grids as openEMS nf2ff files (radians, [phi][theta]) and GRASP cuts.
+# The grids as openEMS nf2ff files (radians, [phi][theta]), GRASP cuts and
+# GRASP grids.
 /usr/bin/python3 - <<'EOF'
 import h5py
 import numpy as np
@@ -86,13 +88,21 @@ def convert(name):
                 # GRASP's e^{-jwt}: the conjugate of the NEC-2 field
                 a, b = np.conj(et[p, t]), np.conj(ep[p, t])
                 out.write('%.17g %.17g %.17g %.17g\n' % (a.real, a.imag, b.real, b.imag))
+    # The same as a GRASP theta-phi grid: X = phi, Y = theta, phi fastest.
+    with open(name.replace('grid', 'grd') + '.grd', 'w') as out:
+        out.write('%s as a GRASP grid, e^{-jwt}\n++++\n1\n1 1 2 7\n0 0\n' % name)
+        out.write('%.17g %.17g %.17g %.17g\n%d %d 0\n' % (phi[0], theta[0], phi[-1], theta[-1], np_, nt))
+        for t in range(nt):
+            for p in range(np_):
+                a, b = np.conj(et[p, t]), np.conj(ep[p, t])
+                out.write('%.17g %.17g %.17g %.17g\n' % (a.real, a.imag, b.real, b.imag))
 
 convert('grid-sphere360')
 convert('grid-cuts')
 EOF
 
-kinds="pattern nec2-cuts nec2-sphere72 nec2-sphere360 openems-sphere360 grid-sphere360 grasp-sphere360"
-pairs="nec2 openems grid grasp"
+kinds="pattern nec2-cuts nec2-sphere72 nec2-sphere360 openems-sphere360 grid-sphere360 grasp-sphere360 grd-sphere360"
+pairs="nec2 openems grid grasp grd"
 input_of() {
     case "$1" in
     pattern) echo "E.txt H.txt" ;;
@@ -100,6 +110,7 @@ input_of() {
     openems-*) echo "$1.h5" ;;
     grid-*) echo "$1.txt" ;;
     grasp-*) echo "$1.cut --time-sign minus" ;;
+    grd-*) echo "$1.grd --time-sign minus" ;;
     esac
 }
 cuts_of() {

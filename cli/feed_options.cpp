@@ -37,7 +37,8 @@ const std::string feedeff_help =
     feedeff_pol_help + cut_freq_help +
     "               (for pattern files: the frequency they are at)\n"
     "  --freq F1,F2,...\n"
-    "               the frequencies of a GRASP cut file's sets, in order\n" + field_options_help +
+    "               the frequencies of a GRASP cut or grid file's sets, in order\n" +
+    field_options_help +
     dish_options_help +
     "  --fd LIST    rows at these f/D values, comma-separated, in place of the\n"
     "               half-angles 20, 25, ..., 90 degrees\n"

@@ -5,11 +5,11 @@
 #include "cli/value_options.h"
 
 const char* const field_options_help =
-    "  --input K    read FILE as K: nec2, openems, grasp, cst, feko, hfss or grid\n"
-    "               (default: told by its content); cuts for EFILE HFILE\n"
+    "  --input K    read FILE as K: nec2, openems, grasp, grd, cst, feko, hfss or\n"
+    "               grid (default: told by its content); cuts for EFILE HFILE\n"
     "  --time-sign plus|minus\n"
     "               the time factor, e^{+jwt} or e^{-jwt}, of a text FILE's phases\n"
-    "               (GRASP, CST, FEKO, HFSS, grid; default plus)\n"
+    "               (GRASP cut or grid, CST, FEKO, HFSS, grid; default plus)\n"
     "  --request NAME\n"
     "               the request of a FEKO file to take (default: the file's first)\n"
     "  --write-cut FILE\n"
@@ -50,14 +50,14 @@ bool read_field_options(const CLI::App& app, const field_option_text& text, fiel
                         std::string& error)
 {
     if (!value_present(app, "--input", text.input,
-                       "nec2, openems, grasp, cst, feko, hfss, grid or cuts", error) ||
+                       "nec2, openems, grasp, grd, cst, feko, hfss, grid or cuts", error) ||
         !value_present(app, "--time-sign", text.time_sign, "plus or minus", error) ||
         !value_present(app, "--write-cut", text.write_cut, "a file name", error) ||
         !value_present(app, "--request", text.request, "a FEKO request's name", error))
         return false;
     if (option_given(app, "--input") &&
         (!input_kind_named(text.input, choice.input) || choice.input == input_kind::guess)) {
-        error = "--input takes nec2, openems, grasp, cst, feko, hfss, grid or cuts, not '" +
+        error = "--input takes nec2, openems, grasp, grd, cst, feko, hfss, grid or cuts, not '" +
                 text.input + "'";
         return false;
     }

@@ -179,7 +179,7 @@ void check_field_choice(const field_choice& choice, input_kind kind)
     if (choice.request && kind != input_kind::feko)
         throw feed_error("--request names a request of a FEKO file; the input is a " +
                          std::string(input_kind_name(kind)) + " file");
-    if (!choice.set_freq_mhz.empty() && kind != input_kind::grasp)
+    if (!choice.set_freq_mhz.empty() && kind != input_kind::grasp && kind != input_kind::grd)
         throw feed_error("--freq of several frequencies gives those of a GRASP cut file's sets; "
                          "the input is a " + std::string(input_kind_name(kind)) + " file");
 }

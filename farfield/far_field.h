@@ -11,7 +11,7 @@ struct field_error : std::runtime_error {
 };
 
 // Where a field came from.
-enum class field_kind { cuts, nec2, openems, grasp, grid, cst, feko, hfss };
+enum class field_kind { cuts, nec2, openems, grasp, grasp_grid, grid, cst, feko, hfss };
 
 // The time factor the complex field values go with.
 enum class time_sign { plus_jwt, minus_jwt };  // e^{+jwt} (NEC-2, openEMS), e^{-jwt}

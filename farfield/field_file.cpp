@@ -11,6 +11,7 @@
 #include "farfield/field_limits.h"
 #include "farfield/file_system.h"
 #include "farfield/grasp_cut.h"
+#include "farfield/grasp_grid.h"
 #include "farfield/hfss_ffd.h"
 #include "farfield/nec_output.h"
 #include "farfield/nec2_field.h"
@@ -28,7 +29,8 @@ struct kind_name {
 
 const kind_name kind_names[] = {
     {input_kind::guess, "guess"}, {input_kind::nec2, "nec2"}, {input_kind::openems, "openems"},
-    {input_kind::grasp, "grasp"}, {input_kind::grid, "grid"}, {input_kind::cuts, "cuts"},
+    {input_kind::grasp, "grasp"}, {input_kind::grd, "grd"},   {input_kind::grid, "grid"},
+    {input_kind::cuts, "cuts"},
     {input_kind::cst, "cst"},     {input_kind::feko, "feko"}, {input_kind::hfss, "hfss"},
 };
 
@@ -101,6 +103,8 @@ input_kind guess_kind(const std::string& bytes)
         return input_kind::feko;
     if (hfss_text(bytes))
         return input_kind::hfss;
+    if (grasp_grid_text(bytes))
+        return input_kind::grd;
     const std::vector<std::string> lines = text_lines(bytes.substr(0, 1 << 16));
     if (!lines.empty() && cst_heading(lines[0]))
         return input_kind::cst;
@@ -135,6 +139,8 @@ far_field read_kind(const std::string& bytes, const std::string& source, input_k
         return read_grasp_cut(bytes, source, set_frequencies(options),
                               options.sign ? *options.sign : stated ? *stated : sign);
     }
+    case input_kind::grd:
+        return read_grasp_grid(bytes, source, set_frequencies(options), sign);
     case input_kind::cst:
         return read_cst_farfield(bytes, source, text_frequency(options), sign);
     case input_kind::feko:
@@ -153,8 +159,8 @@ far_field read_kind(const std::string& bytes, const std::string& source, input_k
     if (read_nec_output(in, nec, unread) && nec.deck)
         throw field_error(source + ": " + nec2_deck_message);
     throw field_error(source + ": not a field file feedeff knows (NEC-2 output, openEMS, GRASP "
-                               "cut, CST, FEKO or HFSS export, grid); a pattern file needs its "
-                               "partner: EFILE HFILE");
+                               "cut or .grd, CST, FEKO or HFSS export, grid); a pattern file "
+                               "needs its partner: EFILE HFILE");
 }
 
 }  // namespace

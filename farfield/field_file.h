@@ -7,10 +7,10 @@
 #include "farfield/far_field.h"
 
 // What a field file holds; guess: tell by its content.
-enum class input_kind { guess, nec2, openems, grasp, grid, cuts, cst, feko, hfss };
+enum class input_kind { guess, nec2, openems, grasp, grd, grid, cuts, cst, feko, hfss };
 
-// "nec2", "openems", "grasp", "grid", "cuts", "cst", "feko", "hfss" or
-// "guess".
+// "nec2", "openems", "grasp", "grd", "grid", "cuts", "cst", "feko", "hfss"
+// or "guess".
 const char* input_kind_name(input_kind kind);
 
 // The kind of that name; false when there is none.
@@ -23,7 +23,7 @@ struct field_options {
     std::optional<time_sign> sign;
     // Every frequency of the file, not one.
     bool all_frequencies = false;
-    // The frequency of each set of a GRASP cut file, in order.
+    // The frequency of each set of a GRASP cut or grid file, in order.
     std::vector<double> set_freq_mhz;
     // The FEKO request to take; none: the file's first.
     std::optional<std::string> request;
@@ -35,9 +35,9 @@ time_sign text_default_sign(input_kind kind);
 
 // The kind of field file the bytes are, by their content: HDF5's
 // signature, NEC-2's RADIATION PATTERNS table, FEKO's header lines,
-// CST's column headings, HFSS's angle ranges and "Frequencies" line, a
-// GRASP cut's parameter line, grid lines of six numbers. cuts when none
-// of them.
+// HFSS's angle ranges and "Frequencies" line, a GRASP grid's "++++" line,
+// CST's column headings, a GRASP cut's parameter line, grid lines of six
+// numbers. cuts when none of them.
 input_kind guess_kind(const std::string& bytes);
 
 // The field of one file at one frequency (the chosen one, or the file's

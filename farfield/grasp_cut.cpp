@@ -4,15 +4,13 @@
 
 #include "farfield/components.h"
 #include "farfield/field_grid.h"
+#include "farfield/grasp_common.h"
 #include "farfield/solver_numbers.h"
 #include "model/constants.h"
 #include "model/fixed_text.h"
 
 // The angles of a cut are worked out from V_INI and V_INC.
 constexpr double grasp_angle_tolerance = 1e-6;
-// A radial component of NCOMP 3 above this, against the largest field, is
-// noted.
-constexpr double radial_note_db = -40.0;
 // More values than this in one cut are not a field a feed has.
 constexpr long max_cut_values = 2 * static_cast<long>(max_theta_values);
 
@@ -37,17 +35,7 @@ struct cut_head {
     std::size_t line;  // of the text line, from 0
 };
 
-std::string icomp_refusal(double icomp)
-{
-    const std::string n = short_text(icomp);
-    if (whole(icomp, 4, 9))
-        return "ICOMP " + n +
-               " holds amplitudes without phase, and the phase centre and efficiencies need "
-               "the phase: write the cuts with ICOMP 1 (E_theta, E_phi), 2 (right, left "
-               "circular) or 3 (Ludwig-3 co, cross)";
-    return "ICOMP " + n + "; only 1 (E_theta, E_phi), 2 (right, left circular) and 3 (Ludwig-3 "
-                          "co, cross) are read";
-}
+std::string icomp_refusal(double icomp) { return grasp_icomp_refusal(icomp, "cuts"); }
 
 cut_head read_head(std::string_view line, const std::string& source, std::size_t at)
 {
@@ -201,16 +189,8 @@ void radial_note(const std::vector<std::vector<cut_record>>& sets, far_field& f)
         for (const cut_record& r : set)
             if (r.radial > 0 && (!worst || r.radial > worst->radial))
                 worst = &r;
-    double peak = 0.0;
-    for (const field_sample& s : f.samples)
-        for (std::size_t i = 0; i < s.e_theta.size(); ++i)
-            peak = std::fmax(peak, std::hypot(std::abs(s.e_theta[i]), std::abs(s.e_phi[i])));
-    if (!worst || !(peak > 0) || worst->radial < peak * std::pow(10.0, radial_note_db / 20))
-        return;
-    f.notes.push_back(f.source + ": " + line_text(worst->radial_line) +
-                      ": the third (radial) component reaches " +
-                      fixed_text(20 * std::log10(worst->radial / peak), 1) +
-                      " dB of the largest field; it is left out, as a far field has none");
+    if (worst)
+        note_radial(f, worst->radial, worst->radial_line);
 }
 
 }  // namespace

@@ -191,6 +191,7 @@ const char* field_kind_text(field_kind kind)
     case field_kind::nec2: return "NEC-2 output";
     case field_kind::openems: return "openEMS nf2ff file";
     case field_kind::grasp: return "GRASP cut file";
+    case field_kind::grasp_grid: return "GRASP grid file";
     case field_kind::grid: return "plain grid";
     case field_kind::cst: return "CST far-field export";
     case field_kind::feko: return "FEKO far-field file";

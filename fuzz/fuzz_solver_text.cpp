@@ -1,7 +1,7 @@
 // Arbitrary bytes as a solver's far-field text, read as feedeff reads
 // them: the first byte picks the kind (GRASP cut, CST, FEKO, HFSS, or told
-// by content), the frequency choice and the time sign; what reads is
-// analysed, and must print finite numbers.
+// by content, as a GRASP grid is), the frequency choice and the time sign;
+// what reads is analysed, and must print finite numbers.
 #include <cstdint>
 #include <string>
 

@@ -249,12 +249,14 @@ session feedeff-noise-csv feedeff "" --nec2 model.out --dish 3m --noise --elevat
 session feedeff-noise-offset feedeff "" --nec2 model.out --offset --dish 20 --focal 12 --clearance 2 --noise --plot off.eps
 # Other solvers' far fields, the small files the tests write.
 case_files "$root/tests/data/solvers" three-cuts.cut cst-circular-ludwig3.txt two-requests.ffe \
-    two-frequencies.ffd two-sets-0-360.cut
+    two-frequencies.ffd two-sets-0-360.cut grid-two-sets.grd grid-centred-icomp2.grd
 session feedeff-grasp-three feedeff "" --format json --fd 0.4 three-cuts.cut
 session feedeff-cst feedeff "" --freq 1000 --fd 0.4 cst-circular-ludwig3.txt
 session feedeff-feko feedeff "" --request Lens --fd 0.4 two-requests.ffe
 session feedeff-hfss-band feedeff "" --band --dish 3m --fd 0.4 two-frequencies.ffd
 session feedeff-grasp-sets feedeff "" --freq 1000,1100 --band --dish 3m --fd 0.4 --format csv two-sets-0-360.cut
+session feedeff-grd-sets feedeff "" --freq 1000,1100 --band --dish 3m --fd 0.4 --format csv grid-two-sets.grd
+session feedeff-grd feedeff "" --fd 0.4 grid-centred-icomp2.grd
 "$wineserver" -w || true
 [ "$differences" -eq 0 ] || fail "$differences differences between the Windows and the Linux programs"
 echo "windows_check: the Windows programs print and write what the Linux ones do"

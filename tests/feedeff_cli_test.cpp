@@ -143,7 +143,7 @@ TEST(FeedeffRun, RefusalsLeaveNoPlot)
         {{"--nec2", tiny, "--nec2-phase"},
          "--nec2-phase is for pattern files; --nec2 knows its phases' sign" + help},
         {{"E.txt"},
-         "E.txt: not a field file feedeff knows (NEC-2 output, openEMS, GRASP cut, CST, FEKO or HFSS export, grid); a "
+         "E.txt: not a field file feedeff knows (NEC-2 output, openEMS, GRASP cut or .grd, CST, FEKO or HFSS export, grid); a "
          "pattern file needs its partner: EFILE HFILE\n"},
         {{"E.txt", "H.txt", "E.txt"},
          "too many file names; one field file FILE or two pattern files EFILE HFILE" + help},

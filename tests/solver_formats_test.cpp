@@ -103,13 +103,24 @@ struct grasp_form {
     double theta_step = 2;
 };
 
+// A line of GRASP's values: Re Im of a and b, and of a radial part with
+// NCOMP 3, as C (numbers 0) or Fortran (1 with D, 2 without E) writes them.
+void grasp_values(std::ostream& out, cplx a, cplx b, int numbers, int ncomp, double radial)
+{
+    auto text = [&](double v) { return numbers == 0 ? num(v) : fortran(v, numbers == 1); };
+    out << text(a.real()) << ' ' << text(a.imag()) << ' ' << text(b.real()) << ' '
+        << text(b.imag());
+    if (ncomp == 3)
+        out << ' ' << text(radial) << " 0";
+    out << '\n';
+}
+
 // A GRASP cut file of the feed in e^{+jwt}, as feedeff takes GRASP cuts.
 std::string grasp_file(const feed& f, const grasp_form& g)
 {
     std::ostringstream out;
     const double from = g.centred ? -180 : 0;
     const int count = static_cast<int>(std::lround(360 / g.theta_step)) + 1;
-    auto text = [&](double v) { return g.numbers == 0 ? num(v) : fortran(v, g.numbers == 1); };
     for (int set = 0; set < g.sets; ++set)
         for (double c : g.phi) {
             out << "Field data in cuts, set " << set + 1 << "\n"
@@ -133,11 +144,7 @@ std::string grasp_file(const feed& f, const grasp_form& g)
                     circular(et, ep, j, a, b);
                 if (g.icomp == 3)
                     ludwig3(c, et, ep, a, b);
-                out << text(a.real()) << ' ' << text(a.imag()) << ' ' << text(b.real()) << ' '
-                    << text(b.imag());
-                if (g.ncomp == 3)
-                    out << ' ' << text(g.radial) << " 0";
-                out << '\n';
+                grasp_values(out, a, b, g.numbers, g.ncomp, g.radial);
             }
         }
     return out.str();
@@ -281,6 +288,17 @@ void expect_feed(const far_field& got, const feed& f, double scale = 1)
                                          std::abs(got.samples[0].e_phi[k] - scale * ep));
         }
     EXPECT_LT(worst, 1e-12);
+}
+
+// The text with its line (from 1) replaced.
+std::string line_cut(const std::string& text, int line, const std::string& with)
+{
+    std::vector<std::string> lines = lines_of(text);
+    lines[static_cast<std::size_t>(line - 1)] = with;
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
 }
 
 far_field read_as_guessed(const std::string& text, const field_options& o = {})
@@ -614,14 +632,6 @@ TEST(SolverFormats, DamagedFilesAreRefusedByFileAndLine)
     const std::string cst = cst_file(f, cst_layout::spherical_db, 30, 90);
     const std::string feko = feko_file(f, {{"F", 1e9}}, 30, 90);
     const std::string hfss = hfss_file(f, {1e9}, 30, 90);
-    auto line_cut = [](const std::string& text, int line, const std::string& with) {
-        std::vector<std::string> lines = lines_of(text);
-        lines[static_cast<std::size_t>(line - 1)] = with;
-        std::string out;
-        for (const std::string& l : lines)
-            out += l + "\n";
-        return out;
-    };
     const struct {
         std::string text;
         input_kind kind;
@@ -767,6 +777,8 @@ TEST(SolverFormatsRun, ThreeCutsGiveTheTwoCutRowsAndTheBor1Check)
 
 namespace {
 
+std::string grd_sample(const feed& f, int which);
+
 // The small files of tests/data/solvers, each as the writers above make it.
 struct sample_file {
     const char* name;
@@ -797,6 +809,8 @@ std::vector<sample_file> sample_files()
         {"two-requests.ffe",
          [=] { return feko_file(f, {{"Horn", 1e9}, {"Horn", 1.1e9}, {"Lens", 1e9}}, 15, 45); }},
         {"two-frequencies.ffd", [=] { return hfss_file(f, {1e9, 1.1e9}, 15, 45); }},
+        {"grid-two-sets.grd", [=] { return grd_sample(f, 0); }},
+        {"grid-centred-icomp2.grd", [=] { return grd_sample(f, 1); }},
     };
 }
 
@@ -908,3 +922,359 @@ TEST(SolverFormatsRun, OpenemsTwoCutsAreTheTwoCutForm)
 }
 
 #endif
+
+namespace {
+
+// GRASP grid forms: a theta-phi grid (IGRID 7), X = phi, Y = theta.
+struct grd_form {
+    int icomp = 1;         // 1, 2 (spherical circular) or 3
+    int ncomp = 2;         // 3 writes a radial part beside
+    double radial = 1e-9;  // its value
+    int numbers = 0;       // 0 C's, 1 Fortran D, 2 without E
+    int sets = 1;
+    bool limited = false;  // KLIMIT 1, the theta = 0 row one point
+    bool centred = false;  // theta -180..180 over phi 0..180, else 0..180 over 0..360
+    bool swapped = false;  // X = theta, Y = phi: not a grid GRASP writes
+    bool pole_pair = false;  // the theta = 0 row the phi = 0 pair in every column
+    bool circular_of_ludwig3 = false;  // ICOMP 2 of Ludwig-3's pair
+    bool negated_beyond = false;  // beyond the pole the negated components, as CST writes
+    double theta_step = 2, phi_step = 30;
+};
+
+// The lines before the first set's "XS YS XE YE": three text lines,
+// "++++", KTYPE, "NSET ICOMP NCOMP IGRID" and a centre a set.
+int grd_head_lines(const grd_form& g) { return 6 + g.sets; }
+
+// A GRASP grid file of the feed in e^{+jwt}; a theta beyond the pole holds
+// the components of the direction it is, in its own theta and phi.
+std::string grd_file(const feed& f, const grd_form& g)
+{
+    std::ostringstream out;
+    out << "Field data in a grid, of an analytic feed\ntheta-phi grid, e^{+jwt}\nthird line\n++++\n 1\n"
+        << g.sets << ' ' << g.icomp << ' ' << g.ncomp << " 7\n";
+    for (int set = 0; set < g.sets; ++set)
+        out << "0 0\n";
+    const double t0 = g.centred ? -180 : 0, t1 = 180, p1 = g.centred ? 180 : 360;
+    const int nt = static_cast<int>(std::lround((t1 - t0) / g.theta_step)) + 1;
+    const int np = static_cast<int>(std::lround(p1 / g.phi_step)) + 1;
+    for (int set = 0; set < g.sets; ++set) {
+        if (g.swapped)
+            out << t0 << " 0 " << t1 << ' ' << p1 << '\n' << nt << ' ' << np << ' ' << g.limited << '\n';
+        else
+            out << "0 " << t0 << ' ' << p1 << ' ' << t1 << '\n' << np << ' ' << nt << ' ' << g.limited << '\n';
+        const int rows = g.swapped ? np : nt, columns = g.swapped ? nt : np;
+        if (g.limited)
+            for (int r = 0; r < rows; ++r)
+                out << "1 " << (t0 + r * g.theta_step == 0 ? 1 : columns) << '\n';
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < (g.limited && t0 + r * g.theta_step == 0 ? 1 : columns); ++c) {
+                double t = t0 + (g.swapped ? c : r) * g.theta_step;
+                double p = (g.swapped ? r : c) * g.phi_step;
+                if (t < 0) {
+                    t = -t;
+                    p += 180;
+                }
+                cplx et, ep;
+                const bool negated = g.negated_beyond && p != (g.swapped ? r : c) * g.phi_step;
+                f.at(t, g.pole_pair && t == 0 ? 0 : p, et, ep, (1.0 + set) * (negated ? -1 : 1));
+                cplx a = et, b = ep;
+                if (g.icomp == 3 || g.circular_of_ludwig3)
+                    ludwig3(p, et, ep, a, b);
+                if (g.icomp == 2)
+                    circular(a, b, j, a, b);
+                grasp_values(out, a, b, g.numbers, g.ncomp, g.radial);
+            }
+    }
+    return out.str();
+}
+
+// The grids of tests/data/solvers: two sets of ICOMP 3 with KLIMIT 1 and
+// D exponents; ICOMP 2 over theta -180..180 with NCOMP 3 and exponents
+// without E.
+std::string grd_sample(const feed& f, int which)
+{
+    grd_form g;
+    g.theta_step = 15;
+    g.phi_step = 45;
+    if (which == 0) {
+        g.sets = 2;
+        g.icomp = 3;
+        g.limited = true;
+        g.numbers = 1;
+    } else {
+        g.icomp = 2;
+        g.centred = true;
+        g.ncomp = 3;
+        g.numbers = 2;
+    }
+    return grd_file(f, g);
+}
+
+}  // namespace
+
+// Every form of a theta-phi grid reads back the feed at every point, its
+// kind told by content: ICOMP 1, 2, 3, NCOMP 3, Fortran numbers, KLIMIT 1
+// with a pole row of one point, theta over -180..180 folded without
+// negation, and the phi = 0 pair written in every column of the pole (for
+// ICOMP 2 too, where the pole alone cannot tell the circular pair's basis).
+TEST(GraspGrid, EveryFormReadsTheFeedBack)
+{
+    const feed f;
+    const struct {
+        const char* name;
+        void (*set)(grd_form&);
+    } forms[] = {
+        {"icomp 1", [](grd_form&) {}},
+        {"icomp 2", [](grd_form& g) { g.icomp = 2; }},
+        {"icomp 3", [](grd_form& g) { g.icomp = 3; }},
+        {"ncomp 3", [](grd_form& g) { g.ncomp = 3; }},
+        {"D exponents", [](grd_form& g) { g.numbers = 1; }},
+        {"exponents without E", [](grd_form& g) { g.numbers = 2; }},
+        {"klimit 1", [](grd_form& g) { g.limited = true; }},
+        {"theta -180..180", [](grd_form& g) { g.centred = true; }},
+        {"theta -180..180, icomp 3", [](grd_form& g) { g.centred = true; g.icomp = 3; }},
+        {"theta -180..180, icomp 2", [](grd_form& g) { g.centred = true; g.icomp = 2; }},
+        {"the pole's phi = 0 pair", [](grd_form& g) { g.pole_pair = true; }},
+        {"the pole's phi = 0 pair, -180..180", [](grd_form& g) { g.pole_pair = g.centred = true; }},
+        {"the pole's phi = 0 pair, icomp 2", [](grd_form& g) { g.pole_pair = true; g.icomp = 2; }},
+        {"icomp 2 of ludwig-3", [](grd_form& g) { g.icomp = 2; g.circular_of_ludwig3 = true; }},
+        {"icomp 2 of ludwig-3, klimit 1",
+         [](grd_form& g) { g.icomp = 2; g.circular_of_ludwig3 = g.limited = true; }},
+        {"icomp 2 of ludwig-3, -180..180",
+         [](grd_form& g) { g.icomp = 2; g.circular_of_ludwig3 = g.centred = true; }},
+    };
+    for (const auto& fm : forms) {
+        SCOPED_TRACE(fm.name);
+        grd_form g;
+        fm.set(g);
+        const std::string text = grd_file(f, g);
+        EXPECT_EQ(guess_kind(text), input_kind::grd);
+        const far_field got = read_as_guessed(text);
+        EXPECT_EQ(got.kind, field_kind::grasp_grid);
+        EXPECT_EQ(got.phi.size(), 12u);
+        EXPECT_EQ(got.theta.size(), 91u);
+        EXPECT_EQ(got.convention, time_sign::plus_jwt);
+        EXPECT_TRUE(got.notes.empty());
+        expect_feed(got, f);
+    }
+    // Beyond the pole the negated components, as other solvers write them:
+    // the field through the pole tells, and a note says so. Ludwig-3's
+    // pair is alike either way.
+    for (int icomp : {1, 2}) {
+        grd_form g;
+        g.centred = g.negated_beyond = true;
+        g.icomp = icomp;
+        const far_field got = read_as_guessed(grd_file(f, g));
+        ASSERT_EQ(got.notes.size(), 1u);
+        EXPECT_EQ(got.notes[0], "f: line 8: the rows beyond the pole (theta below 0) hold the "
+                                "negated components of the direction each is, not its own: the "
+                                "field is continuous through the pole only so, and is read so");
+        expect_feed(got, f);
+    }
+}
+
+// Through feedeff a grid gives the plain grid's rows exactly, in every
+// form and in either set of a two-set file; the sets need their
+// frequencies and --band takes them all; --time-sign minus puts the centre
+// behind.
+TEST(GraspGridRun, GivesThePlainGridsRows)
+{
+    const feed f;
+    scratch s;
+    write_file(s.dir + "/grid.txt", plain_grid_file(f, 2, 30));
+    const auto want = csv_rows({"--freq", "1000", "grid.txt"}, s.dir);
+    ASSERT_EQ(want.size(), 3u);
+    EXPECT_NEAR(std::stod(want[0][11]), f.d, 1e-3);
+    grd_form icomp2, icomp3, ncomp3, limited, sets;
+    icomp2.icomp = 2;
+    icomp2.centred = true;
+    icomp3.icomp = 3;
+    icomp3.numbers = 1;
+    ncomp3.ncomp = 3;
+    ncomp3.pole_pair = true;
+    limited.limited = true;
+    limited.numbers = 2;
+    sets.sets = 2;
+    for (const grd_form& g : {grd_form(), icomp2, icomp3, ncomp3, limited}) {
+        write_file(s.dir + "/f.grd", grd_file(f, g));
+        EXPECT_EQ(csv_rows({"--freq", "1000", "f.grd"}, s.dir), want) << grd_file(f, g).substr(0, 300);
+    }
+    write_file(s.dir + "/sets.grd", grd_file(f, sets));
+    EXPECT_EQ(csv_rows({"--freq", "1000,1100", "sets.grd"}, s.dir), want);
+    run_result r = run_feedeff({"--format", "csv", "--freq", "1000,1100", "--band", "--dish",
+                                "3m", "--fd", "0.4", "sets.grd"}, s.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> band = lines_of(r.out.substr(0, r.out.find("\n\n") + 1));
+    ASSERT_EQ(band.size(), 3u) << r.out;
+    EXPECT_EQ(band[1].rfind("1000.000,", 0), 0u) << band[1];
+    EXPECT_EQ(band[2].rfind("1100.000,", 0), 0u) << band[2];
+    r = run_feedeff({"--freq", "1000", "sets.grd"}, s.dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "feedeff: sets.grd: 2 sets of field values, one frequency each (the second "
+                     "begins at line " + std::to_string(grd_head_lines(sets) + 3 + 91 * 13) +
+                     "); GRASP names no frequency: give one for each set, in order, with --freq "
+                     "F1,F2,...\n");
+
+    const auto minus = csv_rows({"--freq", "1000", "--time-sign", "minus", "f.grd"}, s.dir);
+    ASSERT_EQ(minus.size(), 3u);
+    EXPECT_NEAR(std::stod(minus[0][11]), -f.d, 1e-3);
+    r = run_feedeff({"--fd", "0.4", "--input", "grd", "f.grd"}, s.dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_of(r.out)[0].rfind("GRASP grid file, full grid, polarisation ", 0), 0u) << r.out;
+
+    // A radial third component is left out; a note says so where it is
+    // not small, 0.1 against the largest field.
+    ncomp3.radial = 0.1;
+    write_file(s.dir + "/radial.grd", grd_file(f, ncomp3));
+    r = run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "--freq", "1000", "radial.grd"},
+                    s.dir);
+    double peak = 0;
+    for (double t = 0; t <= 180; t += 2)
+        for (double p = 0; p < 360; p += 30) {
+            cplx et, ep;
+            f.at(t, p, et, ep);
+            peak = std::fmax(peak, std::sqrt(std::norm(et) + std::norm(ep)));
+        }
+    char db[16];
+    std::snprintf(db, sizeof db, "%.1f", 20 * std::log10(0.1 / peak));
+    EXPECT_EQ(r.err, "feedeff: note: radial.grd: line " + std::to_string(grd_head_lines(ncomp3) + 3) +
+                         ": the third (radial) component reaches " + db + " dB of the largest "
+                         "field; it is left out, as a far field has none\n");
+    EXPECT_EQ(r.out, run_feedeff({"--format", "csv", "--fd", "0.3,0.4,0.5", "--freq", "1000",
+                                  "grid.txt"}, s.dir).out);
+}
+
+// A damaged or unread grid: one line naming the file and the line. A grid
+// written with X = theta and Y = phi is refused, by its range or by its
+// pole, never read the wrong way round.
+TEST(GraspGrid, RefusalsNameFileAndLine)
+{
+    const feed f;
+    grd_form small, swapped, swapped_half;
+    small.theta_step = 30;
+    small.phi_step = 90;
+    swapped.swapped = true;
+    swapped_half.swapped = swapped_half.centred = true;
+    const std::string grd = grd_file(f, small);
+    grd_form two_sets = small;
+    two_sets.sets = 2;
+    const std::string two = grd_file(f, two_sets);
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {line_cut(grd, 6, "1 4 2 7"), "f: line 6: ICOMP 4 holds amplitudes without phase"},
+        {line_cut(grd, 6, "1 10 2 7"), "f: line 6: ICOMP 10; only 1 (E_theta, E_phi), 2"},
+        {line_cut(grd, 6, "1 1 2 4"), "f: line 6: IGRID 4: an elevation over azimuth grid; only "
+                                      "theta-phi grids (IGRID 7) are read"},
+        {line_cut(grd, 6, "1 1 2 1"), "f: line 6: IGRID 1: a u-v grid, whose points lie on no "
+                                      "theta-phi grid"},
+        {line_cut(grd, 6, "1 1 2 10"), "f: line 6: IGRID 10: an azimuth-elevation grid of the EDX"},
+        {line_cut(grd, 6, "1 1 2 3"), "f: line 6: IGRID 3; only theta-phi grids (IGRID 7) are read"},
+        {line_cut(grd, 6, "1 1 4 7"), "f: line 6: NCOMP 4; only 2 or 3"},
+        {line_cut(grd, 6, "0 1 2 7"), "f: line 6: NSET 0 is not a count from 1 to 10000"},
+        {line_cut(grd, 6, "1 1 2"), "f: line 6: not the line \"NSET ICOMP NCOMP IGRID\" of 4 numbers"},
+        {line_cut(grd, 5, "2"), "f: line 5: KTYPE 2; only 1, a grid of field values, is read"},
+        {line_cut(grd, 7, "1 0"), "f: line 7: the set's centre IX, IY is 1, 0"},
+        {line_cut(grd, 9, "0 7 0"), "f: line 9: NX 0 is not a count from 1 to 36001"},
+        {line_cut(grd, 9, "5 7.5 0"), "f: line 9: NY 7.5 is not a count"},
+        {line_cut(grd, 9, "5 7 2"), "f: line 9: KLIMIT 2; it is 0 or 1"},
+        {line_cut(grd, 9, "5 7 1"), "f: line 10: not the line \"IS IN\" of 2 numbers"},
+        {line_cut(line_cut(grd, 9, "5 7 1"), 10, "2 5\n1 5\n1 5\n1 5\n1 5\n1 5\n1 5"),
+         "f: line 10: the row's first column 2 and count 5 do not lie within its 5 columns"},
+        {line_cut(grd, 8, "0 0 360 200"), "f: line 8: theta (Y) runs from 0 to 200, beyond -180 "
+                                          "to 180 degrees; a theta-phi grid (IGRID 7) has X = "
+                                          "phi and Y = theta"},
+        {line_cut(grd, 12, "1 2 3"), "f: line 12: not 4 numbers, the real and imaginary parts of 2"},
+        {line_cut(grd, 12, "1 2 3 1D+999"), "f: line 12: not 4 numbers"},
+        {grd.substr(0, grd.rfind('\n', grd.size() - 2) + 1), "f: the file ends after 34 of the set's 35 values (line 9)"},
+        {grd.substr(0, grd.find("0 0 360")), "f: the file ends before the line \"XS YS XE YE\" (line 8)"},
+        {grd + "1 0 0 0\n", "f: line 45: more lines after the 1 set NSET gives"},
+        {line_cut(two, 46, "0 0 360 150"), "f: line 46: the set beginning here is not on the first set's grid"},
+        {line_cut(two, 8, "0"), "f: line 8: not the line \"IX IY\" of 2 numbers"},
+        {"text\n1\n", "f: no line \"++++\" after the grid file's text lines"},
+        {grd_file(f, swapped), "f: line 8: theta (Y) runs from 0 to 360, beyond -180 to 180"},
+        {grd_file(f, swapped_half), "is not the one at phi = -180 (line 10), as one direction's "
+                                    "field is; a theta-phi grid (IGRID 7) has X = phi and Y = "
+                                    "theta, and a grid with them the other way round is not read"},
+    };
+    for (const auto& c : cases) {
+        std::string got;
+        try {
+            field_options o;
+            if (c.text.find("\n2 1 2 7\n") != std::string::npos)
+                o.set_freq_mhz = {1000, 1100};
+            read_field_bytes(c.text, "f", input_kind::grd, o);
+        } catch (const field_error& e) {
+            got = e.what();
+        }
+        if (c.message.rfind("f: ", 0) == 0)
+            EXPECT_EQ(got.substr(0, c.message.size()), c.message) << c.text.substr(0, 400);
+        else
+            EXPECT_NE(got.find(c.message), std::string::npos) << got;
+        EXPECT_EQ(got.find('\n'), std::string::npos) << got;
+    }
+}
+
+namespace {
+
+// A GRASP grid (ICOMP 1 or 3) of a field read, on its own theta and phi;
+// centred: theta -180..180 over phi 0..180, the half beyond the pole the
+// direction (|theta|, phi + 180) in its own theta and phi.
+std::string grd_of_field(const far_field& g, int icomp, bool centred)
+{
+    const std::size_t nt = g.theta.size(), np = g.phi.size();
+    const double step = g.phi[1] - g.phi[0];
+    const std::size_t half = np / 2;
+    std::ostringstream out;
+    out << "nec2c's field as a grid\n++++\n1\n1 " << icomp << " 2 7\n0 0\n";
+    if (centred)
+        out << "0 " << -g.theta.back() << " " << num(step * static_cast<double>(half)) << " "
+            << g.theta.back() << '\n'
+            << half + 1 << ' ' << 2 * nt - 1 << " 0\n";
+    else
+        out << "0 0 " << g.phi.back() << ' ' << g.theta.back() << '\n' << np << ' ' << nt << " 0\n";
+    const std::size_t rows = centred ? 2 * nt - 1 : nt, columns = centred ? half + 1 : np;
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < columns; ++c) {
+            std::size_t t = centred ? (r < nt - 1 ? nt - 1 - r : r - (nt - 1)) : r;
+            std::size_t p = centred && r < nt - 1 ? (c + half) % np : c % np;
+            const std::size_t k = field_index(g, p, t);
+            cplx a = g.samples[0].e_theta[k], b = g.samples[0].e_phi[k];
+            if (icomp == 3)
+                ludwig3(g.phi[p], g.samples[0].e_theta[k], g.samples[0].e_phi[k], a, b);
+            out << num(a.real()) << ' ' << num(a.imag()) << ' ' << num(b.real()) << ' '
+                << num(b.imag()) << '\n';
+        }
+    return out.str();
+}
+
+}  // namespace
+
+// nec2c's field of the bundled dipole-disc feed over the whole sphere,
+// written as GRASP grids in each form, gives the rows of its NEC-2 output.
+TEST(GraspGridRun, Nec2cSphereGivesTheNecRows)
+{
+    const std::string nec2c = program_on_path("nec2c");
+    ASSERT_NE(nec2c, "") << "nec2c (Debian package nec2c) is needed";
+    scratch s;
+    std::string deck = read_file(std::string(EXAMPLES_DIR) + "/nec2/dipole-disc.nec");
+    const std::string rp = "RP 0 181 1 1000 0 0 1 0\nRP 0 181 1 1000 0 90 1 0\n";
+    ASSERT_NE(deck.find(rp), std::string::npos);
+    deck.replace(deck.find(rp), rp.size(), "RP 0 37 72 1000 0 0 5 5\n");
+    write_file(s.dir + "/sphere.nec", deck);
+    const run_result nec = run_program(nec2c, {"-i", "sphere.nec", "-o", "sphere.out"}, "", s.dir);
+    ASSERT_EQ(nec.status, 0) << nec.err;
+    const far_field g = read_field_file(s.dir + "/sphere.out", input_kind::nec2, field_options());
+    ASSERT_EQ(g.phi.size(), 72u);
+    ASSERT_EQ(g.theta.size(), 37u);
+    const auto want = csv_rows({"sphere.out"}, s.dir);
+    ASSERT_EQ(want.size(), 3u);
+    for (int icomp : {1, 3})
+        for (bool centred : {false, true}) {
+            SCOPED_TRACE(std::to_string(icomp) + (centred ? " centred" : ""));
+            write_file(s.dir + "/f.grd", grd_of_field(g, icomp, centred));
+            EXPECT_EQ(csv_rows({"--freq", "1296", "f.grd"}, s.dir), want);
+        }
+}
