@@ -1205,8 +1205,8 @@ TEST(GraspGrid, RefusalsNameFileAndLine)
         {line_cut(grd, 6, "1 10 2 7"), "f: line 6: ICOMP 10; only 1 (E_theta, E_phi), 2"},
         {line_cut(grd, 6, "1 1 2 4"), "f: line 6: IGRID 4: an elevation over azimuth grid; only "
                                       "theta-phi grids (IGRID 7) are read"},
-        {line_cut(grd, 6, "1 1 2 1"), "f: line 6: IGRID 1: a u-v grid, whose points lie on no "
-                                      "theta-phi grid"},
+        {line_cut(grd, 6, "1 1 2 1"), "f: line 6: IGRID 1: a u-v grid, which holds one "
+                                      "hemisphere (theta up to 90 degrees)"},
         {line_cut(grd, 6, "1 1 2 10"), "f: line 6: IGRID 10: an azimuth-elevation grid of the EDX"},
         {line_cut(grd, 6, "1 1 2 3"), "f: line 6: IGRID 3; only theta-phi grids (IGRID 7) are read"},
         {line_cut(grd, 6, "1 1 4 7"), "f: line 6: NCOMP 4; only 2 or 3"},
