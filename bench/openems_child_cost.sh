@@ -22,11 +22,12 @@ cd "$work"
 data="$root/tests/data/openems"
 
 # Instructions of one run: "TOTAL PARENT", the parent being the first
-# process and the rest its reading children.
+# process (the least pid) and the rest its reading children, which are
+# the program started again and traced as it is.
 instructions() {
     rm -f cg.*
-    run_case "$1" "$2" valgrind --tool=callgrind --callgrind-out-file=cg.%p >/dev/null 2>&1 || true
-    for f in cg.*; do
+    run_case "$1" "$2" valgrind --tool=callgrind --trace-children=yes --callgrind-out-file=cg.%p >/dev/null 2>&1 || true
+    for f in $(ls cg.* | sort -t. -k2 -n); do
         awk '/^summary:/ { print $2 }' "$f"
     done | awk 'NR == 1 { first = $1 } { sum += $1 } END { print sum, first }'
 }

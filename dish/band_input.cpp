@@ -13,6 +13,7 @@
 #include "farfield/nec_output.h"
 #include "farfield/openems_field.h"
 #include "model/fixed_text.h"
+#include "reflector/uneven_grid.h"
 
 namespace {
 
@@ -138,6 +139,15 @@ std::vector<band_sample> field_band_samples(const far_field& field, polarisation
     return samples;
 }
 
+// An uneven phi grid on even phi once for every frequency.
+static std::vector<band_sample> grid_band_samples(const far_field& f, const feed_request& opts)
+{
+    const polarisation pol = opts.request.pol;
+    if (phi_even(f))
+        return field_band_samples(f, pol, opts.request.linear_deg, opts.band);
+    return field_band_samples(phi_evened(f), pol, opts.request.linear_deg, opts.band);
+}
+
 std::vector<band_sample> band_inputs(const feed_request& opts)
 {
     if (opts.nec_path.empty() && opts.field_path.empty())
@@ -159,10 +169,9 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         if (kind == input_kind::openems) {
             const far_field f = read_openems_field(bytes, path, all);
             check_field_values(f);
-            samples = field_band_samples(f, opts.request.pol, opts.request.linear_deg, opts.band);
+            samples = grid_band_samples(f, opts);
         } else {
-            samples = field_band_samples(read_field_bytes(bytes, path, kind, o),
-                                         opts.request.pol, opts.request.linear_deg, opts.band);
+            samples = grid_band_samples(read_field_bytes(bytes, path, kind, o), opts);
         }
         if (opts.z0)
             for (band_sample& s : samples)
@@ -175,8 +184,7 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         throw feed_error(path + ": " + error);
     std::vector<band_sample> samples =
         !nec.rows.empty() && !principal_rows_only(nec)
-            ? field_band_samples(nec2_field(nec, path, all), opts.request.pol,
-                                 opts.request.linear_deg, opts.band)
+            ? grid_band_samples(nec2_field(nec, path, all), opts)
             : nec_band_samples(nec, path, opts.request, opts.band);
     for (band_sample& s : samples)
         s.match = nec_match(nec.feed_points, opts, s.freq_mhz, path);

@@ -9,6 +9,7 @@
 #include "farfield/nec2_field.h"
 #include "farfield/nec_output.h"
 #include "reflector/as_built.h"
+#include "reflector/uneven_grid.h"
 #include "model/constants.h"
 #include "model/fixed_text.h"
 
@@ -184,7 +185,25 @@ void check_field_choice(const field_choice& choice, input_kind kind)
                          "the input is a " + std::string(input_kind_name(kind)) + " file");
 }
 
+// An uneven phi grid on even phi, for everything that turns or cuts it.
+static feed_input even_input(feed_input in)
+{
+    if (!in.field || phi_even(*in.field))
+        return in;
+    far_field even = phi_evened(*in.field);
+    in.uneven_field = std::move(in.field);
+    in.field = std::move(even);
+    return in;
+}
+
+static feed_input read_input(const feed_request& opts);
+
 feed_input read_feed_input(const feed_request& opts)
+{
+    return even_input(read_input(opts));
+}
+
+static feed_input read_input(const feed_request& opts)
 {
     if (opts.nec_path.empty() && opts.field_path.empty()) {
         feed_input in;
@@ -333,6 +352,8 @@ feed_analysis analyse_input(const feed_input& in, const feed_request& opts,
 
 std::string written_cut_text(const feed_input& in, const feed_analysis& a)
 {
+    if (in.uneven_field)
+        return grasp_cut_text(*in.uneven_field, 0);
     if (in.field)
         return grasp_cut_text(*in.field, 0);
     return grasp_cut_text(pair_field(a.fields, in.cuts->e_plane.source), 0);

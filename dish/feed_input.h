@@ -15,6 +15,8 @@ struct feed_input {
     input_kind kind = input_kind::cuts;
     std::optional<cut_pair> cuts;
     std::optional<far_field> field;  // also a two-cut NEC-2 output's, where it reads
+    // The grid as read, where field holds its uneven phi on even ones.
+    std::optional<far_field> uneven_field;
     polarisation pol = polarisation::automatic;  // a NEC-2 output's, as chosen on the axis
     std::vector<nec_feed_point> feed_points;      // a NEC-2 output's sources and power budgets
 };

@@ -110,8 +110,35 @@ bool even_circle(const std::vector<double>& phi, double tolerance)
     return true;
 }
 
-// Phi cuts even over the circle, snapped to their exact values; or the
-// two cuts 0 and 90.
+// The largest step of phi (rising within 0 <= phi < 360) round the
+// circle, the last to the first counted as to 360 + the first.
+double widest_phi_step(const std::vector<double>& phi)
+{
+    double widest = 0;
+    for (std::size_t i = 0; i < phi.size(); ++i) {
+        const double next = i + 1 < phi.size() ? phi[i + 1] : phi.front() + 360;
+        widest = std::max(widest, next - phi[i]);
+    }
+    return widest;
+}
+
+// Cuts round the whole circle, though not evenly: a grid of uneven phi.
+bool uneven_circle(const std::vector<double>& phi, double tolerance)
+{
+    return phi.size() >= 2 && widest_phi_step(phi) <= max_grid_phi_gap + tolerance &&
+           !even_circle(phi, tolerance);
+}
+
+// An angle of a step for a message: to a millionth of a degree, as the
+// steps are judged.
+std::string step_text(double degrees)
+{
+    return short_text(std::round(degrees * 1e6) / 1e6);
+}
+
+// Phi cuts even over the circle, snapped to their exact values; the two
+// cuts 0 and 90; or uneven cuts round the circle as they are, where they
+// step finely enough.
 std::vector<double> even_phi(const std::vector<double>& phi, const std::string& source,
                              double tolerance)
 {
@@ -121,10 +148,17 @@ std::vector<double> even_phi(const std::vector<double>& phi, const std::string& 
         refuse(source, std::to_string(phi.size()) + " phi cuts; a grid may hold at most " +
                            std::to_string(max_phi_values));
     const double step = 360.0 / static_cast<double>(phi.size());
+    if (uneven_circle(phi, tolerance)) {
+        const std::string fault = uneven_phi_fault(phi);
+        if (!fault.empty())
+            refuse(source, fault);
+        return phi;
+    }
     if (phi.size() < 4 || !even_circle(phi, tolerance))
         refuse(source, "the phi cuts " + list_text(phi) +
                            " are neither the two cuts 0 and 90 nor an even grid over "
-                           "0 <= phi < 360 of at least 4 cuts");
+                           "0 <= phi < 360 of at least 4 cuts, nor an uneven one in steps of " +
+                           short_text(max_uneven_phi_step) + " degrees or less");
     std::vector<double> out(phi.size());
     for (std::size_t k = 0; k < phi.size(); ++k)
         out[k] = static_cast<double>(k) * step;
@@ -137,17 +171,21 @@ bool near_0_or_90(double phi, double tolerance)
 }
 
 // The values of phi = 0 and 90 alone (and their names, where given), where
-// the cuts hold both but make no grid of at least 8 even cuts; the others
-// go to dropped.
+// the cuts hold both but make no grid of at least 8 even cuts, nor one of
+// uneven cuts fine enough; the others go to dropped. Cuts round the circle
+// too coarse for uneven ones leave a note saying so.
 void keep_two_cuts(field_values& v, std::vector<std::string>* where, double tolerance,
-                   field_values& dropped)
+                   field_values& dropped, std::string& note)
 {
     std::vector<double> phis;
     for (double p : v.phi)
         if (p != 360)
             phis.push_back(p);
     const std::vector<double> phi = distinct(phis, tolerance);
-    if (phi.size() <= 2 || (phi.size() >= 8 && even_circle(phi, tolerance)))
+    const bool uneven = uneven_circle(phi, tolerance);
+    const std::string coarse = uneven ? uneven_phi_fault(phi) : std::string();
+    if (phi.size() <= 2 || (phi.size() >= 8 && even_circle(phi, tolerance)) ||
+        (uneven && coarse.empty()))
         return;
     bool zero = false, ninety = false;
     for (double p : phi) {
@@ -156,6 +194,8 @@ void keep_two_cuts(field_values& v, std::vector<std::string>* where, double tole
     }
     if (!zero || !ninety)
         return;
+    if (uneven)
+        note = coarse + ": the cuts are read as the two-cut form of phi = 0 and 90";
     std::size_t kept = 0;
     for (std::size_t i = 0; i < v.size(); ++i) {
         if (!near_0_or_90(v.phi[i], tolerance)) {
@@ -352,8 +392,9 @@ far_field grid_from(field_values& v, const point_names& name, std::vector<std::s
     if (!small && !std::isfinite(field_scale()))
         refuse(source, "field values out of range");
     field_values dropped;
+    std::string two_cut_note;
     if (rules.two_cuts_within)
-        keep_two_cuts(v, where, tol, dropped);
+        keep_two_cuts(v, where, tol, dropped, two_cut_note);
 
     far_field f;
     f.source = source;
@@ -433,10 +474,41 @@ far_field grid_from(field_values& v, const point_names& name, std::vector<std::s
     }
     f.samples.push_back(std::move(s));
     other_cuts(dropped, f, tol);
+    if (!two_cut_note.empty())
+        f.notes.push_back(source + ": " + two_cut_note);
     return f;
 }
 
 }  // namespace
+
+std::string uneven_phi_fault(const std::vector<double>& phi)
+{
+    for (std::size_t k = 0; k < phi.size(); ++k) {
+        const double end = k + 1 < phi.size() ? phi[k + 1] : phi.front() + 360;
+        if (end - phi[k] <= max_uneven_phi_step + uneven_step_tolerance)
+            continue;
+        return "the phi step from " + step_text(phi[k]) + " to " + step_text(end) +
+               " degrees is " + step_text(end - phi[k]) + " degrees; an uneven phi grid needs " +
+               "steps of " + short_text(max_uneven_phi_step) + " degrees or less";
+    }
+    return "";
+}
+
+std::string uneven_theta_fault(const std::vector<double>& theta)
+{
+    for (std::size_t i = 1; i < theta.size(); ++i) {
+        const double step = theta[i] - theta[i - 1];
+        const bool forward = theta[i - 1] < 90 - uneven_step_tolerance;
+        if (step <= (forward ? max_uneven_theta_step : max_uneven_back_theta_step) +
+                        uneven_step_tolerance)
+            continue;
+        return "the theta step from " + step_text(theta[i - 1]) + " to " + step_text(theta[i]) +
+               " degrees is " + step_text(step) + " degrees; an uneven theta grid needs steps of " +
+               short_text(max_uneven_theta_step) + " degrees or less below 90 degrees and of " +
+               short_text(max_uneven_back_theta_step) + " or less beyond";
+    }
+    return "";
+}
 
 bool fold_beyond_pole(double& theta, double& phi, double tolerance)
 {

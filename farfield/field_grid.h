@@ -62,6 +62,22 @@ far_field grid_of(field_values values, const std::string& source, const grid_rul
 // and its E_theta and E_phi then are the negated ones there.
 bool fold_beyond_pole(double& theta, double& phi, double tolerance);
 
+// Phi cuts round the whole circle with no step above max_grid_phi_gap
+// degrees are a grid; uneven ones need steps of max_uneven_phi_step at most
+// (the step from the last round to the first counted too).
+constexpr double max_grid_phi_gap = 45;
+constexpr double max_uneven_phi_step = 15;
+// An uneven theta grid's steps at most: up to 90 degrees, where every rim
+// of a prime-focus row lies, and beyond.
+constexpr double max_uneven_theta_step = 5;
+constexpr double max_uneven_back_theta_step = 15;
+constexpr double uneven_step_tolerance = 1e-6;  // degrees a step may exceed its limit by
+
+// Empty where an uneven grid's phi, or theta (rising), step finely enough
+// to be integrated; else what is wrong, naming the first step too coarse.
+std::string uneven_phi_fault(const std::vector<double>& phi);
+std::string uneven_theta_fault(const std::vector<double>& theta);
+
 // The most theta values a cut, and phi cuts a grid, may hold.
 constexpr std::size_t max_theta_values = 36001;
 constexpr std::size_t max_phi_values = 36000;

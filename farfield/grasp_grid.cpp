@@ -35,8 +35,9 @@ std::string igrid_refusal(double igrid)
 {
     const std::string n = "IGRID " + short_text(igrid);
     if (igrid == 1)
-        return n + ": a u-v grid, whose points lie on no theta-phi grid that the efficiencies "
-                   "integrate; write the field as a theta-phi grid (IGRID 7)";
+        return n + ": a u-v grid, which holds one hemisphere (theta up to 90 degrees) while "
+                   "the power the dish does not catch needs the whole sphere; write the field "
+                   "as a theta-phi grid over theta 0 to 180 (IGRID 7)";
     const char* names[] = {"elevation over azimuth", "elevation and azimuth",
                            "azimuth over elevation"};
     if (whole(igrid, 4, 6))

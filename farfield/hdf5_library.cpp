@@ -51,6 +51,8 @@ bool load(hdf5_api& h, std::string& why)
     l.get(h.fclose, "H5Fclose");
     l.get(h.lexists, "H5Lexists");
     l.get(h.oexists_by_name, "H5Oexists_by_name");
+    l.get(h.gopen, "H5Gopen2");
+    l.get(h.gclose, "H5Gclose");
     l.get(h.dopen, "H5Dopen2");
     l.get(h.dclose, "H5Dclose");
     l.get(h.dget_type, "H5Dget_type");

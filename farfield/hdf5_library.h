@@ -20,6 +20,8 @@ struct hdf5_api {
     decltype(&H5Fclose) fclose;
     decltype(&H5Lexists) lexists;
     decltype(&H5Oexists_by_name) oexists_by_name;
+    decltype(&H5Gopen2) gopen;
+    decltype(&H5Gclose) gclose;
     decltype(&H5Dopen2) dopen;
     decltype(&H5Dclose) dclose;
     decltype(&H5Dget_type) dget_type;

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "farfield/child_process.h"
@@ -136,9 +137,12 @@ handle open_dataset(const reader& r, hid_t file, const std::string& name)
     if (!exists(r, file, name))
         r.refuse("no dataset " + name + "; not a near-to-far-field file of openEMS");
     handle set(r.h.dopen(file, name.c_str(), H5P_DEFAULT), r.h.dclose);
-    if (!set.ok())
+    if (set.ok())
+        return set;
+    if (handle(r.h.gopen(file, name.c_str(), H5P_DEFAULT), r.h.gclose).ok())
         r.refuse(name + " is not a dataset");
-    return set;
+    // A named type, say, or a dataset whose header HDF5 cannot read.
+    r.refuse(name + " cannot be opened as a dataset");
 }
 
 // The dataset's dimensions, of the given rank, and its values within the
@@ -483,7 +487,7 @@ bool arrays_of(const std::string& bytes, arrays& a)
     return in.ok && in.at == bytes.size() && !a.mhz.empty();
 }
 
-// The child's answer: 'A' and the arrays, or 'E' and the refusal.
+// The child's job: 'A' and the arrays, or 'E' and the refusal.
 std::string read_in_child(const std::string& bytes, const std::string& source,
                           const freq_choice& choice)
 {
@@ -506,6 +510,41 @@ std::string read_in_child(const std::string& bytes, const std::string& source,
         return 'E' + std::string(e.what());
     }
 }
+
+// The request to the child: the source's name, the frequency choice and
+// the file's bytes.
+std::string request_of(const std::string& bytes, const std::string& source,
+                       const freq_choice& choice)
+{
+    std::string out;
+    const std::uint64_t length = source.size();
+    out.append(reinterpret_cast<const char*>(&length), sizeof length);
+    out += source;
+    out += static_cast<char>(choice.which);
+    out.append(reinterpret_cast<const char*>(&choice.mhz), sizeof choice.mhz);
+    return out + bytes;
+}
+
+std::string read_job(const std::string& request)
+{
+    std::uint64_t length = 0;
+    freq_choice choice;
+    if (request.size() < sizeof length)
+        throw std::runtime_error("was given no request");
+    std::memcpy(&length, request.data(), sizeof length);
+    if (length > request.size() - sizeof length - 1 - sizeof choice.mhz)
+        throw std::runtime_error("was given no request");
+    std::size_t at = sizeof length;
+    const std::string source = request.substr(at, static_cast<std::size_t>(length));
+    at += source.size();
+    choice.which = static_cast<freq_choice::which_kind>(request[at++]);
+    std::memcpy(&choice.mhz, request.data() + at, sizeof choice.mhz);
+    at += sizeof choice.mhz;
+    return read_in_child(request.substr(at), source, choice);
+}
+
+constexpr char read_job_name[] = "openems-hdf5";
+const bool serving = serve_child_job(read_job_name, read_job);
 
 // The point of frequency k at theta[t], phi[p]; a negative theta is the
 // direction (|theta|, phi + 180).
@@ -578,7 +617,7 @@ far_field read_openems_hdf5(const std::string& bytes, const std::string& source,
     limits.extra_bytes = read_extra_bytes;
     std::string answer;
     try {
-        answer = run_in_child([&] { return read_in_child(bytes, source, choice); }, limits);
+        answer = run_in_child(read_job_name, request_of(bytes, source, choice), limits);
     } catch (const child_failure& e) {
         throw field_error(source + ": reading it with HDF5 " + e.what());
     }

@@ -1,7 +1,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -170,6 +172,18 @@ bool has_range(const grid& g)
     return false;
 }
 
+// A name whose values span more than a number holds, for which the
+// search has no step; nullptr if none.
+const varied* unbounded_range(const grid& g)
+{
+    for (const varied& v : g.names) {
+        const auto [lo, hi] = std::minmax_element(v.values.begin(), v.values.end());
+        if (!v.values.empty() && !std::isfinite(*hi - *lo))
+            return &v;
+    }
+    return nullptr;
+}
+
 struct prepared {
     sweep_setup setup;
     slurm_setup slurm;
@@ -221,6 +235,10 @@ bool prepare(const sweep_options& opts, prepared& p, std::string& error)
     if (opts.optimise && !has_range(opts.names)) {
         error = "--optimise searches over the names with more than one value; every --vary "
                 "here gives one";
+        return false;
+    }
+    if (const varied* v = opts.optimise ? unbounded_range(opts.names) : nullptr) {
+        error = "--optimise cannot search " + v->name + ": its values span more than a number holds";
         return false;
     }
     if (!check_output_files(opts, error))

@@ -10,6 +10,7 @@
 #include "reflector/cubic_spline.h"
 #include "reflector/integrals.h"
 #include "reflector/resample.h"
+#include "reflector/uneven_grid.h"
 
 namespace {
 
@@ -376,11 +377,25 @@ double sphere_integral(const std::vector<double>& v, const std::vector<double>& 
     return sum;
 }
 
-}  // namespace
-
-ludwig3 grid_axis_field(const far_field& f, std::size_t s)
+// The grid as the integration takes it: uneven phi resampled evenly,
+// uneven theta (taken as they are) checked for steps too coarse.
+const far_field& integrable(const far_field& f, std::size_t s, far_field& evened_phi)
 {
     check_theta(f);
+    check_uneven_steps(f);
+    if (phi_even(f))
+        return f;
+    checked_sample(f, s);
+    evened_phi = phi_evened(f);
+    return evened_phi;
+}
+
+}  // namespace
+
+ludwig3 grid_axis_field(const far_field& grid, std::size_t s)
+{
+    far_field evened_phi;
+    const far_field& f = integrable(grid, s, evened_phi);
     check_phi(f);
     const field_sample& sample = checked_sample(f, s);
     ludwig3 mean{0.0, 0.0};
@@ -394,9 +409,10 @@ ludwig3 grid_axis_field(const far_field& f, std::size_t s)
     return mean;
 }
 
-feed_fields grid_feed(const far_field& f, std::size_t s, polarisation pol)
+feed_fields grid_feed(const far_field& grid, std::size_t s, polarisation pol)
 {
-    check_theta(f);
+    far_field evened_phi;
+    const far_field& f = integrable(grid, s, evened_phi);
     check_phi(f);
     const field_sample& sample = checked_sample(f, s);
     if (pol == polarisation::automatic)

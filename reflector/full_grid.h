@@ -12,7 +12,10 @@
 ludwig3 grid_axis_field(const far_field& f, std::size_t s);
 
 // Sample s of a full grid (phi evenly over 0..360 in at least
-// min_grid_phi steps, theta covering 0..180) in the polarisation pol (not
+// min_grid_phi steps, or unevenly in steps of max_uneven_phi_step at most,
+// resampled evenly; theta covering 0..180, uneven in steps no coarser than
+// max_uneven_theta_step below 90 degrees and max_uneven_back_theta_step
+// beyond) in the polarisation pol (not
 // automatic), on the fine grid without the BOR1 assumption: CO, the mean
 // power and the largest cross-polar field over phi, the E-plane, H-plane
 // (phi = 0 and 90 for x and the circular ones, 90 and 0 for y) and

@@ -3,7 +3,9 @@
 #include <muParser.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -68,6 +70,27 @@ bool assigns(const std::string& e)
             return true;
     }
     return false;
+}
+
+// muParser's optimiser folds && and || of two numbers through int: 0.5
+// becomes 0 (so {0.5 && 1} gave 0 where {p && 1} at p 0.5 gives 1), and
+// past int's range the conversion is undefined. An expression with them
+// is evaluated as written, in doubles; every other keeps the optimiser,
+// whose values it has always had.
+bool folds_through_int(const std::string& e)
+{
+    return e.find("&&") != std::string::npos || e.find("||") != std::string::npos;
+}
+
+// A number muParser could not read, which it takes for a name: 1e400.
+bool past_range(const std::string& name)
+{
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    std::strtod(name.c_str(), &end);
+    return *end == '\0' && errno == ERANGE;
 }
 
 }  // namespace
@@ -159,6 +182,7 @@ bool deck_template::read(const std::string& deck, const std::vector<std::string>
             for (std::size_t k = 0; k < names.size(); ++k)
                 parser.DefineVar(names[k], &p->variables[k]);
             parser.SetVarFactory(add_unknown, &p->unknown);
+            parser.EnableOptimizer(!folds_through_int(p->expressions[i]));
             parser.SetExpr(p->expressions[i]);
             for (const auto& v : parser.GetUsedVar())
                 used.insert(v.first);
@@ -174,8 +198,9 @@ bool deck_template::read(const std::string& deck, const std::vector<std::string>
             return false;
         }
         if (!p->unknown.names.empty()) {
-            error = where + " names " + clipped(*p->unknown.names.begin()) +
-                    ", which no --vary gives";
+            const std::string& name = *p->unknown.names.begin();
+            error = where + (past_range(name) ? " holds " + clipped(name) + ", a number past a double's range"
+                                              : " names " + clipped(name) + ", which no --vary gives");
             return false;
         }
     }

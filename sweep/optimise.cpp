@@ -56,6 +56,17 @@ double objective(unsigned n, const double* x, double*, void* data)
     return v ? *v : s->penalty;
 }
 
+// The decimals that show a value to within tolerance (at most 324, a
+// double's least); -1, the shortest text, where the tolerance is 0 or
+// not finite.
+int tolerance_decimals(double tolerance)
+{
+    const double d = std::ceil(-std::log10(tolerance));
+    if (!std::isfinite(d))
+        return -1;
+    return d < 0 ? 0 : static_cast<int>(d);
+}
+
 }  // namespace
 
 optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const point_result& start,
@@ -74,7 +85,7 @@ optimum_result optimise(const sweep_setup& setup, const sweep_result& s, const p
         auto [lo, hi] = std::minmax_element(v.begin(), v.end());
         if (!(*hi > *lo))
             continue;
-        digits[k] = std::max(0, static_cast<int>(std::ceil(-std::log10(limits.xtol * (*hi - *lo)))));
+        digits[k] = tolerance_decimals(limits.xtol * (*hi - *lo));
         st.dims.push_back(k);
         lower.push_back(*lo);
         upper.push_back(*hi);

@@ -649,6 +649,97 @@ TEST(FeedsweepRun, RefusalsBeforeAnythingRuns)
         << r.err;
 }
 
+// Placeholders and values at the edges of what a double holds: each gives
+// the finite value the expression means, as written, or is refused in one
+// line. && and || of numbers are those of the values, not of their parts
+// as ints (which muParser's folding took: {(0.5 && 1) + p} gave 0, and past
+// int's range the conversion is undefined). The engine here writes the
+// deck's GW line and fails.
+TEST(FeedsweepRun, PlaceholdersAtTheEdgesOfNumbers)
+{
+    sweep_dir d;
+    const std::string decks = d.path("decks");
+    write_file(d.path("deck-engine"),
+               "#!/bin/sh\ngrep '^GW' \"$2\" >> '" + decks + "'\nexit 1\n");
+    chmod(d.path("deck-engine").c_str(), 0755);
+    const struct {
+        const char* placeholder;
+        const char* vary;
+        std::string deck;     // the GW lines written, or
+        std::string refused;  // the refusal, after "x.nec: line 1: "
+    } cases[] = {
+        {"(0.5 && 1) + p", "p=0", "GW 1\n", ""},
+        {"p && 1", "p=0.5", "GW 1\n", ""},
+        {"(0.25 || 0) * p", "p=3", "GW 3\n", ""},
+        {"(1e10 && 1) * p", "p=2", "GW 2\n", ""},
+        {"(-1e300 || 0) + p", "p=1", "GW 2\n", ""},
+        {"p > 0.5 && p < 2.5", "p=0.25,1", "GW 0\nGW 1\n", ""},
+        {"p^3", "p=0.3", "GW 0.027\n", ""},
+        {"p * 1e-320", "p=1", "GW 1e-320\n", ""},
+        {"p^1e10", "p=1", "GW 1\n", ""},
+        {"1e308*10 + p", "p=1", "", "{1e308*10 + p} gives no finite number at p=1"},
+        {"p / 0", "p=1", "", "{p / 0} gives no finite number at p=1"},
+        {"0 / 0 + p", "p=1", "", "{0 / 0 + p} gives no finite number at p=1"},
+        {"2^1e10 + p", "p=1", "", "{2^1e10 + p} gives no finite number at p=1"},
+        {"p^1e10", "p=2", "", "{p^1e10} gives no finite number at p=2"},
+        {"(-8)^(1/3) + p", "p=1", "", "{(-8)^(1/3) + p} gives no finite number at p=1"},
+        {"1e400 + p", "p=1", "", "{1e400 + p} holds 1e400, a number past a double's range"},
+        {"p * 10", "p=1e308", "", "{p * 10} gives no finite number at p=1e+308"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.placeholder);
+        write_file(d.path("x.nec"), std::string("GW {") + c.placeholder + "}\nEN\n");
+        std::remove(decks.c_str());
+        const run_result r = sweep({"x.nec", "--vary", c.vary, "--engine", d.path("deck-engine"),
+                                    "-j", "1", "--format", "csv", "--quiet"},
+                                   d);
+        EXPECT_EQ(r.status, 1);
+        if (c.refused.empty()) {
+            EXPECT_EQ(read_file(decks), c.deck);
+        } else {
+            EXPECT_EQ(r.err, "feedsweep: x.nec: line 1: " + c.refused + "\n");
+            EXPECT_FALSE(file_exists(decks));
+        }
+    }
+
+    // Ranges past a double's reach, and a search over them.
+    write_file(d.path("x.nec"), "GW {p}\nEN\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string refused;
+    } ranges[] = {
+        {{"--vary", "p=-1e308:1e308:1e307"}, "--vary p: the range holds more than 100000 values"},
+        {{"--vary", "p=0:1:5e-324"}, "--vary p: the range holds more than 100000 values"},
+        {{"--vary", "p=-1e308,1e308", "--optimise"},
+         "--optimise cannot search p: its values span more than a number holds"},
+    };
+    for (const auto& c : ranges) {
+        std::vector<std::string> args = {"x.nec", "--engine", d.path("deck-engine")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = sweep(args, d);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("feedsweep: " + c.refused, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(names_in(d.tmp).size(), 0u);
+}
+
+// A search whose tolerance is below the least double (its decimals
+// would be infinite) prints its optimum in the shortest digits.
+TEST(FeedsweepRun, SearchOfARangeBelowItsTolerance)
+{
+    sweep_dir d;
+    const run_result r =
+        sweep({data_path("sweep/cosq.nec"), "--vary", "p=0,5e-324", "--vary", "r=0,1e-300",
+               "--engine", data_path("sweep/cosq-engine"), "--fd", "0.25", "--optimise",
+               "--xtol", "1e-30", "--max-runs", "4", "--format", "csv", "--quiet"},
+              d);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n"), std::string::npos);
+}
+
 // A range's values as typed, its end included when the steps reach it;
 // a list's as given. The engine here fails every point.
 TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)

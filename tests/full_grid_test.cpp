@@ -341,15 +341,21 @@ TEST(FullGrid, RefusesWhatIsNoFullGrid)
         far_field field;
         std::string message;
     } cases[] = {
-        {"phi gap", with([](far_field& f) { f.phi[3] += 5; }),
-         "g.txt: the grid's phi do not cover 0 to 360 degrees evenly (phi 35 where 30 is "
+        {"phi out of order", with([](far_field& f) { f.phi[3] = 15; }),
+         "g.txt: the grid's phi do not cover 0 to 360 degrees evenly (phi 15 where 30 is "
          "expected of 36 even steps)"},
+        {"uneven phi, a step too coarse", with([](far_field& f) { f.phi[3] = 38; }),
+         "g.txt: the phi step from 20 to 38 degrees is 18 degrees; an uneven phi grid needs "
+         "steps of 15 degrees or less"},
         {"phi short of 360", with([](far_field& f) {
              for (double& p : f.phi)
                  p *= 0.5;
          }),
-         "g.txt: the grid's phi do not cover 0 to 360 degrees evenly (phi 5 where 10 is expected "
-         "of 36 even steps)"},
+         "g.txt: the phi step from 175 to 360 degrees is 185 degrees; an uneven phi grid needs "
+         "steps of 15 degrees or less"},
+        {"uneven theta, a step too coarse below 90", with([](far_field& f) { f.theta[2] = 12; }),
+         "g.txt: the theta step from 5 to 12 degrees is 7 degrees; an uneven theta grid needs "
+         "steps of 5 degrees or less below 90 degrees and of 15 or less beyond"},
         {"too few phi", with([](far_field& f) {
              f.phi = {0, 90, 180, 270};
              f.samples[0].e_theta.resize(4 * f.theta.size());

@@ -269,6 +269,9 @@ TEST(OpenemsReader, CraftedFilesGetOneLine)
         {"odd-float.h5", "/nf2ff/E_theta/FD/f0_real is not a dataset of floating-point numbers"},
         {"unwritten-chunks.h5", "a field of 2777 theta x 36001 phi at 1 frequency takes more "
                                 "than the 1024 MiB a field may take"},
+        // Refused before HDF5 reads it.
+        {"data-past-end.h5", "/nf2ff/E_theta/FD/f0_real declares 192 bytes of data at byte 11048 "
+                             "of a file of 11112 bytes"},
     };
     const std::string dir = make_scratch_dir();
     for (const auto& c : cases) {
@@ -278,6 +281,41 @@ TEST(OpenemsReader, CraftedFilesGetOneLine)
         EXPECT_EQ(r.out, "") << c.file;
         EXPECT_EQ(r.err, "feedeff: " + path + ": " + c.message + "\n");
     }
+}
+
+// A compound member's name that runs past the end of its object header:
+// libhdf5 reads past its buffer in H5Dopen. AddressSanitizer ends the
+// reading child on it; without, the over-read goes unseen and the open
+// fails. Either way one line names the file.
+TEST(OpenemsReader, NamePastItsHeaderEndsInTheChild)
+{
+    const std::string path = data_path("openems/crafted/unterminated-name.h5");
+    const std::string dir = make_scratch_dir();
+    const run_result r = run_feedeff({path, "--dish", "20"}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_EQ(r.err, "feedeff: " + path + ": reading it with HDF5 ended with status 1 without an answer\n");
+#else
+    EXPECT_EQ(r.err, "feedeff: " + path + ": /nf2ff/E_theta/FD/f0 cannot be opened as a dataset\n");
+#endif
+}
+
+// A program deleted while it runs (a package upgraded under a sweep, say)
+// still starts its reading child from the very file it runs: here feedeff
+// is removed while it waits for its input.
+TEST(OpenemsReader, ChildOfADeletedProgram)
+{
+    const std::string dir = make_scratch_dir();
+    const std::string data = data_path("openems/waveguide-5deg.h5");
+    const std::string script = std::string("cp '") + FEEDEFF_BIN +
+                               "' fe && mkfifo in.h5 && { ./fe in.h5 --dish 20 >out.txt 2>err.txt & } "
+                               "&& exec 3>in.h5 && rm fe && cat '" + data + "' >&3 && exec 3>&- && wait $!";
+    const run_result r = run_only("/bin/sh", {"-c", script}, "", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(file_exists(dir + "/fe"));
+    EXPECT_EQ(read_file(dir + "/err.txt"), "");
+    EXPECT_EQ(read_file(dir + "/out.txt"), run_feedeff({data, "--dish", "20"}, dir).out);
 }
 
 TEST(OpenemsReader, CompoundPartsFoundByName)

@@ -459,6 +459,25 @@ std::vector<std::vector<std::string>> csv_rows(const std::vector<std::string>& a
     return rows;
 }
 
+// The feed's rows against its closed forms: e_sp, e_pol, e_ap within 0.01
+// percentage points, the phase centre d toward the dish within 0.001
+// wavelength.
+void expect_closed_form_rows(const std::vector<std::vector<std::string>>& rows, const feed& f)
+{
+    const double whole = power_integral(f.n, pi) + f.c * f.c * m3_power_integral(f.n, pi);
+    for (const std::vector<std::string>& row : rows) {
+        ASSERT_EQ(row.size(), 16u);
+        const double t0 = std::stod(row[0]) * rad;
+        const double in_a = power_integral(f.n, t0), in_c = f.c * f.c * m3_power_integral(f.n, t0);
+        const double sum = 2 / f.n * (1 - std::pow(std::cos(t0 / 2), f.n));
+        const double cot = 1 / std::tan(t0 / 2);
+        EXPECT_NEAR(std::stod(row[4]), (in_a + in_c) / whole, 1e-4);
+        EXPECT_NEAR(std::stod(row[6]), in_a / (in_a + in_c), 1e-4);
+        EXPECT_NEAR(std::stod(row[9]), 4 * pi * cot * cot * sum * sum / (2 * pi * whole), 1e-4);
+        EXPECT_NEAR(std::stod(row[11]), f.d, 1e-3);
+    }
+}
+
 }  // namespace
 
 // The same feed through every format gives the same rows, and those of
@@ -481,18 +500,7 @@ TEST(SolverFormatsRun, EveryFormatGivesTheClosedFormRows)
     const std::vector<std::vector<std::string>> want =
         csv_rows({"--freq", "1000", "grid.txt"}, s.dir);
     ASSERT_EQ(want.size(), 3u);
-    const double whole = power_integral(f.n, pi) + f.c * f.c * m3_power_integral(f.n, pi);
-    for (const std::vector<std::string>& row : want) {
-        ASSERT_EQ(row.size(), 16u);
-        const double t0 = std::stod(row[0]) * rad;
-        const double in_a = power_integral(f.n, t0), in_c = f.c * f.c * m3_power_integral(f.n, t0);
-        const double sum = 2 / f.n * (1 - std::pow(std::cos(t0 / 2), f.n));
-        const double cot = 1 / std::tan(t0 / 2);
-        EXPECT_NEAR(std::stod(row[4]), (in_a + in_c) / whole, 1e-4);
-        EXPECT_NEAR(std::stod(row[6]), in_a / (in_a + in_c), 1e-4);
-        EXPECT_NEAR(std::stod(row[9]), 4 * pi * cot * cot * sum * sum / (2 * pi * whole), 1e-4);
-        EXPECT_NEAR(std::stod(row[11]), f.d, 1e-3);
-    }
+    expect_closed_form_rows(want, f);
     for (const char* file : {"f.cut", "f.txt", "l3.txt", "f.ffe", "f.ffd"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(csv_rows({"--freq", "1000", file}, s.dir), want);
@@ -501,6 +509,35 @@ TEST(SolverFormatsRun, EveryFormatGivesTheClosedFormRows)
         csv_rows({"--freq", "1000", "--time-sign", "minus", "f.ffd"}, s.dir);
     ASSERT_EQ(wrong.size(), 3u);
     EXPECT_NEAR(std::stod(wrong[0][11]), -f.d, 1e-3);
+}
+
+// GRASP cuts round the circle in uneven steps (over -180..180, so that
+// each cut also gives phi + 180) are a grid, integrated on its own steps:
+// the closed forms' rows within 0.01 percentage points and the centre d.
+// Cuts whose steps are too coarse for that stay the two-cut form, as they
+// were read before, with a note saying which step.
+TEST(SolverFormatsRun, GraspCutsOfUnevenPhi)
+{
+    const feed f;
+    scratch s;
+    grasp_form g;
+    g.phi = {0, 5, 10, 20, 30, 45, 60, 75, 90, 100, 110, 125, 140, 150, 165};
+    write_file(s.dir + "/uneven.cut", grasp_file(f, g));
+    const std::vector<std::vector<std::string>> rows =
+        csv_rows({"--freq", "1000", "uneven.cut"}, s.dir);
+    ASSERT_EQ(rows.size(), 3u);
+    expect_closed_form_rows(rows, f);
+    const double whole = power_integral(f.n, pi) + f.c * f.c * m3_power_integral(f.n, pi);
+    for (const std::vector<std::string>& row : rows)
+        EXPECT_NEAR(std::stod(row[13]), power_integral(f.n, pi) / whole, 1e-4);
+    g.phi = {0, 30, 45, 90, 120, 150};
+    write_file(s.dir + "/coarse.cut", grasp_file(f, g));
+    const run_result r = run_feedeff({"--freq", "1000", "--fd", "0.4", "coarse.cut"}, s.dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "feedeff: note: coarse.cut: the phi step from 0 to 30 degrees is 30 "
+                     "degrees; an uneven phi grid needs steps of 15 degrees or less: the cuts "
+                     "are read as the two-cut form of phi = 0 and 90\n");
+    EXPECT_EQ(r.out.substr(0, r.out.find(", polarisation")), "GRASP cut file, two cuts");
 }
 
 // A cut whose text line states its convention, as feedeff's writer has
@@ -1168,8 +1205,8 @@ TEST(GraspGrid, RefusalsNameFileAndLine)
         {line_cut(grd, 6, "1 10 2 7"), "f: line 6: ICOMP 10; only 1 (E_theta, E_phi), 2"},
         {line_cut(grd, 6, "1 1 2 4"), "f: line 6: IGRID 4: an elevation over azimuth grid; only "
                                       "theta-phi grids (IGRID 7) are read"},
-        {line_cut(grd, 6, "1 1 2 1"), "f: line 6: IGRID 1: a u-v grid, whose points lie on no "
-                                      "theta-phi grid"},
+        {line_cut(grd, 6, "1 1 2 1"), "f: line 6: IGRID 1: a u-v grid, which holds one "
+                                      "hemisphere (theta up to 90 degrees)"},
         {line_cut(grd, 6, "1 1 2 10"), "f: line 6: IGRID 10: an azimuth-elevation grid of the EDX"},
         {line_cut(grd, 6, "1 1 2 3"), "f: line 6: IGRID 3; only theta-phi grids (IGRID 7) are read"},
         {line_cut(grd, 6, "1 1 4 7"), "f: line 6: NCOMP 4; only 2 or 3"},

@@ -3,10 +3,12 @@
 its far field over the whole sphere written by the near-to-far-field
 transform.
 
-usage: waveguide.py OUT.h5 [THETA_STEP PHI_STEP] [WORK_DIR] [GHZ,GHZ,...]
+usage: waveguide.py OUT.h5 [THETA_STEP PHI_STEP] [WORK_DIR] [GHZ,GHZ,...] [UNEVEN.h5]
 
 Angles in degrees (default 2 and 5); the frequencies of the far field
-(default 10 GHz; WORK_DIR may be '' for a temporary one). The phase centre of the transform is
+(default 10 GHz; WORK_DIR may be '' for a temporary one); UNEVEN.h5 the
+same run's far field on uneven theta (every degree to 10, then every 5)
+and phi (every 5 degrees to 90, then 10 to 180, then 15). The phase centre of the transform is
 the middle of the open end of the guide. tests/data/openems/waveguide-5deg.h5
 is "waveguide.py waveguide-5deg.h5 5 5", waveguide-3f.h5 "waveguide.py
 waveguide-3f.h5 5 15 '' 9.5,10,10.5". openEMS ends the run by its
@@ -40,7 +42,8 @@ def main():
     theta_step = float(sys.argv[2]) if len(sys.argv) > 2 else 2.0
     phi_step = float(sys.argv[3]) if len(sys.argv) > 3 else 5.0
     work = sys.argv[4] if len(sys.argv) > 4 and sys.argv[4] else tempfile.mkdtemp(prefix='waveguide-')
-    freqs = [float(g) * 1e9 for g in sys.argv[5].split(',')] if len(sys.argv) > 5 else [FREQ]
+    freqs = [float(g) * 1e9 for g in sys.argv[5].split(',')] if len(sys.argv) > 5 and sys.argv[5] else [FREQ]
+    uneven = os.path.abspath(sys.argv[6]) if len(sys.argv) > 6 else None
 
     fdtd = openEMS(NrTS=8000, EndCriteria=1e-3)
     # Well above the TE11 cut-off (7.3 GHz), or the guide holds the energy.
@@ -82,6 +85,11 @@ def main():
     theta = np.arange(0.0, 180.0 + theta_step / 2, theta_step)
     phi = np.arange(0.0, 360.0 - phi_step / 2, phi_step)
     box.CalcNF2FF(work, freqs, theta, phi, center=[0, 0, 0], outfile=out, verbose=0)
+    if uneven:
+        theta = np.concatenate([np.arange(0.0, 10.0, 1.0), np.arange(10.0, 180.5, 5.0)])
+        phi = np.concatenate([np.arange(0.0, 90.0, 5.0), np.arange(90.0, 180.0, 10.0),
+                              np.arange(180.0, 359.0, 15.0)])
+        box.CalcNF2FF(work, freqs, theta, phi, center=[0, 0, 0], outfile=uneven, verbose=0)
 
 
 if __name__ == '__main__':

@@ -1,11 +1,12 @@
 // Writes the crafted openEMS files of this folder: near-to-far-field
 // files of 8 phi x 3 theta, each wrong in one way that once crashed,
 // hung or misread the reader. Build and run here:
-//   g++ -std=c++17 make_crafted.cpp -I/usr/include/hdf5/serial \
+//   g++ -std=c++17 make_crafted.cpp -I/usr/include/hdf5/serial
 //       -L/usr/lib/x86_64-linux-gnu/hdf5/serial -lhdf5 -o /tmp/make_crafted
 //   /tmp/make_crafted
 #include <hdf5.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,8 @@ enum class fault {
     odd_float,         // E_theta f0_real a float type that is not IEEE
     unwritten_chunks,  // a 2777 x 36001 grid of chunks never written
     imag_first,        // a sound compound stored imaginary part first
+    unterminated_name, // a compound member's name without its terminator
+    data_past_end,     // E_theta f0_real's data said to lie past the end
 };
 
 void write_set(hid_t group, const char* name, hid_t file_type, hid_t mem_type,
@@ -81,7 +84,8 @@ void write_file(const std::string& path, fault f)
     const bool huge = f == fault::unwritten_chunks;
     const std::vector<hsize_t> dims = {static_cast<hsize_t>(huge ? 36001 : n_phi),
                                        static_cast<hsize_t>(huge ? 2777 : n_theta)};
-    const bool compound = f == fault::compound_offset || f == fault::imag_first;
+    const bool compound = f == fault::compound_offset || f == fault::imag_first ||
+                          f == fault::unterminated_name;
     hid_t complex_type = H5Tcreate(H5T_COMPOUND, 16);
     H5Tinsert(complex_type, f == fault::imag_first ? "i" : "r", 0, H5T_NATIVE_DOUBLE);
     H5Tinsert(complex_type, f == fault::imag_first ? "r" : "i", 8, H5T_NATIVE_DOUBLE);
@@ -127,6 +131,95 @@ void write_file(const std::string& path, fault f)
     H5Fclose(file);
 }
 
+std::string read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t u32(const std::string& b, std::size_t at)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+std::uint16_t u16(const std::string& b, std::size_t at)
+{
+    std::uint16_t v = 0;
+    std::memcpy(&v, b.data() + at, 2);
+    return v;
+}
+
+// The start of the version-1 object header whose messages, walked from
+// its start to its end, include the one at byte message; npos if none.
+std::size_t header_of(const std::string& b, std::size_t message)
+{
+    for (std::size_t start = message - message % 8; start >= 8;) {
+        start -= 8;
+        if (b[start] != 1 || b[start + 1] != 0)
+            continue;
+        const std::size_t end = start + 16 + u32(b, start + 8);
+        bool reached = false;
+        std::size_t m = start + 16;
+        while (m + 8 <= end && end <= b.size()) {
+            reached = reached || m == message;
+            m += 8 + u16(b, m + 2);
+        }
+        if (reached && m == end)
+            return start;
+    }
+    return std::string::npos;
+}
+
+// Makes the first compound's type message the last of its object header
+// and every byte of it from the first member's name to the header's end
+// not zero, so that the name runs past the header's end.
+void unterminate_name(const std::string& path)
+{
+    std::string b = read_bytes(path);
+    const std::size_t data = b.find(std::string("\x16\x02\0\0\x10\0\0\0", 8));
+    const std::size_t message = data == std::string::npos ? 0 : data - 8;
+    const std::size_t start = data == std::string::npos ? data : header_of(b, message);
+    if (start == std::string::npos || u16(b, message) != 3) {
+        std::fprintf(stderr, "no compound type message in %s\n", path.c_str());
+        return;
+    }
+    const std::size_t end = start + 16 + u32(b, start + 8);
+    const std::size_t type_size = 8 + u16(b, message + 2);
+    std::string others;
+    for (std::size_t m = start + 16; m < end; m += 8 + u16(b, m + 2))
+        if (m != message)
+            others += b.substr(m, 8 + u16(b, m + 2));
+    std::string type = b.substr(message, type_size);
+    // The name is 8 bytes past the message's data start.
+    for (std::size_t k = 16; k < type.size(); ++k)
+        type[k] = 'A';
+    b.replace(start + 16, end - start - 16, others + type);
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+// Moves E_theta f0_real's data (1, 1.1, 1.2 first) to 64 bytes before the
+// file's end, so that most of it lies past the end.
+void data_past_end(const std::string& path)
+{
+    std::string b = read_bytes(path);
+    const double first[3] = {1.0, 1.1, 1.2};
+    const std::size_t raw = b.find(std::string(reinterpret_cast<const char*>(first), sizeof first));
+    std::uint64_t address = raw, size = n_phi * n_theta * 8;
+    std::string layout("\x03\x01", 2);
+    layout.append(reinterpret_cast<const char*>(&address), 8);
+    layout.append(reinterpret_cast<const char*>(&size), 8);
+    const std::size_t at = b.find(layout);
+    if (raw == std::string::npos || at == std::string::npos) {
+        std::fprintf(stderr, "no contiguous layout of f0_real in %s\n", path.c_str());
+        return;
+    }
+    const std::uint64_t moved = b.size() - 64;
+    b.replace(at + 2, 8, std::string(reinterpret_cast<const char*>(&moved), 8));
+    std::ofstream(path, std::ios::binary) << b;
+}
+
 // Moves the first compound's member i to byte 4096 of its 16: the
 // member's name padded to 8 bytes, then its offset in 4.
 void move_member(const std::string& path)
@@ -154,4 +247,8 @@ int main()
     write_file("unwritten-chunks.h5", fault::unwritten_chunks);
     write_file("imag-first.h5", fault::imag_first);
     write_file("sound.h5", fault::none);
+    write_file("unterminated-name.h5", fault::unterminated_name);
+    unterminate_name("unterminated-name.h5");
+    write_file("data-past-end.h5", fault::data_past_end);
+    data_past_end("data-past-end.h5");
 }
