@@ -9,9 +9,11 @@
 # Each round times every run with perf stat -r RUNS and gives the ratio of
 # feedeff to its floor within the round; the median and the spread of the
 # rounds follow. Instructions are callgrind's count of one run of each.
-# Then, as whole processes, each 1 x 1 degree sphere against its own two
-# cuts (phi = 0 and 90, the same format, read the same way), and the peak
-# memory of each run against the file's size.
+# The cost of loading HDF5's library alone (bench/hdf5_load) follows, and
+# the openEMS ratios without it. Then, as whole processes, each 1 x 1
+# degree sphere against its own two cuts (phi = 0 and 90, the same format,
+# read the same way), and the peak memory of each run against the file's
+# size.
 #
 #   sh bench/read_cost.sh [ROUNDS [RUNS]]    (default 7 rounds of 20 runs)
 #
@@ -26,6 +28,8 @@ runs="${2:-20}"
 build="$root/build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTALVEROS_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j 4 --target feedeff nec2cuts io_floor >/dev/null
+# Only where HDF5 was found.
+cmake --build "$build" -j 4 --target hdf5_load >/dev/null 2>&1 || true
 feedeff="${FEEDEFF:-$build/feedeff/feedeff}"
 
 work="$(mktemp -d)"
@@ -137,6 +141,12 @@ run_floor() {
     esac
 }
 
+run_load() {
+    what="$1"
+    shift
+    "$@" "$build/bench/hdf5_load" "$what"
+}
+
 all_kinds="$kinds"
 for pair in $pairs; do
     case " $all_kinds " in *" $(cuts_of "$pair") "*) ;; *) all_kinds="$all_kinds $(cuts_of "$pair")" ;; esac
@@ -203,6 +213,27 @@ for kind in $kinds; do
         "$(awk -v a="$fi" -v b="$li" 'BEGIN { printf "%.2f", a / b }')"
 done
 
+# Loading HDF5's library alone: a process that dlopens it and calls H5open,
+# less the same process loading nothing; then each openEMS read's ratio to
+# its floor without that cost.
+if has openems-sphere360 && [ -x "$build/bench/hdf5_load" ]; then
+    : >loads
+    round=1
+    while [ "$round" -le "$rounds" ]; do
+        echo "$(clock run_load library) $(clock run_load none)" >>loads
+        round=$((round + 1))
+    done
+    load_ms="$(awk '{ print $1 - $2 }' loads | summary)"
+    echo
+    echo "dlopen of libhdf5 and H5open alone: $load_ms ms (median of rounds, spread)"
+    for kind in openems-sphere360 openems-cuts; do
+        has "$kind" || continue
+        ratio="$(awk -v k="$kind" -v l="$(echo "$load_ms" | cut -d' ' -f1)" \
+            '$1 == k { print ($3 - l) / $4 }' ratios | summary)"
+        printf '%-18s less the load: %s\n' "$kind" "$ratio"
+    done
+fi
+
 echo
 echo "whole sphere 181 x 360 against its own two cuts, feedeff as whole processes"
 for pair in $pairs; do
@@ -226,3 +257,17 @@ for kind in $kinds; do
         "$(awk -v k="$kb" -v s="$size" 'BEGIN { print k * 1024 / s }')" \
         "$(awk -v k="$kb" -v b="$base" -v s="$size" 'BEGIN { print (k - b) * 1024 / s }')"
 done
+# The openEMS read's child holds libhdf5: the peak of loading it alone,
+# above a process that loads nothing, and the sphere's peak less that too.
+if has openems-sphere360 && [ -x "$build/bench/hdf5_load" ]; then
+    lib="$(/usr/bin/time -f %M "$build/bench/hdf5_load" library 2>&1 | tail -n 1)"
+    none="$(/usr/bin/time -f %M "$build/bench/hdf5_load" none 2>&1 | tail -n 1)"
+    echo "libhdf5 loaded alone: $((lib - none)) kB above an empty process"
+    for kind in openems-sphere360; do
+        size="$(wc -c <"$kind.h5")"
+        kb="$(run_feedeff "$kind" /usr/bin/time -f %M 2>&1 >/dev/null | tail -n 1)"
+        printf '%-18s less it and the program: %8.2f x\n' "$kind" \
+            "$(awk -v k="$kb" -v b="$base" -v l="$((lib - none))" -v s="$size" \
+                'BEGIN { print (k - b - l) * 1024 / s }')"
+    done
+fi

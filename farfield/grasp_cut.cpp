@@ -1,10 +1,12 @@
 #include "farfield/grasp_cut.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "farfield/components.h"
 #include "farfield/field_grid.h"
 #include "farfield/grasp_common.h"
+#include "farfield/number_reader.h"
 #include "farfield/solver_numbers.h"
 #include "model/constants.h"
 #include "model/fixed_text.h"
@@ -80,40 +82,89 @@ struct cut_record {
     std::size_t radial_line = 0;
 };
 
-// The records of the file, from its lines.
-std::vector<cut_record> read_records(const std::vector<std::string_view>& lines,
-                                     const std::string& source)
+// True when the lines the scanner has still to give are all blank.
+bool rest_blank(line_scanner lines)
+{
+    std::string_view line;
+    while (lines.next(line))
+        if (!blank_line(line))
+            return false;
+    return true;
+}
+
+// The lines the scanner has still to give, counting no further than most.
+std::size_t lines_left(line_scanner lines, std::size_t most)
+{
+    std::size_t n = 0;
+    std::string_view line;
+    while (n < most && lines.next(line))
+        ++n;
+    return n;
+}
+
+[[noreturn]] void refuse_short_cut(const std::string& source, std::size_t left, long v_num,
+                                   std::size_t first)
+{
+    throw field_error(source + ": the file ends after " + std::to_string(left) +
+                      " of the cut's " + std::to_string(v_num) + " values (line " +
+                      std::to_string(first) + ")");
+}
+
+// The numbers of a line of values into v: C's forms at once, Fortran's
+// or a line of other counts by solver_numbers; their count.
+std::size_t value_numbers(std::string_view line, double* v, std::size_t count)
+{
+    const int n = line_numbers(line, v, static_cast<int>(count));
+    if (n >= 0)
+        return static_cast<std::size_t>(n);
+    std::vector<double> all;
+    if (!solver_numbers(line, all))
+        return 0;
+    if (all.size() == count)
+        std::copy(all.begin(), all.end(), v);
+    return all.size();
+}
+
+// The records of the file, read line by line. Line indices count from 0.
+std::vector<cut_record> read_records(std::string_view text, const std::string& source)
 {
     std::vector<cut_record> records;
-    std::vector<double> v;
-    std::size_t i = 0;
+    line_scanner lines(text, line_ends::lf_or_cr);
+    std::string_view line;
+    double v[6];
     for (;;) {
-        std::size_t rest = i;
-        while (rest < lines.size() && blank_line(lines[rest]))
-            ++rest;
-        if (rest == lines.size())
+        const std::size_t i = lines.number();
+        if (!lines.next(line) || (blank_line(line) && rest_blank(lines)))
             break;
-        if (i + 1 >= lines.size())
+        if (!lines.next(line))
             refuse(source, i, "a cut's text line without the line of its parameters");
         cut_record r;
-        r.head = read_head(lines[i + 1], source, i + 1);
-        i += 2;
+        r.head = read_head(line, source, i + 1);
         const cut_head& h = r.head;
-        if (lines.size() - i < static_cast<std::size_t>(h.v_num))
-            throw field_error(source + ": the file ends after " + std::to_string(lines.size() - i) +
-                              " of the cut's " + std::to_string(h.v_num) + " values (line " +
-                              std::to_string(i) + ")");
+        const std::size_t first = i + 2;
         const std::size_t count = 2 * static_cast<std::size_t>(h.ncomp);
-        for (long n = 0; n < h.v_num; ++n, ++i) {
-            if (!solver_numbers(lines[i], v) || v.size() != count)
-                refuse(source, i, "not " + std::to_string(count) +
-                                      " numbers, the real and imaginary parts of " +
-                                      std::to_string(h.ncomp) + " components");
+        r.a.reserve(static_cast<std::size_t>(h.v_num));
+        r.b.reserve(static_cast<std::size_t>(h.v_num));
+        for (long n = 0; n < h.v_num; ++n) {
+            const std::size_t done = static_cast<std::size_t>(n);
+            if (!lines.next(line))
+                refuse_short_cut(source, done, h.v_num, first);
+            if (value_numbers(line, v, count) != count) {
+                // The file's end, where it comes before the cut's, is what is said.
+                const std::size_t wanted = static_cast<std::size_t>(h.v_num) - done - 1;
+                const std::size_t left = lines_left(lines, wanted);
+                if (left < wanted)
+                    refuse_short_cut(source, done + 1 + left, h.v_num, first);
+                refuse(source, first + done,
+                       "not " + std::to_string(count) +
+                           " numbers, the real and imaginary parts of " +
+                           std::to_string(h.ncomp) + " components");
+            }
             r.a.emplace_back(v[0], v[1]);
             r.b.emplace_back(v[2], v[3]);
             if (count == 6 && std::hypot(v[4], v[5]) > r.radial) {
                 r.radial = std::hypot(v[4], v[5]);
-                r.radial_line = i + 1;
+                r.radial_line = first + done + 1;
             }
         }
         records.push_back(std::move(r));
@@ -143,6 +194,10 @@ far_field set_field(const std::vector<cut_record>& set, const std::string& sourc
 {
     const component_basis circular = set_basis(set, sign);
     field_values points;
+    std::size_t total = 0;
+    for (const cut_record& r : set)
+        total += r.a.size();
+    points.reserve(total);
     for (const cut_record& r : set) {
         const cut_head& h = r.head;
         const component_basis basis = h.icomp == 1   ? component_basis::spherical
@@ -198,7 +253,7 @@ void radial_note(const std::vector<std::vector<cut_record>>& sets, far_field& f)
 far_field read_grasp_cut(const std::string& text, const std::string& source,
                          const std::vector<double>& freq_mhz, time_sign sign)
 {
-    const std::vector<std::vector<cut_record>> sets = sets_of(read_records(line_views(text), source));
+    const std::vector<std::vector<cut_record>> sets = sets_of(read_records(text, source));
     if (sets.front().empty())
         throw field_error(source + ": no field values");
     const std::size_t n = sets.size();

@@ -48,11 +48,12 @@ static far_field grid_at(const nec_output& nec, const std::string& source, doubl
 {
     field_values values;
     values.reserve(nec.rows.size());
+    phase_turns turns(2 * nec.rows.size());
     for (const pattern_row& row : nec.rows) {
         if (!same_frequency(row.freq_mhz, freq, nec_freq_tolerance))
             continue;
-        values.push_back(row.theta, row.phi, polar_degrees(row.eth_mag, row.eth_phase),
-                         polar_degrees(row.eph_mag, row.eph_phase),
+        values.push_back(row.theta, row.phi, turns.polar(row.eth_mag, row.eth_phase),
+                         turns.polar(row.eph_mag, row.eph_phase),
                          static_cast<std::size_t>(row.line));
     }
     grid_rules rules{nec_angle_tolerance, false, false, false};

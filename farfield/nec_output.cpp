@@ -139,8 +139,7 @@ static bool table_row(std::string_view line, pattern_row& row)
     const char* p = line.data();
     const char* const last = p + line.size();
     while (p != last) {
-        while (p != last && number_blank(*p))
-            ++p;
+        p = skip_blanks(p, last);
         if (p == last)
             break;
         if (count == 12)

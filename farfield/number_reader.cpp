@@ -106,6 +106,19 @@ static inline const char* decimal_prefix(const char* p, const char* end, double&
 
 static bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// A token that is no short decimal: from_chars, and strtod where that
+// does not take it whole.
+static bool read_other(const char* begin, const char* end, double& value)
+{
+    const std::from_chars_result r = std::from_chars(begin, end, value);
+    if (r.ec == std::errc() && r.ptr == end)
+        return std::isfinite(value);
+    const std::string token(begin, end);
+    char* stop = nullptr;
+    value = std::strtod(token.c_str(), &stop);
+    return stop == token.c_str() + token.size() && std::isfinite(value);
+}
+
 bool read_number(const char* begin, const char* end, double& value)
 {
     if (begin == end)
@@ -116,13 +129,7 @@ bool read_number(const char* begin, const char* end, double& value)
         value = v;
         return true;
     }
-    const std::from_chars_result r = std::from_chars(begin, end, value);
-    if (r.ec == std::errc() && r.ptr == end)
-        return std::isfinite(value);
-    const std::string token(begin, end);
-    char* stop = nullptr;
-    value = std::strtod(token.c_str(), &stop);
-    return stop == token.c_str() + token.size() && std::isfinite(value);
+    return read_other(begin, end, value);
 }
 
 const char* read_token(const char* p, const char* last, double& value, bool& number)
@@ -139,7 +146,8 @@ const char* read_token(const char* p, const char* last, double& value, bool& num
     while (p != last && !number_blank(*p))
         ++p;
     // strtod takes a word that begins with a letter for inf or nan at best.
-    number = !letter(*begin) && read_number(begin, p, value);
+    // The short decimal read above is all read_number would try first.
+    number = !letter(*begin) && read_other(begin, p, value);
     return p;
 }
 
@@ -161,6 +169,18 @@ int line_numbers(std::string_view line, double* values, int max)
             return -1;
         ++count;
     }
+}
+
+std::size_t line_count(std::string_view text)
+{
+    std::size_t n = 1;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+        ++n;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return n;
 }
 
 bool blank_line(std::string_view line)

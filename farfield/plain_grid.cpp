@@ -1,6 +1,5 @@
 #include "farfield/plain_grid.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "farfield/degree_trig.h"
@@ -27,7 +26,9 @@ far_field read_plain_grid(const std::string& text, const std::string& source, do
                           time_sign sign)
 {
     field_values values;
-    values.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    const std::size_t most = line_count(text);
+    values.reserve(most);
+    phase_turns turns(2 * most);
     line_scanner lines(text, line_ends::lf_or_cr);
     std::string_view line;
     double v[6];
@@ -43,7 +44,7 @@ far_field read_plain_grid(const std::string& text, const std::string& source, do
             throw field_error(source + ": " + line_text(at) + ": an amplitude below 0");
         if (std::fabs(v[3]) > grid_phase_limit || std::fabs(v[5]) > grid_phase_limit)
             throw field_error(source + ": " + line_text(at) + ": a phase out of range");
-        values.push_back(v[0], v[1], polar_degrees(v[2], v[3]), polar_degrees(v[4], v[5]), at);
+        values.push_back(v[0], v[1], turns.polar(v[2], v[3]), turns.polar(v[4], v[5]), at);
     }
     grid_rules rules{grid_angle_tolerance, false, false, false};
     far_field f = grid_of(std::move(values), source, rules, freq_mhz);

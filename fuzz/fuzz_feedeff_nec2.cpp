@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "farfield/far_field.h"
 #include "feedeff_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -19,9 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         run_feedeff_outputs(nec_output_cut_pair(nec, "model.out", request), size / 2);
     } catch (const feed_error&) {
     }
+    // The band reads the output's whole grid at each frequency, which a
+    // reader may refuse, as feedeff then says.
     try {
         run_feedeff_band_outputs(nec, size / 2);
     } catch (const feed_error&) {
+    } catch (const field_error&) {
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -200,6 +201,14 @@ TEST(GraspCut, HostileFilesAreRefusedByName)
         {head + row + "1 0 NaN 0\n" + row, "line 4: not 4 numbers"},
         {head + row + "1 0 inf 0\n" + row, "line 4: not 4 numbers"},
         {head + row + "1 0 0\n" + row, "line 4: not 4 numbers"},
+        // A bad line in a cut the file ends before: the end is what is said.
+        {"t\n0 90 4 0 1 1 2\n" + row + "1 0 x 0\n" + row,
+         "f.cut: the file ends after 3 of the cut's 4 values (line 2)"},
+        {"t\n0 90 4 0 1 1 2\n" + row + "1 0 x 0\n" + row + row, "line 4: not 4 numbers"},
+        {head + row + "1 0 0 0 0\n" + row, "line 4: not 4 numbers"},
+        {head + row + "1.0D+00 0 0 0 0 0\n" + row, "line 4: not 4 numbers"},
+        {head + row + row + row + "next cut\n", "f.cut: line 6: a cut's text line without the line"},
+        {head + row + row + row + "\n\nx\n", "f.cut: line 7: not a cut's line"},
         {head + row + row + row + "t\n0 90 3 45 1 1 2\n" + row + row + row,
          "the phi cuts 0, 45 are neither the two cuts 0 and 90 nor an even grid"},
         {head + row + row + row + "t\n0 45 3 90 1 1 2\n" + row + row + row,
@@ -216,6 +225,37 @@ TEST(GraspCut, HostileFilesAreRefusedByName)
         EXPECT_EQ(got.rfind("f.cut: ", 0), 0u) << got;
     }
     EXPECT_EQ(refusal(good, true), "");
+}
+
+// The lines of a cut file as its reader takes them: any text line, a
+// blank one too, CR LF or lone CR ends, blank lines at the end, Fortran's
+// exponents; each reads to the same field as the plain file.
+TEST(GraspCut, LineFormsReadAsThePlainFile)
+{
+    const std::string plain = grasp_text(1, false, 45, 90);
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    const far_field want = read_grasp_cut(plain, "f.cut", 1296, time_sign::minus_jwt);
+    const std::string forms[] = {
+        std::regex_replace(plain, std::regex("cut at phi [^\n]*"), ""),
+        plain + "\n  \n\t\n",
+        replaced(plain, "\n", "\r\n"),
+        replaced(plain, "\n", "\r") + "\r\r",
+        replaced(replaced(plain, "e-", "D-"), "e+", "D+"),
+    };
+    ASSERT_EQ(forms[0].find("cut at"), std::string::npos);
+    ASSERT_NE(forms[4].find("D-"), std::string::npos);
+    for (const std::string& text : forms) {
+        const far_field got = read_grasp_cut(text, "f.cut", 1296, time_sign::minus_jwt);
+        ASSERT_EQ(got.theta, want.theta);
+        ASSERT_EQ(got.phi, want.phi);
+        ASSERT_EQ(got.samples.size(), 1u);
+        EXPECT_EQ(got.samples[0].e_theta, want.samples[0].e_theta);
+        EXPECT_EQ(got.samples[0].e_phi, want.samples[0].e_phi);
+    }
 }
 
 TEST(PlainGrid, AnyOrderCommentsAndPhi360)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "farfield/degree_trig.h"
 #include "farfield/number_reader.h"
 #include "farfield/pattern_text.h"
 
@@ -125,6 +126,56 @@ TEST(LineNumbers, CountsAndRefusals)
     EXPECT_EQ(line_numbers("1 x 3", v, 3), -1);
     EXPECT_TRUE(blank_line(" \t\f"));
     EXPECT_FALSE(blank_line(" . "));
+}
+
+// Every run of blanks up to 20 long, of spaces with a tab, CR, VT, FF or LF
+// at each place, before a token, the text's end, or a last byte that is a
+// blank (NUL and 0xA0 are not blanks): where skip_blanks stops, against a
+// plain walk. Each text lies in a buffer of its own size, so that ASan sees
+// any read past its end.
+TEST(SkipBlanks, StopsAtTheFirstOtherCharacter)
+{
+    const char others[] = {'\t', '\r', '\v', '\f', '\n'};
+    const std::string ends[] = {"", "1", "-2.5", std::string(1, '\0'), "\xa0", "x "};
+    for (std::size_t run = 0; run <= 20; ++run)
+        for (std::size_t at = 0; at <= run; ++at)
+            for (char other : others)
+                for (const std::string& end : ends) {
+                    std::string text(run, ' ');
+                    if (at < run)
+                        text[at] = other;
+                    text += end;
+                    const std::vector<char> bytes(text.begin(), text.end());
+                    const char* const first = bytes.data();
+                    const char* const last = first + bytes.size();
+                    const char* want = first;
+                    while (want != last && std::strchr(" \t\n\v\f\r", *want) && *want)
+                        ++want;
+                    EXPECT_EQ(skip_blanks(first, last) - first, want - first)
+                        << run << " " << at << " " << int(other) << " " << end.size();
+                }
+}
+
+// A file's phases through the table of turns: each as polar_degrees gives
+// it, to the bit, whether met first, again, or after another angle took its
+// place (a table of 64 for 5,000 angles; 0 and -0, quarter turns, phases
+// beyond a turn, a NaN among them).
+TEST(PhaseTurns, GivesPolarDegreesToTheBit)
+{
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> hundredths(-72000, 72000);
+    std::vector<double> phases = {0.0, -0.0, 90.0, -270.0, 360.0, 180.0, 1e9, -1e9, std::nan("")};
+    for (int i = 0; i < 5000; ++i)
+        phases.push_back(hundredths(random) / 100.0);
+    for (std::size_t size : {std::size_t{1}, std::size_t{1000000}}) {
+        phase_turns turns(size);
+        for (int pass = 0; pass < 2; ++pass)
+            for (double phase : phases) {
+                const std::complex<double> want = polar_degrees(1.5, phase);
+                const std::complex<double> got = turns.polar(1.5, phase);
+                EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << phase;
+            }
+    }
 }
 
 TEST(ValueAsWritten, ReadsBackAsTheFixedText)
