@@ -22,6 +22,7 @@ constexpr double max_temperature = 1e9;          // kelvin, of the sky, the grou
 constexpr double max_feed_roll = 360;            // degrees either way
 constexpr double max_f_over_d_typed = 1e6;       // past it the half-angle is lost to rounding
 constexpr double global_reach = 20;         // wavelengths either way scanned for the best phase centre
+constexpr double max_band_ripples = 500;    // ripple periods a band's feed position is scanned over
 constexpr double level_floor = -999.0;      // dB shown for a zero field
 constexpr double facing_angle = 45;         // degrees off the axis of a peak that does not face the dish
 constexpr double facing_margin = 3;         // dB above the axis of such a peak

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/constants.h"
+#include "model/fixed_text.h"
 #include "reflector/golden_section.h"
 
 namespace {
@@ -51,7 +52,17 @@ double best_band_position(const std::vector<band_member>& members, double tolera
     double ripple = hi - lo;
     for (const band_member& m : members)
         ripple = std::min(ripple, 1 / ((1 - std::cos(m.half_angle * rad_per_deg)) * m.per_unit));
-    const int points = std::max(scan_points, static_cast<int>(std::ceil(4 * (hi - lo) / ripple)) + 1);
+    // Members whose own centres lie thousands of periods apart (a band over
+    // decades of frequency) would take minutes to scan.
+    const double ripples = (hi - lo) / ripple;
+    if (!(ripples <= max_band_ripples))
+        throw feed_error("the band's frequencies have their own phase centres " +
+                         short_text(std::round(ripples)) +
+                         " ripple periods of the highest frequency apart, more than the " +
+                         short_text(max_band_ripples) +
+                         " that one feed position is searched over: give a narrower band, or "
+                         "the feed position with --shift");
+    const int points = std::max(scan_points, static_cast<int>(std::ceil(4 * ripples)) + 1);
     const double step = (hi - lo) / (points - 1);
     std::vector<double> positions;
     for (int i = 0; i < points; ++i)

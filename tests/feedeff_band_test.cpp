@@ -489,6 +489,37 @@ TEST(FeedeffBand, ThePositionIsTheBestOfTheMean)
             << i;
 }
 
+// Centres 0.25 m apart beside a 1 THz member: searching them at the
+// 1 THz ripple would take minutes, so the band is refused at once; a
+// position given runs it.
+TEST(FeedeffBand, CentresTooFarApartForTheHighestFrequencyAreRefused)
+{
+    std::string dir = make_scratch_dir();
+    const std::vector<double> mhz = {100, 1000000};
+    const double centre_m[] = {-0.25, 0};
+    std::vector<model_feed> feeds;
+    for (std::size_t i = 0; i < mhz.size(); ++i)
+        feeds.push_back({8, 8, centre_m[i] / wavelength_m(mhz[i])});
+    write_file(dir + "/band.out", nec_output_text(mhz, feeds));
+    const std::vector<std::string> band = {"--nec2", "band.out", "--band", "--dish", "3m",
+                                           "--fd", "0.4"};
+    run_result r = run_feedeff(band, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const double theta0 = 2 * std::atan(1 / 1.6);
+    // Scanned over the centres and a tenth of the longest wavelength.
+    const double lo = -0.25 - 0.1 * wavelength_m(100), hi = 0.1 * wavelength_m(100);
+    const double ripples = (hi - lo) * (1 - std::cos(theta0)) / wavelength_m(1000000);
+    EXPECT_EQ(r.err, "feedeff: the band's frequencies have their own phase centres " +
+                         std::to_string(std::lround(ripples)) +
+                         " ripple periods of the highest frequency apart, more than the 500 "
+                         "that one feed position is searched over: give a narrower band, or "
+                         "the feed position with --shift\n");
+    std::vector<std::string> given = band;
+    given.insert(given.end(), {"--shift", "0.1m"});
+    EXPECT_EQ(run_feedeff(given, dir).status, 0);
+}
+
 namespace {
 
 // At every frequency of the band run, its row is the single-frequency
