@@ -1,7 +1,13 @@
 #include "dish/band.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "dish/lengths.h"
+#include "model/constants.h"
+#include "model/fixed_text.h"
+#include "model/number_text.h"
 #include "reflector/band_position.h"
 
 namespace {
@@ -15,6 +21,26 @@ band_summary summary_of(const std::vector<double>& values)
         s.mean += v / static_cast<double>(values.size());
     }
     return s;
+}
+
+// feed_error when the band's position lies too far from the reference
+// point at one of its frequencies.
+void check_band_position(const band_analysis& b, const dish_lengths& lengths,
+                         const std::vector<band_member>& members,
+                         const std::vector<band_sample>& samples)
+{
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const double wl = b.position_m * members[i].per_unit;
+        if (std::fabs(wl) <= max_feed_position)
+            continue;
+        const std::string what = b.position_given
+                                     ? "--shift " + lengths.shift->text
+                                     : "the band's best feed position, " +
+                                           number_text(b.position_m * 1000) + " mm,";
+        throw feed_error(what + " is " + number_text(wl) + " wavelengths at " +
+                         mhz_text(samples[i].freq_mhz) + " MHz, not within " +
+                         short_text(max_feed_position) + " wavelengths of the reference point");
+    }
 }
 
 }  // namespace
@@ -50,6 +76,7 @@ band_analysis analyse_band(const std::vector<band_sample>& samples, const dish_l
     b.position_given = lengths.shift.has_value();
     b.position_m = b.position_given ? metres_of(*lengths.shift)
                                     : best_band_position(members, band_position_tolerance);
+    check_band_position(b, lengths, members, samples);
 
     std::vector<double> aperture, gain;
     for (std::size_t i = 0; i < samples.size(); ++i) {

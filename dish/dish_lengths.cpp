@@ -82,6 +82,11 @@ dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz)
     d.dish = in_wavelengths(lengths.dish, "--dish", freq_mhz);
     d.feed_dia = in_wavelengths(lengths.feed_dia, "--feed-dia", freq_mhz);
     d.shift = in_wavelengths(lengths.shift, "--shift", freq_mhz);
+    if (d.shift && is_physical(*lengths.shift) && !(std::fabs(*d.shift) <= max_feed_position))
+        throw feed_error("--shift " + lengths.shift->text + " is " + number_text(*d.shift) +
+                         " wavelengths at " + mhz_text(*freq_mhz) + " MHz, not within " +
+                         short_text(max_feed_position) +
+                         " wavelengths of the reference point");
     in_wavelengths(lengths.focal, "--focal", freq_mhz);
     if (d.dish && d.feed_dia && !(*d.feed_dia < *d.dish))
         throw feed_error("--feed-dia " + lengths.feed_dia->text + " is not smaller than --dish " +

@@ -518,6 +518,17 @@ TEST(FeedeffBand, CentresTooFarApartForTheHighestFrequencyAreRefused)
     std::vector<std::string> given = band;
     given.insert(given.end(), {"--shift", "0.1m"});
     EXPECT_EQ(run_feedeff(given, dir).status, 0);
+    // A position beyond 1000 wavelengths at a frequency, named as typed.
+    given.back() = "1m";
+    r = run_feedeff(given, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "feedeff: --shift 1m is 3335.64 wavelengths at 1e+06 MHz, not within "
+                     "1000 wavelengths of the reference point\n");
+    r = run_feedeff({"--nec2", "band.out", "--freq", "1000000", "--dish", "3m", "--shift", "1m"},
+                    dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "feedeff: --shift 1m is 3335.64 wavelengths at 1e+06 MHz, not within "
+                     "1000 wavelengths of the reference point\n");
 }
 
 namespace {
