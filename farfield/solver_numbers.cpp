@@ -76,11 +76,8 @@ bool solver_numbers(std::string_view line, std::vector<double>& values)
     return true;
 }
 
-std::size_t solver_values(std::string_view line, double* v, std::size_t count)
+std::size_t other_solver_values(std::string_view line, double* v, std::size_t count)
 {
-    const int n = line_numbers(line, v, static_cast<int>(count));
-    if (n >= 0)
-        return static_cast<std::size_t>(n);
     std::vector<double> all;
     if (!solver_numbers(line, all))
         return 0;

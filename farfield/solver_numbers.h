@@ -17,8 +17,14 @@ bool solver_numbers(std::string_view line, std::vector<double>& values);
 
 // The numbers of a line of values into v: C's forms at once, Fortran's
 // or a line of other counts by solver_numbers; their count, and v holds
-// them only when it is count.
-std::size_t solver_values(std::string_view line, double* v, std::size_t count);
+// them only when it is count. other_solver_values takes the lines whose C
+// forms are not count numbers.
+std::size_t other_solver_values(std::string_view line, double* v, std::size_t count);
+inline std::size_t solver_values(std::string_view line, double* v, std::size_t count)
+{
+    const int n = line_numbers(line, v, static_cast<int>(count));
+    return n >= 0 ? static_cast<std::size_t>(n) : other_solver_values(line, v, count);
+}
 
 // The lines the scanner has still to give, counting no further than most.
 std::size_t lines_left(line_scanner lines, std::size_t most);
