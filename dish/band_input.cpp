@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dish/analysis.h"
 #include "dish/cut_pair.h"
@@ -154,7 +155,7 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
         throw feed_error("--band needs an input of several frequencies, such as a NEC-2 output "
                          "of a frequency sweep; pattern files hold one");
     const std::string& path = opts.nec_path.empty() ? opts.field_path : opts.nec_path;
-    const std::string bytes = file_bytes(path);
+    std::string bytes = file_bytes(path);
     input_kind kind = opts.nec_path.empty() ? opts.field.input : input_kind::nec2;
     if (kind == input_kind::guess)
         kind = guess_kind(bytes);
@@ -171,7 +172,7 @@ std::vector<band_sample> band_inputs(const feed_request& opts)
             check_field_values(f);
             samples = grid_band_samples(f, opts);
         } else {
-            samples = grid_band_samples(read_field_bytes(bytes, path, kind, o), opts);
+            samples = grid_band_samples(read_field_bytes(std::move(bytes), path, kind, o), opts);
         }
         if (opts.z0)
             for (band_sample& s : samples)

@@ -1,6 +1,7 @@
 #include "dish/feed_input.h"
 
 #include <cmath>
+#include <utility>
 
 #include "farfield/bor1.h"
 #include "farfield/degree_trig.h"
@@ -220,7 +221,7 @@ static feed_input read_input(const feed_request& opts)
         return in;
     }
     const std::string& path = opts.nec_path.empty() ? opts.field_path : opts.nec_path;
-    const std::string bytes = file_bytes(path);
+    std::string bytes = file_bytes(path);
     input_kind kind = opts.nec_path.empty() ? opts.field.input : input_kind::nec2;
     if (kind == input_kind::guess)
         kind = guess_kind(bytes);
@@ -229,7 +230,7 @@ static feed_input read_input(const feed_request& opts)
         return nec2_input(bytes, path, opts);
     feed_input in;
     in.kind = kind;
-    in.field = read_field_bytes(bytes, path, kind, field_options_of(opts));
+    in.field = read_field_bytes(std::move(bytes), path, kind, field_options_of(opts));
     return in;
 }
 

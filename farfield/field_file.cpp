@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "farfield/cst_farfield.h"
 #include "farfield/feko_farfield.h"
@@ -121,7 +122,7 @@ input_kind guess_kind(const std::string& bytes)
 
 namespace {
 
-far_field read_kind(const std::string& bytes, const std::string& source, input_kind kind,
+far_field read_kind(std::string bytes, const std::string& source, input_kind kind,
                     const field_options& options)
 {
     if (kind == input_kind::guess)
@@ -148,7 +149,7 @@ far_field read_kind(const std::string& bytes, const std::string& source, input_k
     case input_kind::hfss:
         return read_hfss_ffd(bytes, source, choice_of(options), sign);
     case input_kind::grid:
-        return read_plain_grid(bytes, source, text_frequency(options), sign);
+        return read_plain_grid(std::move(bytes), source, text_frequency(options), sign);
     case input_kind::guess:
     case input_kind::cuts:
         break;
@@ -165,10 +166,10 @@ far_field read_kind(const std::string& bytes, const std::string& source, input_k
 
 }  // namespace
 
-far_field read_field_bytes(const std::string& bytes, const std::string& source, input_kind kind,
+far_field read_field_bytes(std::string bytes, const std::string& source, input_kind kind,
                            const field_options& options)
 {
-    far_field f = read_kind(bytes, source, kind, options);
+    far_field f = read_kind(std::move(bytes), source, kind, options);
     check_field_values(f);
     return f;
 }

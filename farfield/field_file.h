@@ -46,8 +46,9 @@ input_kind guess_kind(const std::string& bytes);
 // (kind cuts) is refused here, for it is one of a pair.
 far_field read_field_file(const std::string& path, input_kind kind, const field_options& options);
 
-// The same from bytes already read, source naming them.
-far_field read_field_bytes(const std::string& bytes, const std::string& source, input_kind kind,
+// The same from bytes already read, source naming them; a reader may
+// free them before it is done.
+far_field read_field_bytes(std::string bytes, const std::string& source, input_kind kind,
                            const field_options& options);
 
 // The whole file; field_error, naming path, when it cannot be read.

@@ -92,37 +92,12 @@ bool rest_blank(line_scanner lines)
     return true;
 }
 
-// The lines the scanner has still to give, counting no further than most.
-std::size_t lines_left(line_scanner lines, std::size_t most)
-{
-    std::size_t n = 0;
-    std::string_view line;
-    while (n < most && lines.next(line))
-        ++n;
-    return n;
-}
-
 [[noreturn]] void refuse_short_cut(const std::string& source, std::size_t left, long v_num,
                                    std::size_t first)
 {
     throw field_error(source + ": the file ends after " + std::to_string(left) +
                       " of the cut's " + std::to_string(v_num) + " values (line " +
                       std::to_string(first) + ")");
-}
-
-// The numbers of a line of values into v: C's forms at once, Fortran's
-// or a line of other counts by solver_numbers; their count.
-std::size_t value_numbers(std::string_view line, double* v, std::size_t count)
-{
-    const int n = line_numbers(line, v, static_cast<int>(count));
-    if (n >= 0)
-        return static_cast<std::size_t>(n);
-    std::vector<double> all;
-    if (!solver_numbers(line, all))
-        return 0;
-    if (all.size() == count)
-        std::copy(all.begin(), all.end(), v);
-    return all.size();
 }
 
 // The records of the file, read line by line. Line indices count from 0.
@@ -149,7 +124,7 @@ std::vector<cut_record> read_records(std::string_view text, const std::string& s
             const std::size_t done = static_cast<std::size_t>(n);
             if (!lines.next(line))
                 refuse_short_cut(source, done, h.v_num, first);
-            if (value_numbers(line, v, count) != count) {
+            if (solver_values(line, v, count) != count) {
                 // The file's end, where it comes before the cut's, is what is said.
                 const std::size_t wanted = static_cast<std::size_t>(h.v_num) - done - 1;
                 const std::size_t left = lines_left(lines, wanted);

@@ -51,21 +51,23 @@ std::string igrid_refusal(double igrid)
 
 // The lines of the file read one after another.
 struct line_reader {
-    const std::vector<std::string_view>& lines;
+    line_scanner lines;
     const std::string& source;
-    std::size_t at;
     std::vector<double> v;
+
+    // The lines given so far.
+    std::size_t at() const { return lines.number(); }
 
     // The next line's numbers, count of them; what names the line.
     const std::vector<double>& numbers(std::size_t count, const std::string& what)
     {
-        if (at >= lines.size())
+        std::string_view line;
+        if (!lines.next(line))
             throw field_error(source + ": the file ends before the line \"" + what + "\" (line " +
-                              std::to_string(at + 1) + ")");
-        if (!solver_numbers(lines[at], v) || v.size() != count)
-            refuse(source, at, "not the line \"" + what + "\" of " + std::to_string(count) +
-                                   (count == 1 ? " number" : " numbers"));
-        ++at;
+                              std::to_string(at() + 1) + ")");
+        if (!solver_numbers(line, v) || v.size() != count)
+            refuse(source, at() - 1, "not the line \"" + what + "\" of " + std::to_string(count) +
+                                         (count == 1 ? " number" : " numbers"));
         return v;
     }
 };
@@ -80,10 +82,10 @@ grid_head read_head(line_reader& in)
 {
     const double ktype = in.numbers(1, "KTYPE")[0];
     if (ktype != 1)
-        refuse(in.source, in.at - 1,
+        refuse(in.source, in.at() - 1,
                "KTYPE " + short_text(ktype) + "; only 1, a grid of field values, is read");
     const std::vector<double>& v = in.numbers(4, "NSET ICOMP NCOMP IGRID");
-    const std::size_t at = in.at - 1;
+    const std::size_t at = in.at() - 1;
     if (!whole(v[0], 1, max_grid_sets))
         refuse(in.source, at, "NSET " + short_text(v[0]) + " is not a count from 1 to " +
                                   std::to_string(max_grid_sets));
@@ -114,7 +116,7 @@ double step_of(double start, double end, long count)
 grid_set read_set(line_reader& in, const grid_head& head)
 {
     grid_set s;
-    s.line = in.at;
+    s.line = in.at();
     const std::vector<double> ends = in.numbers(4, "XS YS XE YE");
     for (double e : ends)
         if (!(std::fabs(e) <= 1e6))
@@ -126,7 +128,7 @@ grid_set read_set(line_reader& in, const grid_head& head)
                    ", beyond -180 to 180 degrees; a theta-phi grid (IGRID 7) has X = phi and "
                    "Y = theta, and a grid with them the other way round is not read");
     const std::vector<double>& c = in.numbers(3, "NX NY KLIMIT");
-    const std::size_t count_line = in.at - 1;
+    const std::size_t count_line = in.at() - 1;
     if (!whole(c[0], 1, static_cast<long>(max_phi_values) + 1))
         refuse(in.source, count_line, "NX " + short_text(c[0]) + " is not a count from 1 to " +
                                           std::to_string(max_phi_values + 1));
@@ -144,7 +146,7 @@ grid_set read_set(line_reader& in, const grid_head& head)
         if (limited) {
             const std::vector<double>& r = in.numbers(2, "IS IN");
             if (!whole(r[0], 1, nx) || !whole(r[1], 0, nx - static_cast<long>(r[0]) + 1))
-                refuse(in.source, in.at - 1,
+                refuse(in.source, in.at() - 1,
                        "the row's first column " + short_text(r[0]) + " and count " +
                            short_text(r[1]) + " do not lie within its " + std::to_string(nx) +
                            " columns");
@@ -153,32 +155,40 @@ grid_set read_set(line_reader& in, const grid_head& head)
         }
         total += static_cast<std::size_t>(count[j]);
     }
-    if (in.lines.size() - in.at < total)
-        throw field_error(in.source + ": the file ends after " +
-                          std::to_string(in.lines.size() - in.at) + " of the set's " +
-                          std::to_string(total) + " values (line " + std::to_string(in.at) + ")");
+    const std::size_t start = in.at();
     const double dx = step_of(ends[0], ends[2], nx), dy = step_of(ends[1], ends[3], ny);
     const std::size_t width = 2 * static_cast<std::size_t>(head.ncomp);
-    std::vector<double>& v = in.v;
+    double v[6];
     s.x.reserve(total);
     s.y.reserve(total);
     s.a.reserve(total);
     s.b.reserve(total);
     s.point_line.reserve(total);
+    std::size_t done = 0;
+    std::string_view line;
     for (std::size_t j = 0; j < first.size(); ++j)
-        for (long i = first[j]; i < first[j] + count[j]; ++i, ++in.at) {
-            if (!solver_numbers(in.lines[in.at], v) || v.size() != width)
-                refuse(in.source, in.at,
+        for (long i = first[j]; i < first[j] + count[j]; ++i, ++done) {
+            const bool read = in.lines.next(line);
+            if (!read || solver_values(line, v, width) != width) {
+                // The file's end, where it comes before the set's, is what is said.
+                const std::size_t left =
+                    done + read + lines_left(in.lines, total - done - read);
+                if (left < total)
+                    throw field_error(in.source + ": the file ends after " + std::to_string(left) +
+                                      " of the set's " + std::to_string(total) +
+                                      " values (line " + std::to_string(start) + ")");
+                refuse(in.source, in.at() - 1,
                        "not " + std::to_string(width) + " numbers, the real and imaginary parts of " +
                            std::to_string(head.ncomp) + " components");
+            }
             s.x.push_back(ends[0] + dx * static_cast<double>(i));
             s.y.push_back(ends[1] + dy * static_cast<double>(j));
             s.a.emplace_back(v[0], v[1]);
             s.b.emplace_back(v[2], v[3]);
-            s.point_line.push_back(in.at + 1);
+            s.point_line.push_back(in.at());
             if (width == 6 && std::hypot(v[4], v[5]) > s.radial) {
                 s.radial = std::hypot(v[4], v[5]);
-                s.radial_line = in.at + 1;
+                s.radial_line = in.at();
             }
         }
     return s;
@@ -364,48 +374,48 @@ far_field set_field(const grid_set& s, const grid_head& head, const std::string&
     return f;
 }
 
-std::size_t plus_line(const std::vector<std::string_view>& lines)
+// Passes the lines up to and with "++++"; false when there is none.
+bool pass_plus(line_scanner& lines)
 {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (trimmed(lines[i]) == "++++")
-            return i;
-    return lines.size();
+    std::string_view line;
+    while (lines.next(line))
+        if (trimmed(line) == "++++")
+            return true;
+    return false;
 }
 
 }  // namespace
 
 bool grasp_grid_text(std::string_view bytes)
 {
-    const std::vector<std::string_view> lines = line_views(bytes.substr(0, 1 << 16));
-    const std::size_t plus = plus_line(lines);
+    line_scanner lines(bytes.substr(0, 1 << 16), line_ends::lf_or_cr);
+    std::string_view line;
     std::vector<double> v;
-    return plus + 1 < lines.size() && solver_numbers(lines[plus + 1], v) && v.size() == 1;
+    return pass_plus(lines) && lines.next(line) && solver_numbers(line, v) && v.size() == 1;
 }
 
 far_field read_grasp_grid(const std::string& text, const std::string& source,
                           const std::vector<double>& freq_mhz, time_sign sign)
 {
-    const std::vector<std::string_view> lines = line_views(text);
-    const std::size_t plus = plus_line(lines);
-    if (plus == lines.size())
+    line_reader in{line_scanner(text, line_ends::lf_or_cr), source, {}};
+    if (!pass_plus(in.lines))
         throw field_error(source + ": no line \"++++\" after the grid file's text lines");
-    line_reader in{lines, source, plus + 1, {}};
     const grid_head head = read_head(in);
     for (long s = 0; s < head.sets; ++s) {
         const std::vector<double>& c = in.numbers(2, "IX IY");
         if (c[0] != 0 || c[1] != 0)
-            refuse(source, in.at - 1, "the set's centre IX, IY is " + short_text(c[0]) + ", " +
+            refuse(source, in.at() - 1, "the set's centre IX, IY is " + short_text(c[0]) + ", " +
                                           short_text(c[1]) +
                                           "; a theta-phi grid is read with the centre 0, 0 only");
     }
     std::vector<grid_set> sets;
     for (long s = 0; s < head.sets; ++s)
         sets.push_back(read_set(in, head));
-    while (in.at < lines.size() && blank_line(lines[in.at]))
-        ++in.at;
-    if (in.at < lines.size())
-        refuse(source, in.at, "more lines after the " + std::to_string(head.sets) +
-                                  (head.sets == 1 ? " set" : " sets") + " NSET gives");
+    std::string_view line;
+    while (in.lines.next(line))
+        if (!blank_line(line))
+            refuse(source, in.at() - 1, "more lines after the " + std::to_string(head.sets) +
+                                            (head.sets == 1 ? " set" : " sets") + " NSET gives");
     const std::size_t n = sets.size();
     if (n > 1 && freq_mhz.size() != n)
         throw field_error(source + ": " + std::to_string(n) +

@@ -22,8 +22,8 @@ static bool comment_line(std::string_view line)
 
 bool grid_comment(const std::string& line) { return comment_line(line); }
 
-far_field read_plain_grid(const std::string& text, const std::string& source, double freq_mhz,
-                          time_sign sign)
+// The file's points as columns, in the order written.
+static field_values plain_values(std::string_view text, const std::string& source)
 {
     field_values values;
     const std::size_t most = line_count(text);
@@ -46,6 +46,15 @@ far_field read_plain_grid(const std::string& text, const std::string& source, do
             throw field_error(source + ": " + line_text(at) + ": a phase out of range");
         values.push_back(v[0], v[1], turns.polar(v[2], v[3]), turns.polar(v[4], v[5]), at);
     }
+    return values;
+}
+
+far_field read_plain_grid(std::string text, const std::string& source, double freq_mhz,
+                          time_sign sign)
+{
+    field_values values = plain_values(text, source);
+    // The text is let go before the grid is made beside the columns.
+    std::string().swap(text);
     grid_rules rules{grid_angle_tolerance, false, false, false};
     far_field f = grid_of(std::move(values), source, rules, freq_mhz);
     f.kind = field_kind::grid;

@@ -76,6 +76,25 @@ bool solver_numbers(std::string_view line, std::vector<double>& values)
     return true;
 }
 
+std::size_t other_solver_values(std::string_view line, double* v, std::size_t count)
+{
+    std::vector<double> all;
+    if (!solver_numbers(line, all))
+        return 0;
+    if (all.size() == count)
+        std::copy(all.begin(), all.end(), v);
+    return all.size();
+}
+
+std::size_t lines_left(line_scanner lines, std::size_t most)
+{
+    std::size_t n = 0;
+    std::string_view line;
+    while (n < most && lines.next(line))
+        ++n;
+    return n;
+}
+
 std::string_view trimmed(std::string_view line)
 {
     std::size_t a = 0, b = line.size();

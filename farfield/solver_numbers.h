@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,20 @@ bool solver_number(std::string_view token, double& value);
 // The whitespace-separated numbers of a line, each read by solver_number;
 // false when a token is not one.
 bool solver_numbers(std::string_view line, std::vector<double>& values);
+
+// The numbers of a line of values into v: C's forms at once, Fortran's
+// or a line of other counts by solver_numbers; their count, and v holds
+// them only when it is count. other_solver_values takes the lines whose C
+// forms are not count numbers.
+std::size_t other_solver_values(std::string_view line, double* v, std::size_t count);
+inline std::size_t solver_values(std::string_view line, double* v, std::size_t count)
+{
+    const int n = line_numbers(line, v, static_cast<int>(count));
+    return n >= 0 ? static_cast<std::size_t>(n) : other_solver_values(line, v, count);
+}
+
+// The lines the scanner has still to give, counting no further than most.
+std::size_t lines_left(line_scanner lines, std::size_t most);
 
 // The line without the blanks at its ends.
 std::string_view trimmed(std::string_view line);

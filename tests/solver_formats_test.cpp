@@ -1226,6 +1226,11 @@ TEST(GraspGrid, RefusalsNameFileAndLine)
         {line_cut(grd, 12, "1 2 3"), "f: line 12: not 4 numbers, the real and imaginary parts of 2"},
         {line_cut(grd, 12, "1 2 3 1D+999"), "f: line 12: not 4 numbers"},
         {grd.substr(0, grd.rfind('\n', grd.size() - 2) + 1), "f: the file ends after 34 of the set's 35 values (line 9)"},
+        // A bad value line in a set the file ends before: the end is what is said.
+        {line_cut(grd.substr(0, grd.rfind('\n', grd.size() - 2) + 1), 12, "1 2 3"),
+         "f: the file ends after 34 of the set's 35 values (line 9)"},
+        {line_cut(line_cut(grd, 9, "5 7 1"), 10, "1 5\n1 5\n1 5\n1 5\n1 5\n1 5\n1 0"),
+         "f: line 47: more lines after the 1 set NSET gives"},
         {grd.substr(0, grd.find("0 0 360")), "f: the file ends before the line \"XS YS XE YE\" (line 8)"},
         {grd + "1 0 0 0\n", "f: line 45: more lines after the 1 set NSET gives"},
         {line_cut(two, 46, "0 0 360 150"), "f: line 46: the set beginning here is not on the first set's grid"},
