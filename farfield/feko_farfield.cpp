@@ -24,11 +24,6 @@ struct feko_block {
     field_values points;
 };
 
-[[noreturn]] void refuse(const std::string& source, std::size_t line, const std::string& why)
-{
-    throw field_error(source + ": line " + std::to_string(line + 1) + ": " + why);
-}
-
 // The value of a header line "#Key: value", or false when it is not one.
 bool header_value(std::string_view line, const char* key, std::string& value)
 {
@@ -74,7 +69,8 @@ columns columns_of(const std::vector<std::string>& names, const std::string& sou
             if (names[i] == wanted[k])
                 c.at[k] = static_cast<int>(i);
         if (c.at[k] < 0)
-            refuse(source, line, std::string("no column \"") + wanted[k] + "\" among the headings");
+            refuse_line(source, line,
+                        std::string("no column \"") + wanted[k] + "\" among the headings");
     }
     return c;
 }
@@ -89,8 +85,9 @@ double sample_count(const std::string& value, const std::string& source, std::si
     double n = 0;
     if (!solver_number(value, n) || n != std::floor(n) || n < 1 ||
         n > static_cast<double>(max_theta_values))
-        refuse(source, line, "the sample count '" + value + "' is not a count from 1 to " +
-                                 std::to_string(max_theta_values));
+        refuse_line(source, line,
+                    "the sample count '" + value + "' is not a count from 1 to " +
+                        std::to_string(max_theta_values));
     return n;
 }
 
@@ -125,11 +122,13 @@ std::vector<feko_block> blocks_of(const std::vector<std::string_view>& lines,
                 b.request = value;
             } else if (header_value(line, "Frequency", value)) {
                 if (!solver_number(value, b.freq_hz) || !(b.freq_hz > 0))
-                    refuse(source, i, "the frequency '" + value + "' is not one in Hz above 0");
+                    refuse_line(source, i,
+                                "the frequency '" + value + "' is not one in Hz above 0");
             } else if (header_value(line, "Coordinate System", value)) {
                 if (value != "Spherical")
-                    refuse(source, i, "the coordinate system " + value +
-                                          "; only a spherical far field is read");
+                    refuse_line(
+                        source, i,
+                        "the coordinate system " + value + "; only a spherical far field is read");
             } else if (header_value(line, "No. of Theta Samples", value)) {
                 b.theta_samples = sample_count(value, source, i);
             } else if (header_value(line, "No. of Phi Samples", value)) {
@@ -140,10 +139,10 @@ std::vector<feko_block> blocks_of(const std::vector<std::string_view>& lines,
             continue;
         }
         if (blocks.empty() || cols.count == 0)
-            refuse(source, i, "a row before the headings of its columns");
+            refuse_line(source, i, "a row before the headings of its columns");
         fresh = false;
         if (!solver_numbers(line, v) || v.size() != cols.count)
-            refuse(source, i, "not " + std::to_string(cols.count) + " numbers, one a heading");
+            refuse_line(source, i, "not " + std::to_string(cols.count) + " numbers, one a heading");
         blocks.back().points.push_back(at(v, cols, 0), at(v, cols, 1),
                                        {at(v, cols, 2), at(v, cols, 3)},
                                        {at(v, cols, 4), at(v, cols, 5)}, i + 1);
@@ -186,7 +185,7 @@ far_field read_feko_farfield(const std::string& text, const std::string& source,
         throw field_error(source + ": no request '" + name + "'; the file holds " + names);
     for (const feko_block* b : mine)
         if (!std::isfinite(b->freq_hz))
-            refuse(source, b->line, "a block without its \"#Frequency:\" line");
+            refuse_line(source, b->line, "a block without its \"#Frequency:\" line");
     std::stable_sort(mine.begin(), mine.end(), [](const feko_block* a, const feko_block* b) {
         return a->freq_hz < b->freq_hz;
     });
@@ -195,11 +194,13 @@ far_field read_feko_farfield(const std::string& text, const std::string& source,
         feko_block& b = *mine[k];
         const double said = b.theta_samples * b.phi_samples;
         if (said > 0 && static_cast<double>(b.points.size()) != said)
-            refuse(source, b.line, "the block holds " + std::to_string(b.points.size()) +
-                                       " rows, not the " + short_text(b.theta_samples) + " x " +
-                                       short_text(b.phi_samples) + " its header gives");
+            refuse_line(source, b.line,
+                        "the block holds " + std::to_string(b.points.size()) + " rows, not the " +
+                            short_text(b.theta_samples) + " x " + short_text(b.phi_samples) +
+                            " its header gives");
         if (k > 0 && same_frequency(b.freq_hz, mine[k - 1]->freq_hz, feko_freq_relative))
-            refuse(source, b.line, "request '" + name + "' at " + mhz_text(b.freq_hz) + " again");
+            refuse_line(source, b.line,
+                        "request '" + name + "' at " + mhz_text(b.freq_hz) + " again");
         const double mhz = b.freq_hz / 1e6;
         if (choice.which == freq_choice::given && !same_frequency(mhz, choice.mhz, 1e-6))
             continue;
@@ -214,8 +215,8 @@ far_field read_feko_farfield(const std::string& text, const std::string& source,
         if (f.samples.empty()) {
             f = std::move(one);
         } else if (one.theta != f.theta || one.phi != f.phi) {
-            refuse(source, b.line, "the block at " + mhz_text(b.freq_hz) +
-                                       " is not on the grid of the first");
+            refuse_line(source, b.line,
+                        "the block at " + mhz_text(b.freq_hz) + " is not on the grid of the first");
         } else {
             f.samples.push_back(std::move(one.samples.front()));
         }

@@ -33,3 +33,8 @@ void note_radial(far_field& f, double radial, std::size_t line)
                       fixed_text(20 * std::log10(radial / peak), 1) +
                       " dB of the largest field; it is left out, as a far field has none");
 }
+
+bool whole_in(double v, long low, long high)
+{
+    return v == std::floor(v) && v >= low && v <= high;
+}

@@ -7,6 +7,10 @@
 
 // What GRASP's cut and grid files share.
 
+// True when v is a whole number within low..high, as a record's counts
+// and codes must be.
+bool whole_in(double v, long low, long high);
+
 // The refusal of an ICOMP other than 1, 2 and 3; written names the file's
 // records ("cuts", "grid") in the advice.
 std::string grasp_icomp_refusal(double icomp, const std::string& written);

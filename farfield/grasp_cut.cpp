@@ -20,16 +20,6 @@ namespace {
 
 using cplx = std::complex<double>;
 
-[[noreturn]] void refuse(const std::string& source, std::size_t line, const std::string& why)
-{
-    throw field_error(source + ": line " + std::to_string(line + 1) + ": " + why);
-}
-
-bool whole(double v, long low, long high)
-{
-    return v == std::floor(v) && v >= low && v <= high;
-}
-
 struct cut_head {
     double v_ini, v_inc, c;
     long v_num;
@@ -43,35 +33,40 @@ cut_head read_head(std::string_view line, const std::string& source, std::size_t
 {
     std::vector<double> v;
     if (!solver_numbers(line, v) || v.size() != 7)
-        refuse(source, at, "not a cut's line \"V_INI V_INC V_NUM C ICOMP ICUT NCOMP\" of 7 numbers");
+        refuse_line(source, at,
+                    "not a cut's line \"V_INI V_INC V_NUM C ICOMP ICUT NCOMP\" of 7 numbers");
     cut_head h{v[0], v[1], v[3], 0, 0, 0, at - 1};
-    if (!whole(v[2], 1, max_cut_values))
-        refuse(source, at, "V_NUM " + short_text(v[2]) + " is not a count from 1 to " +
-                               std::to_string(max_cut_values));
+    if (!whole_in(v[2], 1, max_cut_values))
+        refuse_line(source, at,
+                    "V_NUM " + short_text(v[2]) + " is not a count from 1 to " +
+                        std::to_string(max_cut_values));
     h.v_num = static_cast<long>(v[2]);
     if (v[5] == 2)
-        refuse(source, at, "ICUT 2: conical cuts (theta fixed); feedeff needs spherical polar "
-                           "cuts (ICUT 1, phi fixed)");
+        refuse_line(source, at,
+                    "ICUT 2: conical cuts (theta fixed); feedeff needs spherical polar "
+                    "cuts (ICUT 1, phi fixed)");
     if (v[5] != 1)
-        refuse(source, at, "ICUT " + short_text(v[5]) +
-                               "; only spherical polar cuts (ICUT 1) are read");
+        refuse_line(source, at,
+                    "ICUT " + short_text(v[5]) + "; only spherical polar cuts (ICUT 1) are read");
     if (v[4] != 1 && v[4] != 2 && v[4] != 3)
-        refuse(source, at, icomp_refusal(v[4]));
+        refuse_line(source, at, icomp_refusal(v[4]));
     h.icomp = static_cast<int>(v[4]);
     if (v[6] != 2 && v[6] != 3)
-        refuse(source, at, "NCOMP " + short_text(v[6]) + "; only 2 or 3 field components are read");
+        refuse_line(source, at,
+                    "NCOMP " + short_text(v[6]) + "; only 2 or 3 field components are read");
     h.ncomp = static_cast<int>(v[6]);
     if (!(h.v_inc != 0 || h.v_num == 1))
-        refuse(source, at, "V_INC is 0");
+        refuse_line(source, at, "V_INC is 0");
     const double last = h.v_ini + h.v_inc * static_cast<double>(h.v_num - 1);
     const double low = std::fmin(h.v_ini, last), high = std::fmax(h.v_ini, last);
     const bool centred = low >= -180 - grasp_angle_tolerance && high <= 180 + grasp_angle_tolerance;
     const bool turn = low >= -grasp_angle_tolerance && high <= 360 + grasp_angle_tolerance;
     if (!centred && !turn)
-        refuse(source, at, "the cut's theta runs from " + short_text(h.v_ini) + " to " +
-                               short_text(last) + ", beyond -180 to 180 and 0 to 360 degrees");
+        refuse_line(source, at,
+                    "the cut's theta runs from " + short_text(h.v_ini) + " to " + short_text(last) +
+                        ", beyond -180 to 180 and 0 to 360 degrees");
     if (!(std::fabs(h.c) <= 1e6))
-        refuse(source, at, "C " + short_text(h.c) + " is out of range");
+        refuse_line(source, at, "C " + short_text(h.c) + " is out of range");
     return h;
 }
 
@@ -112,7 +107,7 @@ std::vector<cut_record> read_records(std::string_view text, const std::string& s
         if (!lines.next(line) || (blank_line(line) && rest_blank(lines)))
             break;
         if (!lines.next(line))
-            refuse(source, i, "a cut's text line without the line of its parameters");
+            refuse_line(source, i, "a cut's text line without the line of its parameters");
         cut_record r;
         r.head = read_head(line, source, i + 1);
         const cut_head& h = r.head;
@@ -130,10 +125,10 @@ std::vector<cut_record> read_records(std::string_view text, const std::string& s
                 const std::size_t left = lines_left(lines, wanted);
                 if (left < wanted)
                     refuse_short_cut(source, done + 1 + left, h.v_num, first);
-                refuse(source, first + done,
-                       "not " + std::to_string(count) +
-                           " numbers, the real and imaginary parts of " +
-                           std::to_string(h.ncomp) + " components");
+                refuse_line(source, first + done,
+                            "not " + std::to_string(count) +
+                                " numbers, the real and imaginary parts of " +
+                                std::to_string(h.ncomp) + " components");
             }
             r.a.emplace_back(v[0], v[1]);
             r.b.emplace_back(v[2], v[3]);

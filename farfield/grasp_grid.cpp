@@ -21,16 +21,6 @@ namespace {
 
 using cplx = std::complex<double>;
 
-[[noreturn]] void refuse(const std::string& source, std::size_t line, const std::string& why)
-{
-    throw field_error(source + ": line " + std::to_string(line + 1) + ": " + why);
-}
-
-bool whole(double v, long low, long high)
-{
-    return v == std::floor(v) && v >= low && v <= high;
-}
-
 std::string igrid_refusal(double igrid)
 {
     const std::string n = "IGRID " + short_text(igrid);
@@ -40,7 +30,7 @@ std::string igrid_refusal(double igrid)
                    "as a theta-phi grid over theta 0 to 180 (IGRID 7)";
     const char* names[] = {"elevation over azimuth", "elevation and azimuth",
                            "azimuth over elevation"};
-    if (whole(igrid, 4, 6))
+    if (whole_in(igrid, 4, 6))
         return n + ": an " + names[static_cast<int>(igrid) - 4] +
                " grid; only theta-phi grids (IGRID 7) are read";
     if (igrid == 9 || igrid == 10)
@@ -66,8 +56,9 @@ struct line_reader {
             throw field_error(source + ": the file ends before the line \"" + what + "\" (line " +
                               std::to_string(at() + 1) + ")");
         if (!solver_numbers(line, v) || v.size() != count)
-            refuse(source, at() - 1, "not the line \"" + what + "\" of " + std::to_string(count) +
-                                         (count == 1 ? " number" : " numbers"));
+            refuse_line(source, at() - 1,
+                        "not the line \"" + what + "\" of " + std::to_string(count) +
+                            (count == 1 ? " number" : " numbers"));
         return v;
     }
 };
@@ -82,19 +73,21 @@ grid_head read_head(line_reader& in)
 {
     const double ktype = in.numbers(1, "KTYPE")[0];
     if (ktype != 1)
-        refuse(in.source, in.at() - 1,
-               "KTYPE " + short_text(ktype) + "; only 1, a grid of field values, is read");
+        refuse_line(in.source, in.at() - 1,
+                    "KTYPE " + short_text(ktype) + "; only 1, a grid of field values, is read");
     const std::vector<double>& v = in.numbers(4, "NSET ICOMP NCOMP IGRID");
     const std::size_t at = in.at() - 1;
-    if (!whole(v[0], 1, max_grid_sets))
-        refuse(in.source, at, "NSET " + short_text(v[0]) + " is not a count from 1 to " +
-                                  std::to_string(max_grid_sets));
+    if (!whole_in(v[0], 1, max_grid_sets))
+        refuse_line(in.source, at,
+                    "NSET " + short_text(v[0]) + " is not a count from 1 to " +
+                        std::to_string(max_grid_sets));
     if (v[3] != 7)
-        refuse(in.source, at, igrid_refusal(v[3]));
+        refuse_line(in.source, at, igrid_refusal(v[3]));
     if (v[1] != 1 && v[1] != 2 && v[1] != 3)
-        refuse(in.source, at, grasp_icomp_refusal(v[1], "grid"));
+        refuse_line(in.source, at, grasp_icomp_refusal(v[1], "grid"));
     if (v[2] != 2 && v[2] != 3)
-        refuse(in.source, at, "NCOMP " + short_text(v[2]) + "; only 2 or 3 field components are read");
+        refuse_line(in.source, at,
+                    "NCOMP " + short_text(v[2]) + "; only 2 or 3 field components are read");
     return {static_cast<long>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2])};
 }
 
@@ -120,23 +113,25 @@ grid_set read_set(line_reader& in, const grid_head& head)
     const std::vector<double> ends = in.numbers(4, "XS YS XE YE");
     for (double e : ends)
         if (!(std::fabs(e) <= 1e6))
-            refuse(in.source, s.line, "the grid's end " + short_text(e) + " is out of range");
+            refuse_line(in.source, s.line, "the grid's end " + short_text(e) + " is out of range");
     const double tol = grid_angle_tolerance;
     if (std::fmin(ends[1], ends[3]) < -180 - tol || std::fmax(ends[1], ends[3]) > 180 + tol)
-        refuse(in.source, s.line,
-               "theta (Y) runs from " + short_text(ends[1]) + " to " + short_text(ends[3]) +
-                   ", beyond -180 to 180 degrees; a theta-phi grid (IGRID 7) has X = phi and "
-                   "Y = theta, and a grid with them the other way round is not read");
+        refuse_line(in.source, s.line,
+                    "theta (Y) runs from " + short_text(ends[1]) + " to " + short_text(ends[3]) +
+                        ", beyond -180 to 180 degrees; a theta-phi grid (IGRID 7) has X = phi and "
+                        "Y = theta, and a grid with them the other way round is not read");
     const std::vector<double>& c = in.numbers(3, "NX NY KLIMIT");
     const std::size_t count_line = in.at() - 1;
-    if (!whole(c[0], 1, static_cast<long>(max_phi_values) + 1))
-        refuse(in.source, count_line, "NX " + short_text(c[0]) + " is not a count from 1 to " +
-                                          std::to_string(max_phi_values + 1));
-    if (!whole(c[1], 1, static_cast<long>(max_theta_values)))
-        refuse(in.source, count_line, "NY " + short_text(c[1]) + " is not a count from 1 to " +
-                                          std::to_string(max_theta_values));
+    if (!whole_in(c[0], 1, static_cast<long>(max_phi_values) + 1))
+        refuse_line(in.source, count_line,
+                    "NX " + short_text(c[0]) + " is not a count from 1 to " +
+                        std::to_string(max_phi_values + 1));
+    if (!whole_in(c[1], 1, static_cast<long>(max_theta_values)))
+        refuse_line(in.source, count_line,
+                    "NY " + short_text(c[1]) + " is not a count from 1 to " +
+                        std::to_string(max_theta_values));
     if (c[2] != 0 && c[2] != 1)
-        refuse(in.source, count_line, "KLIMIT " + short_text(c[2]) + "; it is 0 or 1");
+        refuse_line(in.source, count_line, "KLIMIT " + short_text(c[2]) + "; it is 0 or 1");
     const long nx = static_cast<long>(c[0]), ny = static_cast<long>(c[1]);
     const bool limited = c[2] == 1;
     // Each row's first column (from 0) and count.
@@ -145,11 +140,11 @@ grid_set read_set(line_reader& in, const grid_head& head)
     for (std::size_t j = 0; j < first.size(); ++j) {
         if (limited) {
             const std::vector<double>& r = in.numbers(2, "IS IN");
-            if (!whole(r[0], 1, nx) || !whole(r[1], 0, nx - static_cast<long>(r[0]) + 1))
-                refuse(in.source, in.at() - 1,
-                       "the row's first column " + short_text(r[0]) + " and count " +
-                           short_text(r[1]) + " do not lie within its " + std::to_string(nx) +
-                           " columns");
+            if (!whole_in(r[0], 1, nx) || !whole_in(r[1], 0, nx - static_cast<long>(r[0]) + 1))
+                refuse_line(in.source, in.at() - 1,
+                            "the row's first column " + short_text(r[0]) + " and count " +
+                                short_text(r[1]) + " do not lie within its " + std::to_string(nx) +
+                                " columns");
             first[j] = static_cast<long>(r[0]) - 1;
             count[j] = static_cast<long>(r[1]);
         }
@@ -177,9 +172,10 @@ grid_set read_set(line_reader& in, const grid_head& head)
                     throw field_error(in.source + ": the file ends after " + std::to_string(left) +
                                       " of the set's " + std::to_string(total) +
                                       " values (line " + std::to_string(start) + ")");
-                refuse(in.source, in.at() - 1,
-                       "not " + std::to_string(width) + " numbers, the real and imaginary parts of " +
-                           std::to_string(head.ncomp) + " components");
+                refuse_line(in.source, in.at() - 1,
+                            "not " + std::to_string(width) +
+                                " numbers, the real and imaginary parts of " +
+                                std::to_string(head.ncomp) + " components");
             }
             s.x.push_back(ends[0] + dx * static_cast<double>(i));
             s.y.push_back(ends[1] + dy * static_cast<double>(j));
@@ -404,9 +400,9 @@ far_field read_grasp_grid(const std::string& text, const std::string& source,
     for (long s = 0; s < head.sets; ++s) {
         const std::vector<double>& c = in.numbers(2, "IX IY");
         if (c[0] != 0 || c[1] != 0)
-            refuse(source, in.at() - 1, "the set's centre IX, IY is " + short_text(c[0]) + ", " +
-                                          short_text(c[1]) +
-                                          "; a theta-phi grid is read with the centre 0, 0 only");
+            refuse_line(source, in.at() - 1,
+                        "the set's centre IX, IY is " + short_text(c[0]) + ", " + short_text(c[1]) +
+                            "; a theta-phi grid is read with the centre 0, 0 only");
     }
     std::vector<grid_set> sets;
     for (long s = 0; s < head.sets; ++s)
@@ -414,8 +410,9 @@ far_field read_grasp_grid(const std::string& text, const std::string& source,
     std::string_view line;
     while (in.lines.next(line))
         if (!blank_line(line))
-            refuse(source, in.at() - 1, "more lines after the " + std::to_string(head.sets) +
-                                            (head.sets == 1 ? " set" : " sets") + " NSET gives");
+            refuse_line(source, in.at() - 1,
+                        "more lines after the " + std::to_string(head.sets) +
+                            (head.sets == 1 ? " set" : " sets") + " NSET gives");
     const std::size_t n = sets.size();
     if (n > 1 && freq_mhz.size() != n)
         throw field_error(source + ": " + std::to_string(n) +
@@ -437,7 +434,8 @@ far_field read_grasp_grid(const std::string& text, const std::string& source,
             continue;
         }
         if (one.theta != f.theta || one.phi != f.phi)
-            refuse(source, sets[s].line, "the set beginning here is not on the first set's grid");
+            refuse_line(source, sets[s].line,
+                        "the set beginning here is not on the first set's grid");
         f.samples.push_back(std::move(one.samples.front()));
     }
     f.kind = field_kind::grasp_grid;

@@ -14,11 +14,6 @@ constexpr long max_hfss_frequencies = 100000;
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& source, std::size_t line, const std::string& why)
-{
-    throw field_error(source + ": line " + std::to_string(line + 1) + ": " + why);
-}
-
 struct angle_range {
     double start, stop;
     long count;
@@ -71,14 +66,15 @@ far_field read_hfss_ffd(const std::string& text, const std::string& source,
     const std::vector<std::string_view> lines = line_views(text);
     angle_range theta, phi;
     if (lines.size() < 1 || !range_of(lines[0], theta))
-        refuse(source, 0, "not \"THETA_START THETA_STOP N_THETA\"");
+        refuse_line(source, 0, "not \"THETA_START THETA_STOP N_THETA\"");
     if (lines.size() < 2 || !range_of(lines[1], phi))
-        refuse(source, 1, "not \"PHI_START PHI_STOP N_PHI\"");
+        refuse_line(source, 1, "not \"PHI_START PHI_STOP N_PHI\"");
     double count = 0;
     if (lines.size() < 3 || !word_number(lines[2], "Frequencies", count) ||
         count != std::floor(count) || count < 1 || count > max_hfss_frequencies)
-        refuse(source, 2, "not \"Frequencies N\" of a count from 1 to " +
-                              std::to_string(max_hfss_frequencies));
+        refuse_line(
+            source, 2,
+            "not \"Frequencies N\" of a count from 1 to " + std::to_string(max_hfss_frequencies));
     const std::size_t per = static_cast<std::size_t>(theta.count) * static_cast<std::size_t>(phi.count);
     far_field f;
     std::size_t i = 3;
@@ -90,10 +86,11 @@ far_field read_hfss_ffd(const std::string& text, const std::string& source,
             throw field_error(source + ": the file ends after " + std::to_string(n) + " of its " +
                               short_text(count) + " frequencies");
         if (!word_number(lines[i], "Frequency", hz) || !(hz > 0))
-            refuse(source, i, "not \"Frequency HZ\" of a frequency above 0");
+            refuse_line(source, i, "not \"Frequency HZ\" of a frequency above 0");
         if (n > 0 && !(hz > last_hz && !same_frequency(hz, last_hz, hfss_freq_relative)))
-            refuse(source, i, "the frequency " + mhz_text(hz) + " does not rise from " +
-                                  mhz_text(last_hz));
+            refuse_line(
+                source, i,
+                "the frequency " + mhz_text(hz) + " does not rise from " + mhz_text(last_hz));
         last_hz = hz;
         const std::size_t first = ++i;
         if (lines.size() - i < per)
@@ -111,7 +108,7 @@ far_field read_hfss_ffd(const std::string& text, const std::string& source,
         for (std::size_t k = 0; k < per; ++k) {
             const std::size_t at = first + k;
             if (!solver_numbers(lines[at], v) || v.size() != 4)
-                refuse(source, at, "not 4 numbers, Re and Im of E_theta and of E_phi");
+                refuse_line(source, at, "not 4 numbers, Re and Im of E_theta and of E_phi");
             double t = angle_at(theta, static_cast<long>(k / static_cast<std::size_t>(phi.count)));
             double p = angle_at(phi, static_cast<long>(k % static_cast<std::size_t>(phi.count)));
             std::complex<double> et(v[0], v[1]), ep(v[2], v[3]);

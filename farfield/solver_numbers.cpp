@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "farfield/far_field.h"
 
 // Longer tokens are not numbers a solver writes.
 constexpr std::size_t max_number_chars = 64;
@@ -114,4 +117,9 @@ std::vector<std::string_view> line_views(std::string_view text)
     while (scanner.next(line))
         lines.push_back(line);
     return lines;
+}
+
+void refuse_line(const std::string& source, std::size_t line, const std::string& why)
+{
+    throw field_error(source + ": line " + std::to_string(line + 1) + ": " + why);
 }

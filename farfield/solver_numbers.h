@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,3 +35,6 @@ std::string_view trimmed(std::string_view line);
 
 // The lines of a text (LF, CR LF or a lone CR ends), as views into it.
 std::vector<std::string_view> line_views(std::string_view text);
+
+// Throws field_error "source: line N: why", line counted from 0.
+[[noreturn]] void refuse_line(const std::string& source, std::size_t line, const std::string& why);
