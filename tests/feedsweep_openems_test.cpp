@@ -66,15 +66,6 @@ std::string without_python_braces(const std::string& model)
     return model;
 }
 
-std::vector<std::vector<std::string>> csv_cells(const std::string& text)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : split(text, '\n'))
-        if (!line.empty())
-            rows.push_back(split(line, ','));
-    return rows;
-}
-
 // feedeff's best row of the file, by its JSON, each value as the CSV's
 // text reads it.
 std::map<std::string, double> feedeff_best(const std::string& file, const std::string& dir)
@@ -115,7 +106,7 @@ TEST(FeedsweepOpenems, PointsAreFeedeffOnTheirFilesAndFailuresAreNamed)
                                 "--format", "csv", "--quiet", "--keep", "kept"},
                                "", dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    auto rows = csv_cells(r.out);
+    auto rows = csv_rows(r.out);
     ASSERT_EQ(rows.size(), 6u) << r.out;
     const std::vector<std::string>& head = rows[0];
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -161,7 +152,7 @@ TEST(FeedsweepOpenems, APointAlikeAnotherIsRunOnce)
                                "", dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(dir + "/runs"), "run\nrun\n");
-    auto rows = csv_cells(r.out);
+    auto rows = csv_rows(r.out);
     ASSERT_EQ(rows.size(), 5u) << r.out;
     for (int p : {2, 3, 4}) {
         std::vector<std::string> a = rows[1], b = rows[p];
@@ -306,7 +297,7 @@ TEST(FeedsweepSlurm, ACancelledTaskMarksItsPointAndSigintCancelsTheArray)
     int st = 0;
     waitpid(pid, &st, 0);
     EXPECT_EQ(r.status, 0) << r.err;
-    auto rows = csv_cells(r.out);
+    auto rows = csv_rows(r.out);
     ASSERT_EQ(rows.size(), 3u) << r.out;
     EXPECT_EQ(rows[1].back(), "");
     EXPECT_NE(rows[2].back().find("ended before its engine did"), std::string::npos)

@@ -35,16 +35,6 @@ namespace {
 
 const std::string feedsweep = FEEDSWEEP_BIN;
 
-// The CSV's lines, each split at its commas (the tests' statuses hold none).
-std::vector<std::vector<std::string>> csv_cells(const std::string& text)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& line : split(text, '\n'))
-        if (!line.empty())
-            rows.push_back(split(line, ','));
-    return rows;
-}
-
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
     for (std::string::size_type at = text.find(from); at != std::string::npos;
@@ -149,7 +139,7 @@ TEST(FeedsweepRun, EveryRowIsFeedeffOnTheDeckWrittenByHand)
         args.insert(args.end(), fe_options.begin(), fe_options.end());
         run_result r = sweep(args, d);
         ASSERT_EQ(r.status, 0) << r.err;
-        auto rows = csv_cells(r.out);
+        auto rows = csv_rows(r.out);
         ASSERT_EQ(rows.size(), spacings.size() + 1) << r.out;
         const std::vector<std::string>& head = rows[0];
         EXPECT_EQ(head.front(), "spacing");
@@ -209,7 +199,7 @@ TEST(FeedsweepRun, NoiseRowsAreFeedeffsOnTheDecksWrittenByHand)
         args.insert(args.end(), fe_options.begin(), fe_options.end());
         run_result r = sweep(args, d);
         ASSERT_EQ(r.status, 0) << r.err;
-        auto rows = csv_cells(r.out);
+        auto rows = csv_rows(r.out);
         ASSERT_EQ(rows.size(), spacings.size() + 1) << r.out;
         const std::vector<std::string>& head = rows[0];
         const std::size_t n = head.size();
@@ -309,7 +299,7 @@ TEST(FeedsweepRun, BandRowsAreFeedeffsBandSummary)
     args.insert(args.end(), band.begin(), band.end());
     run_result r = sweep(args, d);
     ASSERT_EQ(r.status, 0) << r.err;
-    auto rows = csv_cells(r.out);
+    auto rows = csv_rows(r.out);
     ASSERT_EQ(rows.size(), 3u) << r.out;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
               "spacing,f_over_d,band_min,band_mean,position_mm,status");
@@ -406,7 +396,7 @@ TEST(FeedsweepRun, ExpressionPlaceholdersAreWrittenAtFullPrecision)
                           "kept", "--format", "csv", "--quiet", "--vary", "wire=0.4"},
                          d);
     ASSERT_EQ(r.status, 0) << r.err;
-    auto rows = csv_cells(r.out);
+    auto rows = csv_rows(r.out);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][0] + rows[0][1] + rows[0][2], "spacingdiscwire");
     std::string first = read_file(d.path("kept/point-000001/model.nec"));
@@ -442,7 +432,7 @@ TEST(FeedsweepRun, TwoNameGridInGridOrderWithItsMap)
                "--plot", "map.eps", "--fd", "0.4"},
               d);
     ASSERT_EQ(r.status, 0) << r.err;
-    auto rows = csv_cells(r.out);
+    auto rows = csv_rows(r.out);
     ASSERT_EQ(rows.size(), 7u) << r.out;
     const char* order[6][2] = {{"50", "51"}, {"50", "53"}, {"55", "51"},
                                {"55", "53"}, {"60", "51"}, {"60", "53"}};
@@ -498,7 +488,7 @@ TEST(FeedsweepRun, FailingPointsGetTheirReasonAndTheSweepGoesOn)
                               "csv"},
                              d);
         EXPECT_EQ(r.status, c.status) << r.err;
-        auto rows = csv_cells(r.out);
+        auto rows = csv_rows(r.out);
         ASSERT_EQ(rows.size(), c.reasons.size() + 1) << r.out;
         for (std::size_t i = 0; i < c.reasons.size(); ++i) {
             EXPECT_EQ(rows[i + 1].back(), c.reasons[i]);
@@ -770,7 +760,7 @@ TEST(FeedsweepRun, RangesGiveTheValuesAsTyped)
                              d);
         EXPECT_EQ(r.status, 1) << c.vary;
         std::string values;
-        for (const auto& row : csv_cells(r.out))
+        for (const auto& row : csv_rows(r.out))
             if (row[0] != "x") {
                 values += (values.empty() ? "" : " ") + row[0];
                 EXPECT_EQ(row.back(), "the engine failed (exit status 1)");
@@ -898,7 +888,7 @@ TEST(FeedsweepRun, InterruptedSweepStopsItsEnginesAndWritesTheRowsDone)
             }
         }
         EXPECT_EQ(names_in(d.tmp).size(), 0u) << "scratch left";
-        auto rows = csv_cells(read_file(d.path("out")));
+        auto rows = csv_rows(read_file(d.path("out")));
         ASSERT_EQ(rows.size(), 3u) << read_file(d.path("out"));
         EXPECT_EQ(rows[1][0] + rows[2][0], "00.1");
         EXPECT_EQ(rows[1].back() + rows[2].back(), "");
@@ -945,7 +935,7 @@ TEST(FeedsweepRun, AHungEngineTimesOutAndTheSweepGoesOn)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_LT(took, 30.0);
     EXPECT_GE(took, 2.0);
-    auto rows = csv_cells(r.out);
+    auto rows = csv_rows(r.out);
     ASSERT_EQ(rows.size(), 3u) << r.out;
     EXPECT_EQ(rows[1][0] + " " + rows[1].back(), "1 timed out after 2 s");
     EXPECT_EQ(rows[1][3], "");
@@ -985,7 +975,7 @@ TEST(FeedsweepRun, AHungEngineTimesOutAndTheSweepGoesOn)
                           line.find(", running for 0:") != std::string::npos &&
                           line.find(" (a point's median ") != std::string::npos);
     EXPECT_TRUE(shown) << r.err;
-    EXPECT_EQ(csv_cells(r.out).back().back(), "timed out after 12 s");
+    EXPECT_EQ(csv_rows(r.out).back().back(), "timed out after 12 s");
 }
 
 // Stopped by a signal with --keep, the interrupted points' folders stay;
@@ -1000,7 +990,7 @@ TEST(FeedsweepRun, AStoppedSweepResumesToTheSameCsv)
                                      "--quiet", "-j", "2"};
     run_result whole = sweep(grid, d);
     ASSERT_EQ(whole.status, 0) << whole.err;
-    ASSERT_EQ(csv_cells(whole.out).size(), 7u);
+    ASSERT_EQ(csv_rows(whole.out).size(), 7u);
     std::remove(d.path("runs").c_str());
 
     write_file(d.path("hang"), "");
@@ -1030,7 +1020,7 @@ TEST(FeedsweepRun, AStoppedSweepResumesToTheSameCsv)
     waitpid(pid, &wstatus, 0);
     ASSERT_TRUE(WIFEXITED(wstatus));
     EXPECT_EQ(WEXITSTATUS(wstatus), 128 + SIGHUP);
-    EXPECT_EQ(csv_cells(read_file(d.path("out"))).size(), 4u) << read_file(d.path("out"));
+    EXPECT_EQ(csv_rows(read_file(d.path("out"))).size(), 4u) << read_file(d.path("out"));
     // The two hung points' folders stay, without the mark of a finished run.
     int finished = 0;
     for (const std::string& n : names_in(d.path("k"))) {
@@ -1071,7 +1061,7 @@ TEST(FeedsweepRun, EngineWithoutOutputAndBestOnTheEdgeAreSaid)
                           "csv", "--quiet"},
                          d);
     EXPECT_EQ(r.status, 1);
-    auto rows = csv_cells(r.out);
+    auto rows = csv_rows(r.out);
     ASSERT_EQ(rows.size(), 2u) << r.out;
     EXPECT_EQ(rows[1].back(), "the engine wrote no output (exit status 0): first / second / third");
 
@@ -1269,7 +1259,7 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
                           "--format", "csv", "--write-best", "best.nec", "--quiet"},
                          d);
     ASSERT_EQ(r.status, 0) << r.err;
-    auto rows = csv_cells(r.out);
+    auto rows = csv_rows(r.out);
     ASSERT_EQ(rows.size(), 27u) << r.out;
     const std::vector<std::string>& head = rows[0];
     std::size_t aperture = std::find(head.begin(), head.end(), "aperture") - head.begin();
@@ -1308,7 +1298,7 @@ TEST(FeedsweepRun, OptimiseFindsTheStandInOptimum)
                "--max-runs", "3", "--format", "csv", "--quiet"},
               d);
     ASSERT_EQ(r.status, 0) << r.err;
-    rows = csv_cells(r.out);
+    rows = csv_rows(r.out);
     EXPECT_EQ(rows.back().back(), "optimum after 3 engine runs: stopped at --max-runs 3 (not converged)");
 }
 
@@ -1432,7 +1422,7 @@ TEST(FeedsweepRun, SeveralFrequenciesNameTheOneAnalysed)
         run_result r = sweep(args, d);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, c.note);
-        std::vector<std::vector<std::string>> rows = csv_cells(r.out);
+        std::vector<std::vector<std::string>> rows = csv_rows(r.out);
         ASSERT_EQ(rows.size(), 2u) << r.out;
         const std::size_t col = static_cast<std::size_t>(
             std::find(rows[0].begin(), rows[0].end(), "frequency_mhz") - rows[0].begin());

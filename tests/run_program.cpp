@@ -243,3 +243,12 @@ std::vector<std::string> split(const std::string& text, char sep)
         parts.push_back("");
     return parts;
 }
+
+std::vector<std::vector<std::string>> csv_rows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : split(text, '\n'))
+        if (!line.empty())
+            rows.push_back(split(line, ','));
+    return rows;
+}

@@ -55,5 +55,9 @@ std::vector<std::string> lines_of(const std::string& text);
 // kept (the cells of a CSV line).
 std::vector<std::string> split(const std::string& text, char sep);
 
+// A CSV's lines but the empty ones, each split at its commas (for
+// outputs whose cells hold no comma).
+std::vector<std::vector<std::string>> csv_rows(const std::string& text);
+
 // The names in the folder but "." and "..".
 std::vector<std::string> names_in(const std::string& dir);
