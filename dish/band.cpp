@@ -1,12 +1,8 @@
 #include "dish/band.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
-#include "dish/lengths.h"
-#include "model/constants.h"
-#include "model/fixed_text.h"
 #include "model/number_text.h"
 #include "reflector/band_position.h"
 
@@ -29,18 +25,11 @@ void check_band_position(const band_analysis& b, const dish_lengths& lengths,
                          const std::vector<band_member>& members,
                          const std::vector<band_sample>& samples)
 {
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const double wl = b.position_m * members[i].per_unit;
-        if (std::fabs(wl) <= max_feed_position)
-            continue;
-        const std::string what = b.position_given
-                                     ? "--shift " + lengths.shift->text
-                                     : "the band's best feed position, " +
-                                           number_text(b.position_m * 1000) + " mm,";
-        throw feed_error(what + " is " + number_text(wl) + " wavelengths at " +
-                         mhz_text(samples[i].freq_mhz) + " MHz, not within " +
-                         short_text(max_feed_position) + " wavelengths of the reference point");
-    }
+    const std::string what = b.position_given ? "--shift " + lengths.shift->text
+                                              : "the band's best feed position, " +
+                                                    number_text(b.position_m * 1000) + " mm,";
+    for (std::size_t i = 0; i < members.size(); ++i)
+        check_feed_position(what, b.position_m * members[i].per_unit, samples[i].freq_mhz);
 }
 
 }  // namespace

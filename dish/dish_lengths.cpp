@@ -82,11 +82,8 @@ dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz)
     d.dish = in_wavelengths(lengths.dish, "--dish", freq_mhz);
     d.feed_dia = in_wavelengths(lengths.feed_dia, "--feed-dia", freq_mhz);
     d.shift = in_wavelengths(lengths.shift, "--shift", freq_mhz);
-    if (d.shift && is_physical(*lengths.shift) && !(std::fabs(*d.shift) <= max_feed_position))
-        throw feed_error("--shift " + lengths.shift->text + " is " + number_text(*d.shift) +
-                         " wavelengths at " + mhz_text(*freq_mhz) + " MHz, not within " +
-                         short_text(max_feed_position) +
-                         " wavelengths of the reference point");
+    if (d.shift && is_physical(*lengths.shift))
+        check_feed_position("--shift " + lengths.shift->text, *d.shift, *freq_mhz);
     in_wavelengths(lengths.focal, "--focal", freq_mhz);
     if (d.dish && d.feed_dia && !(*d.feed_dia < *d.dish))
         throw feed_error("--feed-dia " + lengths.feed_dia->text + " is not smaller than --dish " +
@@ -95,6 +92,14 @@ dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz)
         d.struts = struts_at(*lengths.struts, d, lengths, freq_mhz);
     d.surface_rms = in_wavelengths(lengths.surface_rms, "--surface-rms", freq_mhz);
     return d;
+}
+
+void check_feed_position(const std::string& what, double wl, double freq_mhz)
+{
+    if (!(std::fabs(wl) <= max_feed_position))
+        throw feed_error(what + " is " + number_text(wl) + " wavelengths at " +
+                         mhz_text(freq_mhz) + " MHz, not within " +
+                         short_text(max_feed_position) + " wavelengths of the reference point");
 }
 
 std::optional<double> focal_f_over_d(const dish_lengths& lengths, std::optional<double> freq_mhz)

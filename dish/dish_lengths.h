@@ -31,6 +31,10 @@ struct dish_lengths {
 // dish, or the legs do not fit it.
 dish_setup dish_at(const dish_lengths& lengths, std::optional<double> freq_mhz);
 
+// feed_error when a feed position, what (as typed, or said), of wl
+// wavelengths at the frequency lies beyond the positions feedeff takes.
+void check_feed_position(const std::string& what, double wl, double freq_mhz);
+
 // The f/D that --focal gives with --dish, at the frequency; none
 // without --focal.
 std::optional<double> focal_f_over_d(const dish_lengths& lengths, std::optional<double> freq_mhz);
