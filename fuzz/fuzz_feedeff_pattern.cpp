@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         std::istringstream e_in(e), h_in(h);
         bool nec2_sign = size % 2 == 1;
-        cut_pair cuts{read_cut(e_in, "E.txt", nec2_sign), read_cut(h_in, "H.txt", nec2_sign)};
+        cut_pair cuts;
+        cuts.e_plane = read_cut(e_in, "E.txt", nec2_sign);
+        cuts.h_plane = read_cut(h_in, "H.txt", nec2_sign);
         run_feedeff_outputs(cuts, size);
     } catch (const feed_error&) {
     }
