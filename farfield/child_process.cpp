@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +30,12 @@ namespace {
 // add: TALVEROS_CHILD_JOB=name:bytes.
 constexpr char job_variable[] = "TALVEROS_CHILD_JOB";
 
-// The answer's first byte: the work's result or its failure follows.
+// The answer's first byte says whether the work's result or its failure
+// follows; then the length of what follows, so that the parent takes it
+// in one piece of memory.
 constexpr char answer_done = 'D';
 constexpr char answer_failed = 'F';
+constexpr std::size_t answer_head = 1 + sizeof(std::uint64_t);
 
 std::string error_text(const char* what, int e)
 {
@@ -64,9 +68,13 @@ unsigned long long address_space_now()
     return pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE));
 }
 
+// The input's file, whose size is known: read in one piece of memory.
 std::string read_all(int fd)
 {
+    struct stat st = {};
     std::string bytes;
+    if (fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -76,6 +84,15 @@ std::string read_all(int fd)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+bool write_answer(char kind, const std::string& body)
+{
+    char head[answer_head];
+    head[0] = kind;
+    const std::uint64_t length = body.size();
+    std::memcpy(head + 1, &length, sizeof length);
+    return write_all(1, head, sizeof head) && write_all(1, body.data(), body.size());
 }
 
 [[noreturn]] void serve(child_job job, unsigned long long extra_bytes)
@@ -88,6 +105,7 @@ std::string read_all(int fd)
         const rlimit r{cap, cap};
         setrlimit(RLIMIT_AS, &r);
     }
+    char kind = answer_failed;
     std::string answer;
     try {
         const std::string input = read_all(0);
@@ -97,15 +115,16 @@ std::string read_all(int fd)
             dup2(null, 0);
             close(null);
         }
-        answer = answer_done + job(input);
+        answer = job(input);
+        kind = answer_done;
     } catch (const std::bad_alloc&) {
-        answer = std::string(1, answer_failed) + "needs more memory than it may take";
+        answer = "needs more memory than it may take";
     } catch (const std::exception& e) {
-        answer = answer_failed + std::string(e.what());
+        answer = e.what();
     } catch (...) {
-        answer = std::string(1, answer_failed) + "failed";
+        answer = "failed";
     }
-    _exit(write_all(1, answer.data(), answer.size()) ? 0 : 3);
+    _exit(write_answer(kind, answer) ? 0 : 3);
 }
 
 std::string signal_text(int sig)
@@ -207,32 +226,63 @@ pid_t start_child(const char* job, int input_fd, int answer_fd, unsigned long lo
     return pid;
 }
 
-// The child's answer, read until it closes the pipe or the deadline
-// passes; late is set then.
-std::string answer_of(int fd, double seconds, bool& late)
+// Reads from fd into [p, p + n) as far as it comes; the bytes read, or -1
+// at the end of the file or an error. Waits at most until the deadline,
+// and sets late when it passes.
+long read_until(int fd, char* p, std::size_t n, std::chrono::steady_clock::time_point deadline,
+                bool& late)
 {
-    using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
-                                             std::chrono::duration<double>(seconds));
-    std::string answer;
-    char buffer[1 << 16];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             late = true;
-            return answer;
+            return -1;
         }
-        pollfd p{fd, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+        pollfd poll_fd{fd, POLLIN, 0};
+        const int ready = poll(&poll_fd, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready == 0)
             continue;
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
+        const ssize_t got = read(fd, p, n);
+        if (got < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (got <= 0)
+            return -1;
+        return static_cast<long>(got);
+    }
+}
+
+// The child's answer, read until it closes the pipe or the deadline
+// passes; late is set then. Its head, the kind and the length, comes
+// first; kind stays 0 without one. The body's memory, up to 1 GiB, is
+// taken at once when its first piece has come.
+std::string answer_of(int fd, double seconds, bool& late, char& kind, std::uint64_t& length)
+{
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
+                                             std::chrono::duration<double>(seconds));
+    kind = 0;
+    length = 0;
+    char head[answer_head];
+    std::size_t have = 0;
+    while (have < sizeof head) {
+        const long n = read_until(fd, head + have, sizeof head - have, deadline, late);
+        if (n < 0)
+            return {};
+        have += static_cast<std::size_t>(n);
+    }
+    kind = head[0];
+    std::memcpy(&length, head + 1, sizeof length);
+    std::string answer;
+    char buffer[1 << 16];
+    for (;;) {
+        const long n = read_until(fd, buffer, sizeof buffer, deadline, late);
+        if (n < 0)
             return answer;
+        if (answer.empty() && length > static_cast<std::uint64_t>(n))
+            answer.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1u << 30)));
         answer.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -276,7 +326,9 @@ std::string run_in_child(const char* job, const std::string& input, const child_
     close(fds[1]);
 
     bool late = false;
-    std::string answer = answer_of(fds[0], limits.seconds, late);
+    char kind = 0;
+    std::uint64_t length = 0;
+    std::string answer = answer_of(fds[0], limits.seconds, late, kind, length);
     close(fds[0]);
     if (late)
         kill(pid, SIGKILL);
@@ -287,13 +339,12 @@ std::string run_in_child(const char* job, const std::string& input, const child_
         throw child_failure("took longer than " + short_text(limits.seconds) + " s and was stopped");
     if (WIFSIGNALED(status))
         throw child_failure("ended with " + signal_text(WTERMSIG(status)));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty())
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || kind == 0)
         throw child_failure("ended with status " + std::to_string(WEXITSTATUS(status)) +
                             " without an answer");
-    if (answer[0] == answer_failed)
-        throw child_failure(answer.substr(1));
-    if (answer[0] != answer_done)
+    if (kind == answer_failed)
+        throw child_failure(answer);
+    if (kind != answer_done || answer.size() != length)
         throw child_failure("gave an answer that is not one");
-    answer.erase(0, 1);
     return answer;
 }

@@ -1,5 +1,7 @@
 #include "farfield/file_system.h"
 
+#include "farfield/huge_pages.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -110,6 +112,8 @@ bool read_whole_file(const std::string& path, std::string& bytes, bool& opened)
     // At once into a string of the file's size, then whatever it grew by.
     std::size_t got = 0;
     if (known && st.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        prefer_huge_pages(&bytes[0], bytes.capacity());
         bytes.resize(static_cast<std::size_t>(st.st_size));
         in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
         got = static_cast<std::size_t>(in.gcount());

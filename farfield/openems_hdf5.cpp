@@ -423,9 +423,17 @@ void put(std::string& out, const double* v, std::size_t n)
     out.append(reinterpret_cast<const char*>(v), n * sizeof(double));
 }
 
-std::string bytes_of(const arrays& a)
+// 'A' and the arrays.
+std::string arrays_answer(const arrays& a)
 {
+    std::size_t size = 1 + 3 * sizeof(std::uint64_t) +
+                       (a.theta.size() + a.phi.size() + a.mhz.size()) * sizeof(double);
+    for (std::size_t k = 0; k < a.mhz.size(); ++k)
+        size += 2 * sizeof(std::uint64_t) +
+                (a.e_theta[k].size() + a.e_phi[k].size()) * sizeof(std::complex<double>);
     std::string out;
+    out.reserve(size);
+    out += 'A';
     put(out, a.theta.data(), a.theta.size());
     put(out, a.phi.data(), a.phi.size());
     put(out, a.mhz.data(), a.mhz.size());
@@ -438,7 +446,7 @@ std::string bytes_of(const arrays& a)
 
 struct bytes_in {
     const std::string& bytes;
-    std::size_t at = 0;
+    std::size_t at;
     bool ok = true;
 
     std::vector<double> take()
@@ -459,23 +467,32 @@ struct bytes_in {
         at += v.size() * sizeof(double);
         return v;
     }
+    // Stored as real, imaginary pairs, as std::complex lays them out.
     std::vector<std::complex<double>> take_complex(std::size_t count)
     {
-        const std::vector<double> v = take();
-        if (v.size() != 2 * count) {
+        std::uint64_t length = 0;
+        if (bytes.size() - at < sizeof length) {
+            ok = false;
+            return {};
+        }
+        std::memcpy(&length, bytes.data() + at, sizeof length);
+        at += sizeof length;
+        if (length / 2 != count || length % 2 != 0 ||
+            count > (bytes.size() - at) / sizeof(std::complex<double>)) {
             ok = false;
             return {};
         }
         std::vector<std::complex<double>> c(count);
-        for (std::size_t k = 0; k < count; ++k)
-            c[k] = {v[2 * k], v[2 * k + 1]};
+        std::memcpy(static_cast<void*>(c.data()), bytes.data() + at, count * sizeof c[0]);
+        at += count * sizeof c[0];
         return c;
     }
 };
 
+// The arrays of an answer 'A' and its bytes.
 bool arrays_of(const std::string& bytes, arrays& a)
 {
-    bytes_in in{bytes};
+    bytes_in in{bytes, 1};
     a.theta = in.take();
     a.phi = in.take();
     a.mhz = in.take();
@@ -488,7 +505,7 @@ bool arrays_of(const std::string& bytes, arrays& a)
 }
 
 // The child's job: 'A' and the arrays, or 'E' and the refusal.
-std::string read_in_child(const std::string& bytes, const std::string& source,
+std::string read_in_child(const char* bytes, std::size_t size, const std::string& source,
                           const freq_choice& choice)
 {
     try {
@@ -496,16 +513,16 @@ std::string read_in_child(const std::string& bytes, const std::string& source,
         const hdf5_api* h = load_hdf5(why);
         if (!h)
             throw field_error(source + ": " + why);
-        reader r{*h, source, static_cast<double>(bytes.size())};
+        reader r{*h, source, static_cast<double>(size)};
         handle fapl(h->pcreate(h->file_access_class), h->pclose);
         if (!fapl.ok() || h->pset_fapl_core(fapl.get(), 1 << 16, 0) < 0 ||
-            h->pset_file_image(fapl.get(), const_cast<char*>(bytes.data()), bytes.size()) < 0)
+            h->pset_file_image(fapl.get(), const_cast<char*>(bytes), size) < 0)
             r.refuse("cannot be opened as HDF5");
         // The core driver refuses the image under a name that is on disk.
         handle file(h->fopen("/\x01/image", read_only, fapl.get()), h->fclose);
         if (!file.ok())
             r.refuse("not a readable HDF5 file");
-        return 'A' + bytes_of(read_arrays(r, file.get(), choice));
+        return arrays_answer(read_arrays(r, file.get(), choice));
     } catch (const field_error& e) {
         return 'E' + std::string(e.what());
     }
@@ -518,11 +535,13 @@ std::string request_of(const std::string& bytes, const std::string& source,
 {
     std::string out;
     const std::uint64_t length = source.size();
+    out.reserve(sizeof length + source.size() + 1 + sizeof choice.mhz + bytes.size());
     out.append(reinterpret_cast<const char*>(&length), sizeof length);
     out += source;
     out += static_cast<char>(choice.which);
     out.append(reinterpret_cast<const char*>(&choice.mhz), sizeof choice.mhz);
-    return out + bytes;
+    out += bytes;
+    return out;
 }
 
 std::string read_job(const std::string& request)
@@ -540,7 +559,7 @@ std::string read_job(const std::string& request)
     choice.which = static_cast<freq_choice::which_kind>(request[at++]);
     std::memcpy(&choice.mhz, request.data() + at, sizeof choice.mhz);
     at += sizeof choice.mhz;
-    return read_in_child(request.substr(at), source, choice);
+    return read_in_child(request.data() + at, request.size() - at, source, choice);
 }
 
 constexpr char read_job_name[] = "openems-hdf5";
@@ -624,7 +643,7 @@ far_field read_openems_hdf5(const std::string& bytes, const std::string& source,
     if (!answer.empty() && answer[0] == 'E')
         throw field_error(answer.substr(1));
     arrays a;
-    if (answer.empty() || answer[0] != 'A' || !arrays_of(answer.substr(1), a))
+    if (answer.empty() || answer[0] != 'A' || !arrays_of(answer, a))
         throw field_error(source + ": reading it with HDF5 gave no field");
     return field_of(a, source);
 }
