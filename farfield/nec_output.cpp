@@ -1,7 +1,6 @@
 #include "farfield/nec_output.h"
 
 #include "farfield/file_system.h"
-#include "farfield/huge_pages.h"
 #include "farfield/number_reader.h"
 
 #include <sys/stat.h>
@@ -301,7 +300,6 @@ bool read_nec_text(std::string_view bytes, nec_output& out, std::string& error)
     int input_rows = 0;
     // A table's row takes some 120 characters.
     out.rows.reserve(bytes.size() / 100);
-    prefer_huge_pages(out.rows.data(), out.rows.capacity() * sizeof(pattern_row));
     line_scanner lines(bytes, line_ends::lf);
     std::string_view line;
     while (lines.next(line)) {
