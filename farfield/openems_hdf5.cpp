@@ -449,19 +449,22 @@ struct bytes_in {
     std::size_t at;
     bool ok = true;
 
+    // The next array's length, where that many items of size bytes follow.
+    bool length_of(std::size_t size, std::uint64_t& length)
+    {
+        ok = bytes.size() - at >= sizeof length;
+        if (!ok)
+            return false;
+        std::memcpy(&length, bytes.data() + at, sizeof length);
+        at += sizeof length;
+        ok = length <= (bytes.size() - at) / size;
+        return ok;
+    }
     std::vector<double> take()
     {
         std::uint64_t length = 0;
-        if (bytes.size() - at < sizeof length) {
-            ok = false;
+        if (!length_of(sizeof(double), length))
             return {};
-        }
-        std::memcpy(&length, bytes.data() + at, sizeof length);
-        at += sizeof length;
-        if (length > (bytes.size() - at) / sizeof(double)) {
-            ok = false;
-            return {};
-        }
         std::vector<double> v(static_cast<std::size_t>(length));
         std::memcpy(v.data(), bytes.data() + at, v.size() * sizeof(double));
         at += v.size() * sizeof(double);
@@ -471,14 +474,7 @@ struct bytes_in {
     std::vector<std::complex<double>> take_complex(std::size_t count)
     {
         std::uint64_t length = 0;
-        if (bytes.size() - at < sizeof length) {
-            ok = false;
-            return {};
-        }
-        std::memcpy(&length, bytes.data() + at, sizeof length);
-        at += sizeof length;
-        if (length / 2 != count || length % 2 != 0 ||
-            count > (bytes.size() - at) / sizeof(std::complex<double>)) {
+        if (!length_of(sizeof(double), length) || length % 2 != 0 || length / 2 != count) {
             ok = false;
             return {};
         }
