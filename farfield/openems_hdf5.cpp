@@ -452,13 +452,17 @@ struct bytes_in {
     // The next array's length, where that many items of size bytes follow.
     bool length_of(std::size_t size, std::uint64_t& length)
     {
-        ok = bytes.size() - at >= sizeof length;
-        if (!ok)
+        if (bytes.size() - at < sizeof length) {
+            ok = false;
             return false;
+        }
         std::memcpy(&length, bytes.data() + at, sizeof length);
         at += sizeof length;
-        ok = length <= (bytes.size() - at) / size;
-        return ok;
+        if (length > (bytes.size() - at) / size) {
+            ok = false;
+            return false;
+        }
+        return true;
     }
     std::vector<double> take()
     {
