@@ -114,12 +114,11 @@ offset_analysis analyse_offset(const cut_pair& cuts, const far_field* grid,
     // The two-cut feed is x- (E-plane in the plane of symmetry) polarised,
     // or circular when asked; a grid of uneven theta is put on even theta,
     // as the aperture integration takes it.
-    const bool uneven = grid && !theta_even(*grid);
-    const far_field sphere = !grid ? two_cut_sphere(a.fields, a.sense, phi_step)
-                             : uneven ? evened(*grid)
-                                      : far_field();
-    const offset_aperture ap =
-        reflect_feed(grid && !uneven ? *grid : sphere, 0, a.dish, a.geometry, a.sense);
+    far_field held;
+    if (!grid)
+        held = two_cut_sphere(a.fields, a.sense, phi_step);
+    const far_field& sphere = grid ? on_even_theta(*grid, held) : held;
+    const offset_aperture ap = reflect_feed(sphere, 0, a.dish, a.geometry, a.sense);
     const double z = dish.shift ? *dish.shift : offset_best_position(ap);
     a.row = offset_row_at(ap, z);
     a.gain_dbi = 10 * std::log10(a.row.aperture) + 20 * std::log10(full_pi * a.dish.dish);
@@ -162,10 +161,10 @@ dish_beam prime_focus_beam(const feed_analysis& a, const far_field* field)
 {
     if (a.full_grid && field && a.pol) {
         try {
-            const far_field even = theta_even(*field) ? far_field() : evened(*field);
-            return point_beam(prime_points(even.samples.empty() ? *field : even, 0,
-                                           sense_of(*a.pol), a.best.half_angle, *a.dish.dish,
-                                           a.dish.feed_dia, a.best.phase_center));
+            far_field held;
+            return point_beam(prime_points(on_even_theta(*field, held), 0, sense_of(*a.pol),
+                                           a.best.half_angle, *a.dish.dish, a.dish.feed_dia,
+                                           a.best.phase_center));
         } catch (const feed_error& e) {
             throw feed_error(field->source + ": --beam: " + e.what());
         }

@@ -295,3 +295,11 @@ far_field evened(const far_field& f)
     g.theta = std::move(theta);
     return g;
 }
+
+const far_field& on_even_theta(const far_field& f, far_field& held)
+{
+    if (theta_even(f))
+        return f;
+    held = evened(f);
+    return held;
+}

@@ -27,3 +27,7 @@ far_field phi_evened(const far_field& f);
 // at most 721, within the same bound). A grid whose theta do not rise over
 // 0..180 is left as it is, for the analysis to refuse.
 far_field evened(const far_field& f);
+
+// f itself where its theta are even, else evened(f), held in held: the
+// grid an integration over even theta steps takes.
+const far_field& on_even_theta(const far_field& f, far_field& held);
