@@ -6,10 +6,10 @@
 #include "cli/db_sign_option.h"
 #include "dish/lengths.h"
 #include "feedeff/beam/formats.h"
-#include "feedeff/beam/formats.h"
 #include "feedeff/best_text.h"
 #include "feedeff/column_text.h"
 #include "feedeff/noise/formats.h"
+#include "feedeff/slant_line.h"
 #include "model/fixed_text.h"
 
 // The BOR1 check is shown in dB with this many decimals.
@@ -210,7 +210,7 @@ std::string input_summary(const feed_analysis& a)
                        (a.full_grid ? ", full grid" : ", two cuts") + ", polarisation " +
                        polarisation_words(*a.pol, a.linear_deg);
     if (a.pol_auto)
-        text += " (--pol auto: the strongest co-polar field on the axis)";
+        text += pol_auto_reason;
     if (a.best.bor1)
         text += ", BOR1 content " + table_value(column_named("bor1"), a.best) + " %";
     if (a.bor1_law)
