@@ -171,6 +171,12 @@ std::string bare_length_note(const dish_lengths& lengths, const std::vector<name
     if (bare(*lengths.dish)) {
         // The other way round: --dish 3 meant as metres beside --feed-dia 90mm.
         const std::string physical = lengths_that(others, is_physical, ", ");
+        if (physical.empty() && lengths.dish->number < small_dish)
+            return "note: --dish " + lengths.dish->text +
+                   " without a unit is taken in wavelengths, a dish " + lengths.dish->text +
+                   (lengths.dish->number == 1 ? " wavelength" : " wavelengths") +
+                   " across (give it a unit such as m if that is meant, or write " +
+                   lengths.dish->text + "wl)";
         if (physical.empty())
             return "";
         return "note: --dish " + lengths.dish->text +

@@ -16,6 +16,7 @@ constexpr double min_half_angle = 1.0;      // degrees; the dish half-angles fee
 constexpr double max_half_angle = 179.0;
 constexpr double max_feed_position = 1000;  // wavelengths either way of the reference point
 constexpr double max_length_wavelengths = 1e12;  // a dish or any of its lengths
+constexpr double small_dish = 4;  // wavelengths; a bare --dish below it is noted as a likely missing unit
 constexpr double min_freq_mhz = 1e-6;            // 1 Hz
 constexpr double max_freq_mhz = 1e10;            // 1e16 Hz
 constexpr double max_temperature = 1e9;          // kelvin, of the sky, the ground or a receiver

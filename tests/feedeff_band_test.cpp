@@ -233,7 +233,7 @@ TEST(FeedeffLengths, UnitsGiveTheRowsOfTheirWavelengths)
 // A bare number beside a physical dish is wavelengths, as documented, but
 // it is the common slip of a forgotten unit: the rows come with a note. So
 // the other way round: a bare --dish beside a length with a unit, --dish 3
-// meant as metres beside --feed-dia 90mm.
+// meant as metres beside --feed-dia 90mm, or a bare dish too small alone.
 TEST(FeedeffLengths, BareLengthsBesidePhysicalOnesAreNoted)
 {
     std::string dir = make_scratch_dir();
@@ -261,6 +261,15 @@ TEST(FeedeffLengths, BareLengthsBesidePhysicalOnesAreNoted)
          "--shift -12mm (give it a unit such as m if that is meant)\n"},
         {{"--dish", "3wl", "--feed-dia", "90mm"}, ""},
         {{"--dish", "13", "--feed-dia", "0.4wl"}, ""},
+        // Alone, a bare dish of under 4 wavelengths: --dish 3 meant as metres.
+        {{"--dish", "3"},
+         "feedeff: note: --dish 3 without a unit is taken in wavelengths, a dish 3 wavelengths "
+         "across (give it a unit such as m if that is meant, or write 3wl)\n"},
+        {{"--dish", "1", "--fd", "0.4"},
+         "feedeff: note: --dish 1 without a unit is taken in wavelengths, a dish 1 wavelength "
+         "across (give it a unit such as m if that is meant, or write 1wl)\n"},
+        {{"--dish", "3wl"}, ""},
+        {{"--dish", "4"}, ""},
         // The dish as built: --surface-rms 1.5 meant as mm gave a total of
         // 0.00 % and a gain of -1512 dBi without a word.
         {{"--dish", "3m", "--fd", "0.4", "--surface-rms", "1.5"},
